@@ -1,0 +1,98 @@
+// Passes 4-6: the figures of every panel's own load from its three phase distributions.
+#include <algorithm>
+
+#include "calc/Formulas.h"
+#include "calc/Recalculation.h"
+#include "calc/Walks.h"
+#include "model/Chains.h"
+
+namespace {
+
+// Feeds the first `count` records of one result chain (fewer when the chain is shorter) into an
+// aggregate, walking the chain's cursor from its first record: the weight is the record's
+// current on the chain's phase.
+template <typename T, typename Link, typename Weight, typename CosPhi>
+void AggregateChain(ChainBlock<T>& chain, Link link, int count, CosPhiAggregate& aggregate,
+                    Weight weight, CosPhi cosPhi) {
+    chain.Cursor = chain.First;
+    for (int i = 0; i < count && chain.Cursor; ++i) {
+        T& record = *chain.Cursor;
+        aggregate.Add(record.*weight, record.*cosPhi);
+        chain.Cursor = link(record).Next;
+    }
+}
+
+constexpr double TFasaGrup1dFields::*kSingleCurrent[3] = {&TFasaGrup1dFields::PhaseCurrentA1,
+                                                          &TFasaGrup1dFields::PhaseCurrentB1,
+                                                          &TFasaGrup1dFields::PhaseCurrentC1};
+constexpr double TFasaGrup2dFields::*kTwoCurrent[3] = {
+    &TFasaGrup2dFields::CurrentA, &TFasaGrup2dFields::CurrentB, &TFasaGrup2dFields::CurrentC};
+constexpr double TFasaGrup3dFields::*kThreeCurrent[3] = {
+    &TFasaGrup3dFields::CurrentA3, &TFasaGrup3dFields::CurrentB3, &TFasaGrup3dFields::CurrentC3};
+constexpr double TSitidFields::*kPanelCosPhi[3] = {
+    &TSitidFields::PanelCosPhiA, &TSitidFields::PanelCosPhiB, &TSitidFields::PanelCosPhiC};
+
+}  // namespace
+
+void TGrsed::SumPanelPhaseLoads() {
+    calc::ForEachPanel(*this, [](TGrsed&, TSitid& p) {
+        p.PanelPowerA = p.SinglePhasePowerA + p.TwoPhasePowerA + p.ThreePhasePowerA;
+        p.PanelPowerB = p.SinglePhasePowerB + p.TwoPhasePowerB + p.ThreePhasePowerB;
+        p.PanelPowerC = p.SinglePhasePowerC + p.TwoPhasePowerC + p.ThreePhasePowerC;
+    });
+    // The second walk goes by each switchboard's stored panel count.
+    calc::ForEachSwitchboard(*this, [](TGrsed& sw) {
+        calc::ForEachPanelOf(sw, sw.PanelCount, [](TSitid& p) {
+            p.InstalledPower = static_cast<double>(p.PanelPowerA + p.PanelPowerB + p.PanelPowerC);
+            p.DesignPower = p.InstalledPower * p.DemandFactor;
+            // Demand split: a design power below the installed one is spread evenly.
+            if (p.DesignPower != 0 && p.DesignPower < p.InstalledPower) {
+                const double third = static_cast<double>(calc::kOneThird * p.DesignPower);
+                p.PanelPowerA = p.PanelPowerB = p.PanelPowerC = third;
+            }
+        });
+    });
+}
+
+void TGrsed::CalcPanelCosPhi() {
+    calc::ForEachPanel(*this, [](TGrsed&, TSitid& p) {
+        // Per phase, one aggregate running on across the single-, two- and three-phase chains.
+        for (int phase = 0; phase < 3; ++phase) {
+            CosPhiAggregate aggregate;
+            AggregateChain(p.SinglePhaseByPhase[phase], chains::SinglePhaseByPhaseLink{phase},
+                           p.RowsOfThree, aggregate, kSingleCurrent[phase],
+                           &TFasaGrup1dFields::CosPhi1);
+            AggregateChain(p.TwoPhaseByPhase[phase], chains::TwoPhaseByPhaseLink{phase},
+                           p.TwoPhaseCount, aggregate, kTwoCurrent[phase],
+                           &TFasaGrup2dFields::CosPhi2);
+            AggregateChain(p.ThreePhaseByPhase[phase], chains::ThreePhaseByPhaseLink{phase},
+                           p.ThreePhaseCount, aggregate, kThreeCurrent[phase],
+                           &TFasaGrup3dFields::CosPhi3);
+            aggregate.StoreInto(p.*kPanelCosPhi[phase]);
+        }
+        p.PanelCosPhi = std::min({p.PanelCosPhiA, p.PanelCosPhiB, p.PanelCosPhiC});
+    });
+}
+
+void TGrsed::CalcPanelCurrents() {
+    calc::ForEachPanel(*this, [](TGrsed&, TSitid& p) {
+        p.OwnCurrentA = PhaseCurrent(p.PanelPowerA, p.PanelCosPhiA);
+        p.OwnCurrentB = PhaseCurrent(p.PanelPowerB, p.PanelCosPhiB);
+        p.OwnCurrentC = PhaseCurrent(p.PanelPowerC, p.PanelCosPhiC);
+        p.OwnNeutralCurrent =
+            NetworkCalculation::NeutralCurrent(p.OwnCurrentA, p.OwnCurrentB, p.OwnCurrentC);
+        // The most loaded phase: a tie between A and B goes to B, a tie with C keeps the earlier.
+        double largest = p.OwnCurrentB;
+        p.PanelCosPhi = p.PanelCosPhiB;
+        if (p.OwnCurrentA > p.OwnCurrentB) {
+            largest = p.OwnCurrentA;
+            p.PanelCosPhi = p.PanelCosPhiA;
+        }
+        if (p.OwnCurrentC > largest) {
+            largest = p.OwnCurrentC;
+            p.PanelCosPhi = p.PanelCosPhiC;
+        }
+        p.OwnDesignCurrent =
+            p.DemandFactor == 1.0 ? largest : ThreePhaseCurrent(p.DesignPower, p.PanelCosPhi);
+    });
+}
