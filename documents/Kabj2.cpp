@@ -3,10 +3,17 @@
 #include <QTableWidgetItem>
 
 #include "app/Mainform.h"
+#include "documents/ConsumerTable.h"
+#include "documents/JournalRows.h"
+#include "documents/NetworkTable.h"
 #include "documents/PageGeometry.h"
 #include "documents/PagePainter.h"
 #include "documents/Preview.h"
+#include "documents/TablePainters.h"
+#include "drawings/DrawingState.h"
+#include "model/Classd.h"
 #include "platform/Conversions.h"
+#include "platform/Events.h"
 
 TForm8* Form8 = nullptr;
 
@@ -19,6 +26,24 @@ TForm8::TForm8(QWidget* parent) : QDialog(parent) {
     setProperty("Tag", 0);
     // "&Закрыть" closes the window by its kind.
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::close);
+    networkTablePainter_ = std::make_unique<NetworkTablePages>();
+    consumerTablePainter_ = std::make_unique<ConsumerTablePages>();
+    cableJournalPainter_ = std::make_unique<CableJournalPages>(JournalNumber);
+    NetworkTablePainter = networkTablePainter_.get();
+    ConsumerTablePainter = consumerTablePainter_.get();
+    CableJournalPainter = cableJournalPainter_.get();
+    struct Command {
+        QAction* item;
+        void (TForm8::*handler)();
+    };
+    const Command commands[] = {
+        {N2, &TForm8::N2Click},   {ToolButton1, &TForm8::N2Click},
+        {N3, &TForm8::N3Click},   {ToolButton3, &TForm8::N3Click},
+        {N6, &TForm8::N6Click},   {ToolButton5, &TForm8::N6Click},
+        {N7, &TForm8::N7Click},   {ToolButton7, &TForm8::N7Click},
+        {N10, &TForm8::N10Click}, {ToolButton9, &TForm8::N10Click},
+    };
+    for (const Command& command : commands) platform::OnClick(command.item, this, command.handler);
 }
 
 TForm8::~TForm8() = default;
@@ -34,6 +59,110 @@ void TForm8::SetJournalHeader() {
     if (StringGrid1->rowCount() < 1) StringGrid1->setRowCount(1);
     for (int column = 0; column < 7; ++column)
         StringGrid1->setItem(0, column, new QTableWidgetItem(QString::fromUtf8(headings[column])));
+}
+
+void TForm8::FillGeneralJournal() {
+    FillJournal(GeneralJournal, 0);
+}
+
+void TForm8::FillSectionJournal() {
+    FillJournal(SectionJournal, 0);
+}
+
+void TForm8::FillSwitchboardJournal(int switchboardNumber) {
+    FillJournal(SwitchboardJournal, switchboardNumber);
+}
+
+void TForm8::FillPanelJournal(int panelNumber) {
+    FillJournal(PanelJournal, panelNumber);
+}
+
+void TForm8::FillJournal(int journalKind, int number) {
+    JournalNumber = number;
+    std::vector<JournalEntry> entries;
+    if (ProjectRoot != nullptr) entries = JournalEntries(*ProjectRoot, journalKind, number);
+    const int n = static_cast<int>(entries.size());
+    StringGrid1->setUpdatesEnabled(false);
+    // An empty journal keeps one data row, its cells empty.
+    StringGrid1->setRowCount(std::max(n, 1) + 1);
+    for (int column = 0; column < 7; ++column)
+        StringGrid1->setItem(1, column, new QTableWidgetItem());
+    for (int row = 1; row <= n; ++row) {
+        const std::vector<std::string> cells = JournalGridRow(entries[row - 1], row);
+        for (int column = 0; column < 7; ++column)
+            StringGrid1->setItem(row, column,
+                                 new QTableWidgetItem(QString::fromStdString(cells[column])));
+    }
+    StringGrid1->setUpdatesEnabled(true);
+    TableRowCount = n;
+}
+
+std::string TForm8::JournalTitle(int journalKind, int number) {
+    switch (journalKind) {
+        case GeneralJournal:
+            return "Кабельный журнал (общий). ";
+        case SectionJournal:
+            return "Кабельный журнал (Секция КТП - Грщ). ";
+        case SwitchboardJournal:
+            return "Кабельный журнал (Грщ №" + platform::IntToStr(number) + ")";
+        case PanelJournal:
+            return "Кабельный журнал (Щит №" + platform::IntToStr(number) + ")";
+        default:
+            return "";
+    }
+}
+
+void TForm8::N2Click() {
+    close();
+    // The project this journal was made from may have been closed since.
+    if (ProjectRoot == nullptr || Form1 == nullptr) return;
+    const int kind = JournalKind();
+    PreviewTitle = JournalTitle(kind, JournalNumber);
+    // The rows as the tree holds them now: panels or lines may have gone since the grid was
+    // filled.
+    const int rows = static_cast<int>(JournalEntries(*ProjectRoot, kind, JournalNumber).size());
+    Form1->SetZoomButtonImage(121);
+    Form1->PreviewZoom = 0;
+    Form1->DocumentKind = CableJournalDocument;
+    PreviewCableJournal(kind, rows, PreviewTitle);
+}
+
+void TForm8::N3Click() {
+    close();
+}
+
+void TForm8::N6Click() {
+    if (Form1 != nullptr) Form1->N18Click();
+}
+
+void TForm8::N7Click() {
+    if (Form1 != nullptr) Form1->N19Click();
+}
+
+void TForm8::N10Click() {
+    if (Form1 != nullptr) Form1->N20Click();
+}
+
+void TForm8::BuildNetworkTableRows(std::vector<std::string>& cells) {
+    if (ProjectRoot == nullptr) return;
+    for (const NetworkTableEntry& entry : NetworkTableEntries(*ProjectRoot)) {
+        const std::vector<std::string> row = NetworkReportRow(entry);
+        cells.insert(cells.end(), row.begin(), row.end());
+    }
+}
+
+void TForm8::BuildCableJournalRows(std::vector<std::string>& cells, int journalKind, int number) {
+    if (ProjectRoot == nullptr) return;
+    for (const JournalEntry& entry : JournalEntries(*ProjectRoot, journalKind, number)) {
+        const std::vector<std::string> row = JournalReportRow(entry, journalKind);
+        cells.insert(cells.end(), row.begin(), row.end());
+    }
+}
+
+void TForm8::BuildConsumerTableRows(std::vector<std::string>& cells, int panelNumber) {
+    if (ProjectRoot == nullptr) return;
+    for (const std::vector<std::string>& row : ConsumerTableRows(*ProjectRoot, panelNumber))
+        cells.insert(cells.end(), row.begin(), row.end());
 }
 
 void TForm8::PreviewCalcTables(int painterArgument, int rows, const std::string& title,
