@@ -199,6 +199,7 @@ void TForm1::ApplyScale() {
 void TForm1::ComboBox1Change() {
     ApplyScale();
     if (!ProjectRoot) return;
+    SettleProject();
     // Without a picture there is nothing to draw again.
     if (Form2 == nullptr || Form2->Image1 == nullptr) return;
     switch (Form2->PictureKind()) {

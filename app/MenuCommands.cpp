@@ -220,6 +220,7 @@ QComboBox* TForm1::PanelChooserList() const {
 // File, settings, view
 
 void TForm1::Print1Click() {
+    SettleProject();
     // The scheme window's picture, whatever document the preview shows.
     PrintDocument(SchemePictureDocument, DocumentPageCount(SchemePictureDocument));
 }
@@ -419,6 +420,7 @@ void TForm1::N20Click() {
 // Cable journals
 
 void TForm1::ShowCableJournal(int journalKind) {
+    SettleProject();
     ClosePreview();
     // A network without load has no cables to list.
     if (!ProjectRoot || ProjectRoot->TotalDesignPower == 0 || Form8 == nullptr) return;
@@ -478,6 +480,7 @@ void TForm1::N50Click() {
 // Schemes
 
 void TForm1::N63Click() {
+    SettleProject();
     ClosePreview();
     if (!ProjectRoot) return;
     ShowNetworkScheme();
@@ -485,6 +488,7 @@ void TForm1::N63Click() {
 }
 
 void TForm1::ShowPanelPictureChooser(std::uint8_t mode) {
+    SettleProject();
     ClosePreview();
     // Set first: the chooser's OK draws the picture of the mode chosen last.
     PanelPictureMode = mode;
@@ -506,6 +510,7 @@ void TForm1::N65Click() {
 }
 
 void TForm1::N66Click() {
+    SettleProject();
     ClosePreview();
     // The document is the schematic from here on, even when nothing is drawn.
     DocumentKind = SupplySchemeDocument;
@@ -541,6 +546,7 @@ void TForm1::N66Click() {
 // Results
 
 void TForm1::N22Click() {
+    SettleProject();
     ClosePreview();
     if (!ProjectRoot) return;
     ChoosePanelDialog();
@@ -559,6 +565,7 @@ void TForm1::N55Click() {
 // Preview bar
 
 void TForm1::ToolButton6Click() {
+    SettleProject();
     PrintDocument(DocumentKind, DocumentPageCount(DocumentKind));
 }
 
@@ -573,6 +580,7 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::ToolButton43Click() {
+    SettleProject();
     if (!SchemeWindowShown() || Form2->Image1 == nullptr) return;
     DocumentKind = SchemePictureDocument;
     SetZoomButtonImage(121);

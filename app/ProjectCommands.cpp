@@ -127,9 +127,12 @@ void TForm1::DropProject() {
     EndOpenEdits();
     ProjectRoot->Switchboards.Cursor = nullptr;
     DeleteProjectTree(ProjectRoot);
-    // Nothing may keep pointing into the deleted tree: the group change being tracked and the
-    // edit dialog's undo data belong to the project that is gone.
-    if (Dan1) Dan1->EndGroupChange();
+    // Nothing may keep pointing into the deleted tree: the group change being tracked, the lines
+    // waiting to be settled and the edit dialog's undo data belong to the project that is gone.
+    if (Dan1) {
+        Dan1->EndGroupChange();
+        Dan1->ForgetUnsettledLines();
+    }
     if (Form3) {
         Form3->SavedSwitchboard = nullptr;
         Form3->SavedPanel = nullptr;
@@ -251,11 +254,15 @@ bool TForm1::SaveForQuestion() {
     return ProjectUntitled() ? SaveProjectAs() : SaveProject();
 }
 
+void TForm1::SettleProject() {
+    if (Dan1) Dan1->SettleGroupEntry();
+}
+
 bool TForm1::WriteProjectFile() {
     if (!ProjectRoot) return false;
     // Lines entered since the group line window opened are written as closing it leaves them,
     // as the file gives them back when it is opened.
-    if (Dan1) Dan1->SettleGroupEntry();
+    SettleProject();
     projectfile::ProjectFileExtras extras;
     if (Dan1) {
         extras.GroupCounter = Dan1->GroupCounter;

@@ -132,6 +132,8 @@ void TForm8::N2Click() {
 
 void TForm8::PreviewJournal() {
     close();
+    // The journal as the project stands now, a line entered since the window opened included.
+    if (Form1 != nullptr) Form1->SettleProject();
     // The project this journal was made from may have been closed since.
     if (ProjectRoot == nullptr || Form1 == nullptr) return;
     const int kind = JournalKind();

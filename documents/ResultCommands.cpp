@@ -98,6 +98,8 @@ QPushButton* TForm1::ChoosePanelDialog() {
 }
 
 void TForm1::FillGroupResults() {
+    // The chooser stays open beside the group line window: a line may have come since.
+    SettleProject();
     QWidget* chooser = PanelChooserForm;
     const QComboBox* combo = PanelChooserCombo;
     int number = 0;
@@ -135,6 +137,7 @@ void TForm1::FillGroupResults() {
 // Switchboard and panel results
 
 void TForm1::ShowNetworkResults() {
+    SettleProject();
     if (ProjectRoot == nullptr || ProjectRoot->TotalDesignPower == 0 ||
         ProjectRoot->Switchboards.First == nullptr || Form8 == nullptr)
         return;
@@ -176,6 +179,7 @@ void TForm1::ShowNetworkResults() {
 // Switchboard results
 
 void TForm1::N33Click() {
+    SettleProject();
     if (ProjectRoot == nullptr || ProjectRoot->SwitchboardCount == 0) return;
     const std::vector<TGrsed*> switchboards = chains::SwitchboardsOf(*ProjectRoot);
     TForm4& window = NewResultWindow(620, 240);

@@ -106,6 +106,8 @@ std::string TForm4::PreviewTitle() const {
 
 void TForm4::ToolButton1Click() {
     close();
+    // The table as the project stands now, a line entered since the window opened included.
+    if (Form1 != nullptr) Form1->SettleProject();
     if (ProjectRoot == nullptr || Form1 == nullptr || Form8 == nullptr) return;
     TGrsed& root = *ProjectRoot;
     int rows = 0;

@@ -160,6 +160,7 @@ void TForm8::WriteWordReport(int templateKind, const std::vector<std::string>& c
 
 void TForm8::BitBtn2Click() {
     if (ProjectRoot == nullptr) return;
+    if (Form1 != nullptr) Form1->SettleProject();
     const int kind = JournalKind();
     std::vector<std::string> cells;
     BuildCableJournalRows(cells, kind, JournalNumber);
@@ -168,6 +169,7 @@ void TForm8::BitBtn2Click() {
 
 void TForm4::BitBtn3Click() {
     if (ProjectRoot == nullptr) return;
+    if (Form1 != nullptr) Form1->SettleProject();
     std::vector<std::string> cells;
     if (TableKind == 1) {
         // The panel may have been deleted since the table was made.

@@ -202,6 +202,8 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
         ComboBox2->setCurrentIndex(ComboBox2->count() - 1);
         ComboBox2Change();
     }
+    // The rest of the project waits for the refresh until something reads it.
+    if (!editing) linesUnsettled_ = true;
     ++GroupCounter;
     GroupCounterCode = 100 * GroupCounter + 700;
     Edit6->selectAll();

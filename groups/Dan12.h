@@ -154,10 +154,14 @@ public:
     // compared with).
     static void LimitRefreshesToChanges(bool limit);
 
-    // While the window is open for entering new lines, the project is brought to what "закрыть"
-    // leaves (refreshed, redrawn); the window stays open with its entries for the next line.
-    // Whatever is written to the project file is written from that state.
+    // A line accepted in the entry of new lines runs the passes of its own panel only; the rest
+    // of the project (the losses and deviations of the other lines, the fault currents of the
+    // switchboards) is brought up to date by the refresh of "закрыть". Until then the project is
+    // unsettled: whatever shows, prints or writes its values settles it first, once after each
+    // accepted line, and the window stays open with its entries for the next line.
     void SettleGroupEntry();
+    // The project the accepted lines belonged to is gone: nothing is left to settle.
+    void ForgetUnsettledLines();
     // Takes the group line being added off its panel (only it, and only while it is in the
     // tree), lowers the panel's counts, copies them into the window and lists the group names of
     // the project again. The cursors stay.
@@ -239,6 +243,8 @@ private:
 
     // The window is shown for entering new lines (not for editing one).
     bool EnteringNewLines() const;
+    // A line was accepted since the project was last refreshed.
+    bool linesUnsettled_ = false;
     // The commands' own closing, which finishes nothing.
     void CloseQuietly();
     bool closingQuietly_ = false;

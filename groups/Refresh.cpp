@@ -118,10 +118,16 @@ void TDan1::ApplyAndRefresh(QObject* sender) {
 }
 
 void TDan1::SettleGroupEntry() {
-    if (EnteringNewLines()) RefreshProject();
+    if (linesUnsettled_) RefreshProject();
+}
+
+void TDan1::ForgetUnsettledLines() {
+    linesUnsettled_ = false;
 }
 
 void TDan1::RefreshProject() {
+    // Whatever this refresh meets, the lines accepted before it are as settled as they get.
+    linesUnsettled_ = false;
     RefreshRun run;
     // Every table file is checked once for the whole refresh.
     platform::FileCheckBatch batch;

@@ -114,8 +114,7 @@ void ProjectScriptTest::Connect(const Project& project) {
     });
 }
 
-void ProjectScriptTest::EnterLines(const Project& project) {
-    const std::string transformer = project.transformer;
+void ProjectScriptTest::OpenGroupWindow(const std::string& transformer) {
     responder_.ExpectModal("TPowerSystem", [transformer](QDialog&) {
         Choose(PowerSystem->ComboBox5, transformer);
         Click(PowerSystem->Button1);
@@ -123,30 +122,40 @@ void ProjectScriptTest::EnterLines(const Project& project) {
     });
     Form1->N11->trigger();
     ASSERT_TRUE(Dan1->isVisible());
+}
+
+void ProjectScriptTest::ApplyLine(const std::string& panel, const Line& line) {
     TDan1& d = *Dan1;
+    Choose(d.ComboBox2, panel);
+    Choose(d.ComboBox1, line.conductors);
+    Type(d.Edit4, line.length);
+    Type(d.Edit2, line.power);
+    Type(d.Edit1, line.cosPhi);
+    ASSERT_EQ(d.Edit1->text().toStdString(), line.cosPhi);
+    Type(d.Edit6, line.name);
+    Type(d.Edit5, "25");
+    Choose(d.ComboBox3, LayingOf(line.table, line.conductors));
+    Choose(d.ComboBox4, line.table);
+    Type(d.Edit7, "К" + line.name);
+    Click(d.sledychi);
+    for (const ScriptedResponder::Event& e : responder_.Log())
+        ASSERT_TRUE(e.kind != ScriptedResponder::Event::Kind::Message || e.standing)
+            << line.name << ": " << e.message.text;
+}
+
+void ProjectScriptTest::EnterLines(const Project& project) {
+    OpenGroupWindow(project.transformer);
+    if (HasFatalFailure()) return;
     std::vector<LaterLine> lines;
     for (const Switchboard& s : project.switchboards)
         for (const Panel& p : s.panels)
             for (const Line& line : p.lines) lines.push_back({p.number, line});
     lines.insert(lines.end(), project.laterLines.begin(), project.laterLines.end());
     for (const auto& [panel, line] : lines) {
-        Choose(d.ComboBox2, panel);
-        Choose(d.ComboBox1, line.conductors);
-        Type(d.Edit4, line.length);
-        Type(d.Edit2, line.power);
-        Type(d.Edit1, line.cosPhi);
-        ASSERT_EQ(d.Edit1->text().toStdString(), line.cosPhi);
-        Type(d.Edit6, line.name);
-        Type(d.Edit5, "25");
-        Choose(d.ComboBox3, LayingOf(line.table, line.conductors));
-        Choose(d.ComboBox4, line.table);
-        Type(d.Edit7, "К" + line.name);
-        Click(d.sledychi);
-        for (const ScriptedResponder::Event& e : responder_.Log())
-            ASSERT_TRUE(e.kind != ScriptedResponder::Event::Kind::Message || e.standing)
-                << line.name << ": " << e.message.text;
+        ApplyLine(panel, line);
+        if (HasFatalFailure()) return;
     }
-    Click(d.ok);
+    Click(Dan1->ok);
 }
 
 void ProjectScriptTest::EnterDemandFactors(const Project& project) {

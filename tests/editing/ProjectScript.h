@@ -72,6 +72,11 @@ protected:
 
     // The switchboards and panels in the connection window of File > New.
     void Connect(const script::Project& project);
+    // "Подключение групп" with the transformer chosen in the power system dialog: the group
+    // line window is open afterwards.
+    void OpenGroupWindow(const std::string& transformer);
+    // One line typed into the open group line window and "Применить"; no message may come.
+    void ApplyLine(const std::string& panel, const script::Line& line);
     // "Подключение групп" with the transformer chosen, every line applied (none may be
     // refused), then "закрыть".
     void EnterLines(const script::Project& project);
