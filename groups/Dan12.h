@@ -162,6 +162,8 @@ public:
     void SettleGroupEntry();
     // The project the accepted lines belonged to is gone: nothing is left to settle.
     void ForgetUnsettledLines();
+    // Lines were accepted since the project was last refreshed.
+    bool LinesUnsettled() const { return linesUnsettled_; }
     // Takes the group line being added off its panel (only it, and only while it is in the
     // tree), lowers the panel's counts, copies them into the window and lists the group names of
     // the project again. The cursors stay.

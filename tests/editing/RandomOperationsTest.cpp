@@ -2,29 +2,49 @@
 // can be replayed: File > New with switchboards and panels (radial and trunk), "Установка
 // щитов", group lines of 2, 3 and 4 conductors, balanced and not, with partly invalid entries,
 // the edit window's edits and deletions, File > Save, Save As and File > Open of an earlier save,
-// Escape and the close box at random points, every message and every dialog answered at random.
-// After every step: no exception reached the standard error box, each panel's counts agree with
-// its chains and every window list with the tree, and a refused operation left the bytes File >
-// Save would write as they were. After every step the main window is back from, the project
-// equals its File > Save and File > Open (taken in a child process, so that the run goes on with
-// the project as the step left it), and at the end once more in the run itself.
+// the main window's commands while the group line window stays open, Escape and the close box at
+// random points, every message and every dialog answered at random.
+//
+// The run goes on with the project exactly as each step left it: between two lines of the group
+// line window it stays unsettled, as it does for a user. After every step: no exception reached
+// the standard error box, each panel's counts agree with its chains and every window list with
+// the tree, and a refused operation left the bytes File > Save would write as they were. After
+// every step the main window is back from, a copy of the process (a child forked from the run)
+// checks the project as the step left it: with lines waiting to be settled, the results windows
+// opened then show the rows of the settled project; File > Save settles it and writes it; a
+// refresh of every switchboard changes none of its bytes; and File > Open of them gives every
+// value of the tree and then the same file again. The copy hands back the bytes and what it found
+// and ends; a copy that does not end within minutes fails the step. A platform with a display
+// connection (xcb) cannot be copied: there the steps are settled and saved in the run itself and
+// the checks of the copy are left out, which the run says once. At the end the run closes its
+// windows, saves as and opens the project again itself.
 //
 // VELTRANOVA_RANDOM_STEPS sets the steps of each seed, VELTRANOVA_RANDOM_SEEDS the seeds: a list
 // ("4,9"; "7," for seed 7 alone) or a count ("20": seeds 1 to 20). A run stops at its first
 // failure; with VELTRANOVA_RANDOM_GO_ON=1 it names the failing step and goes on, to gather several
 // faults.
 #include <QDir>
+#include <QGuiApplication>
+#include <QTableWidget>
 #include <QTest>
+#include <QThreadPool>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <iostream>
 #include <random>
 #include <sstream>
@@ -38,6 +58,11 @@
 #include "app/Mainform.h"
 #include "app/ProjectFile.h"
 #include "documents/AdjustmentProject.h"
+#include "documents/GroupResults.h"
+#include "documents/JournalRows.h"
+#include "documents/Kabj2.h"
+#include "documents/NetworkTable.h"
+#include "documents/ResultTable.h"
 #include "editing/EditDialog.h"
 #include "editing/Magistral.h"
 #include "editing/Shiti12.h"
@@ -183,17 +208,6 @@ std::string FileOfTree(std::string& refusal) {
     return std::string(bytes.begin(), bytes.end());
 }
 
-// The bytes File > Save would write for the open project, or why it would refuse: the project
-// first settled as the save settles it (while the group line window enters lines, as "закрыть"
-// leaves it). While a modal window is open (`inModalWindow`) nothing can be saved, and the
-// project is taken as it stands: settling it then would change what that window shows.
-std::string SaveBytes(std::string& refusal, bool inModalWindow) {
-    refusal.clear();
-    if (!ProjectRoot) return "";
-    if (!inModalWindow) Dan1->SettleGroupEntry();
-    return FileOfTree(refusal);
-}
-
 bool WriteAll(int fd, const std::string& text) {
     std::size_t done = 0;
     while (done < text.size()) {
@@ -204,13 +218,53 @@ bool WriteAll(int fd, const std::string& text) {
     return true;
 }
 
-std::string ReadAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+// What the other end writes until it closes, within `seconds`; false when the time ran out.
+bool ReadAllWithin(int fd, int seconds, std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    char buffer[65536];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd wait{fd, POLLIN, 0};
+        const int ready = poll(&wait, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return ready == 0 ? false : true;
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
         text.append(buffer, static_cast<std::size_t>(n));
-    return text;
+    }
 }
+
+// Strings framed by their lengths, for what a copy of the process hands back.
+void PutFramed(std::string& out, const std::string& text) {
+    const std::uint64_t size = text.size();
+    out.append(reinterpret_cast<const char*>(&size), sizeof size);
+    out += text;
+}
+
+bool TakeFramed(const std::string& in, std::size_t& at, std::string& text) {
+    std::uint64_t size = 0;
+    if (in.size() - at < sizeof size) return false;
+    std::memcpy(&size, in.data() + at, sizeof size);
+    at += sizeof size;
+    if (in.size() - at < size) return false;
+    text = in.substr(at, size);
+    at += size;
+    return true;
+}
+
+// A copy of the process made by fork shares the parent's connection to a display; only the
+// platforms without one can be copied.
+bool ProcessCanBeCopied() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
+// How long the copy that checks a step may take (a sanitized build included) before the run
+// says so and goes on.
+constexpr int kCopyCheckSeconds = 300;
 
 // Taken by another element than the one of number `own`.
 bool PanelNumberTaken(int number, int own) {
@@ -380,7 +434,7 @@ protected:
         Note(IntToStr(step_) + ". " + lastStep_);
         Before before;
         std::string refusal;
-        before.bytes = SaveBytes(refusal, depth_ > 0);
+        before.bytes = SavedBytes(refusal);
         before.records = RecordCount();
         before.events = responder_.Log().size();
         messagesInStep_ = 0;
@@ -407,68 +461,251 @@ protected:
         else
             ExpectCountsAgreeWithChains();
         std::string refusal;
-        const std::string after = SaveBytes(refusal, depth_ > 0);
+        const std::string after = SavedBytes(refusal, true);
         fileAfterEachStep_.push_back({lastStep_, after});
         EXPECT_EQ(refusal, "") << "File > Save would refuse the project";
         if (mustBeUnchanged && refusal.empty() && after != before.bytes)
             ADD_FAILURE() << "A refused operation changed the file:\n"
                           << ProjectFileDifferences(after, before.bytes, 20);
         if (invalidAccepted) ADD_FAILURE() << "An invalid entry was accepted";
-        // Back in the main window the user may save and open the file again.
-        if (depth_ == 0 && refusal.empty()) {
-            const std::string changes = ReopeningChanges(after);
-            if (!changes.empty())
-                ADD_FAILURE() << "The project differs from its File > Save and File > Open:\n"
-                              << changes;
-        }
     }
 
-    // What File > Save and File > Open of the project change, taken in a child process: the run
-    // goes on with the project as the step left it, not as the opening leaves it. `bytes`: what
-    // File > Save writes now. The program's few worker threads are joined before any command
-    // returns, so that the child is forked from this thread alone.
-    std::string ReopeningChanges(const std::string& bytes) {
+    // --- The checks made in a copy of the process ---
+
+    // What a copy of the process found of the project as the step left it.
+    struct CopyCheck {
+        std::string bytes;     // what File > Save writes
+        std::string refusal;   // why File > Save would refuse to write, or nothing
+        std::string failures;  // what the copy found wrong, or why it could not check
+    };
+
+    // The bytes File > Save would write now, or why it would refuse. Back in the main window the
+    // project is settled, saved, refreshed in full and opened again in a copy of the process
+    // (`check`: each of these held against the others), so that the run goes on with the project
+    // exactly as the step left it. While a modal window is open nothing can be saved: the
+    // project is taken as it stands, settling it then would change what that window shows.
+    std::string SavedBytes(std::string& refusal, bool check = false) {
+        refusal.clear();
+        if (!ProjectRoot) return "";
+        if (depth_ > 0) return FileOfTree(refusal);
+        // Nothing has changed since the last copy looked: what it found stands.
+        std::string unused;
+        const std::string asItStands = FileOfTree(unused);
+        if (!check && lastCheck_ && asItStands == lastCheckedTree_) {
+            refusal = lastCheck_->refusal;
+            return lastCheck_->bytes;
+        }
+        const CopyCheck found = CheckInACopy();
+        if (!found.failures.empty())
+            ADD_FAILURE() << "The project as the step left it:\n" << found.failures;
+        lastCheck_ = found;
+        lastCheckedTree_ = asItStands;
+        refusal = found.refusal;
+        return found.bytes;
+    }
+
+    // The checks run in a child process forked from this one, which hands back what it found
+    // and ends; the run waits for it a bounded time. The program's few worker threads are joined
+    // before any command returns, and Qt's pool lets its threads go first, so that the child is
+    // forked from this thread alone. A platform with a display connection cannot be copied: the
+    // project is then settled here and only saved.
+    CopyCheck CheckInACopy() {
+        if (!ProcessCanBeCopied()) {
+            if (!copyRefusedSaid_)
+                std::cerr << "The platform \"" << QGuiApplication::platformName().toStdString()
+                          << "\" shares a display connection that a copy of the process cannot"
+                             " use: the steps are settled in the run itself, and neither a full"
+                             " refresh nor File > Open checks them.\n";
+            copyRefusedSaid_ = true;
+            CopyCheck here;
+            Form1->SettleProject();
+            here.bytes = FileOfTree(here.refusal);
+            return here;
+        }
+        CopyCheck found;
+        QThreadPool::globalInstance()->waitForDone();
         std::fflush(nullptr);
         int channel[2];
-        if (pipe(channel) != 0) return "no pipe to a child";
+        if (pipe(channel) != 0) return {"", "", "no pipe to a copy of the process\n"};
         const pid_t child = fork();
         if (child < 0) {
             close(channel[0]);
             close(channel[1]);
-            return "no child";
+            return {"", "", "no copy of the process\n"};
         }
         if (child == 0) {
             // The child never returns into the test: whatever happens, it ends here.
             close(channel[0]);
-            bool written = false;
+            std::string framed;
             try {
-                written = WriteAll(channel[1], ReopenedHere(bytes));
+                const CopyCheck here = CheckedHere();
+                PutFramed(framed, here.bytes);
+                PutFramed(framed, here.refusal);
+                PutFramed(framed, here.failures);
             } catch (const std::exception& e) {
-                WriteAll(channel[1], std::string("the opening threw: ") + e.what() + "\n");
+                framed.clear();
+                PutFramed(framed, "");
+                PutFramed(framed, "");
+                PutFramed(framed, std::string("the check threw: ") + e.what() + "\n");
             } catch (...) {
-                WriteAll(channel[1], "the opening threw\n");
+                framed.clear();
+                PutFramed(framed, "");
+                PutFramed(framed, "");
+                PutFramed(framed, "the check threw\n");
             }
-            _exit(written ? 0 : 1);
+            _exit(WriteAll(channel[1], framed) ? 0 : 1);
         }
         close(channel[1]);
-        std::string changes = ReadAll(channel[0]);
+        std::string framed;
+        const bool ended = ReadAllWithin(channel[0], kCopyCheckSeconds, framed);
         close(channel[0]);
+        if (!ended) kill(child, SIGKILL);
         int status = 0;
-        if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            changes += "the child opening the file ended abnormally (status " +
-                       IntToStr(status) + ")";
+        const bool reaped = waitpid(child, &status, 0) == child;
+        if (!ended)
+            return {"", "", "the copy checking the step did not finish within " +
+                                IntToStr(kCopyCheckSeconds) + " s\n"};
+        std::size_t at = 0;
+        if (!TakeFramed(framed, at, found.bytes) || !TakeFramed(framed, at, found.refusal) ||
+            !TakeFramed(framed, at, found.failures))
+            found.failures += "the copy checking the step handed back nothing whole\n";
+        if (!reaped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            found.failures += "the copy checking the step ended abnormally (status " +
+                              IntToStr(status) + ")\n";
+        return found;
+    }
+
+    // In the child. With the group line window entering lines, the results windows first, as the
+    // user opens them between two lines: they must show what the project holds once settled.
+    // Then the project settled as File > Save settles it and its bytes; a refresh of every
+    // switchboard must change none of them; and the bytes opened as File > Open opens them must
+    // give every value of the tree and then the same file again.
+    CopyCheck CheckedHere() {
+        CopyCheck here;
+        stopped_ = true;  // every message is declined, every window left
+        if (checkSteps_ && Dan1->LinesUnsettled()) here.failures += ResultsShownUnsettled();
+        Form1->SettleProject();
+        here.bytes = FileOfTree(here.refusal);
+        if (!checkSteps_ || !here.refusal.empty()) return here;
+        const TreeImage built = ReopeningImage(*ProjectRoot);
+        here.failures += FullRefreshChanges(here.bytes);
+        here.failures += ReopenedHere(here.bytes, built);
+        return here;
+    }
+
+    // The results windows as the user opens them between two lines: the network's, each panel's
+    // groups and the general journal, their rows under the heading row. A command that shows
+    // nothing (a project without load) gives no rows.
+    using Rows = std::vector<std::vector<std::string>>;
+    struct Shown {
+        std::string window;
+        std::string panel;
+        Rows rows;
+    };
+    std::vector<Shown> ResultsShown() {
+        std::vector<Shown> shown;
+        const auto take = [&shown](const std::string& window, const std::string& panel,
+                                   const QTableWidget* grid) {
+            Rows rows;
+            for (int r = 1; grid != nullptr && r < grid->rowCount(); ++r) {
+                std::vector<std::string>& row = rows.emplace_back();
+                for (int c = 0; c < grid->columnCount(); ++c)
+                    row.push_back(grid->item(r, c) ? grid->item(r, c)->text().toStdString() : "");
+            }
+            shown.push_back({window, panel, rows});
+        };
+        const auto newResults = [](const TForm4* before) {
+            return Form4 != before && Form4 != nullptr ? Form4->StringGrid1 : nullptr;
+        };
+        const TForm4* before = Form4;
+        Form1->N55->trigger();
+        take("Результаты > Щиты", "", newResults(before));
+        std::vector<std::string> panels;
+        for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
+            for (const TSitid* p : chains::PanelsOf(*sw)) panels.push_back(IntToStr(p->PanelNumber));
+        for (const std::string& panel : panels) {
+            before = Form4;
+            Form1->N22->trigger();
+            if (!Form1->PanelChooserCombo) continue;
+            Choose(Form1->PanelChooserCombo, panel);
+            Click(Form1->PanelChooserButton);
+            take("Результаты > Группы", panel, newResults(before));
+        }
+        Form8->close();
+        Form1->N47->trigger();
+        take("Кабельный журнал (общий)", "", Form8->isVisible() ? Form8->StringGrid1 : nullptr);
+        return shown;
+    }
+
+    // The rows each of those windows fills from the project as it stands.
+    static Rows RowsOfTheProject(const Shown& window) {
+        Rows rows;
+        TGrsed& root = *ProjectRoot;
+        if (window.window == "Результаты > Щиты") {
+            for (const NetworkTableEntry& entry : NetworkTableEntries(root))
+                rows.push_back(NetworkGridRow(entry));
+        } else if (window.window == "Результаты > Группы") {
+            int number = 0;
+            if (platform::TryStrToInt(window.panel, number) && root.FindPanel(number))
+                rows = GroupResultRows(*root.CurrentPanel());
+        } else {
+            const std::vector<JournalEntry> entries = JournalEntries(root, GeneralJournal, 0);
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                rows.push_back(JournalGridRow(entries[i], static_cast<int>(i) + 1));
+        }
+        return rows;
+    }
+
+    // Opened between two lines, each results window shows the rows of the project settled.
+    std::string ResultsShownUnsettled() {
+        const std::vector<Shown> between = ResultsShown();
+        Form1->SettleProject();
+        for (const Shown& window : between) {
+            if (window.rows.empty()) continue;
+            const Rows settled = RowsOfTheProject(window);
+            const std::string name =
+                "\"" + window.window + "\"" + (window.panel.empty() ? "" : " of panel " + window.panel);
+            if (window.rows.size() != settled.size())
+                return "Between two lines " + name + " shows " + IntToStr(int(window.rows.size())) +
+                       " rows where the settled project has " + IntToStr(int(settled.size())) +
+                       "\n";
+            for (std::size_t r = 0; r < settled.size(); ++r)
+                for (std::size_t c = 0; c < settled[r].size() && c < window.rows[r].size(); ++c)
+                    if (window.rows[r][c] != settled[r][c])
+                        return "Between two lines " + name + " shows " + Quoted(window.rows[r][c]) +
+                               " in row " + IntToStr(int(r) + 1) + ", column " +
+                               IntToStr(int(c) + 1) + ", where the settled project holds " +
+                               Quoted(settled[r][c]) + "\n";
+        }
+        return "";
+    }
+
+    // A refresh that selects every switchboard again, of the project as File > Save writes it.
+    std::string FullRefreshChanges(const std::string& bytes) {
+        const std::size_t events = responder_.Log().size();
+        TDan1::LimitRefreshesToChanges(false);
+        Dan1->RefreshProject();
+        TDan1::LimitRefreshesToChanges(fasterPath_);
+        std::string changes;
+        const std::vector<ScriptedResponder::Event>& log = responder_.Log();
+        for (std::size_t i = events; i < log.size(); ++i)
+            if (log[i].kind == ScriptedResponder::Event::Kind::Message)
+                changes += "A full refresh said " + Quoted(log[i].message.text) + "\n";
+        std::string refusal;
+        const std::string refreshed = FileOfTree(refusal);
+        if (refreshed != bytes)
+            changes += "A full refresh changes the project:\n" +
+                       ProjectFileDifferences(refreshed, bytes, 20);
         return changes;
     }
 
-    // In the child: the bytes written as File > Save writes them, opened as File > Open opens
-    // them, every value of the tree and then the file compared with those before.
-    std::string ReopenedHere(const std::string& bytes) {
+    // The bytes written as File > Save writes them, opened as File > Open opens them, every
+    // value of the tree and then the file compared with those before.
+    std::string ReopenedHere(const std::string& bytes, const TreeImage& built) {
         platform::SetSettingsFile(settingsDir_.filePath("reopening.ini").toStdString());
         const std::string path = settingsDir_.filePath("reopening.VPQ").toStdString();
         std::ofstream(path, std::ios::binary) << bytes;
-        const TreeImage built = ReopeningImage(*ProjectRoot);
         const std::size_t events = responder_.Log().size();
-        stopped_ = true;  // every message the opening shows is declined
         const bool opened = Form1->LoadProject(path);
         std::string changes;
         const std::vector<ScriptedResponder::Event>& log = responder_.Log();
@@ -476,11 +713,16 @@ protected:
             if (log[i].kind == ScriptedResponder::Event::Kind::Message)
                 changes += "File > Open said " + Quoted(log[i].message.text) + "\n";
         if (!opened || !ProjectRoot) return changes + "File > Open refused the file\n";
-        changes += ReopeningDifferences(built, ReopeningImage(*ProjectRoot));
+        const std::string differences = ReopeningDifferences(built, ReopeningImage(*ProjectRoot));
+        if (!differences.empty())
+            return changes + "The project differs from its File > Save and File > Open:\n" +
+                   differences;
         if (!changes.empty()) return changes;
         std::string refusal;
         const std::string reopened = FileOfTree(refusal);
-        if (reopened != bytes) changes = ProjectFileDifferences(reopened, bytes, 20);
+        if (reopened != bytes)
+            changes = "File > Open of the saved project saves otherwise:\n" +
+                      ProjectFileDifferences(reopened, bytes, 20);
         return changes;
     }
 
@@ -1147,6 +1389,15 @@ protected:
         std::string bytes;
     };
     std::vector<FileAfterStep> fileAfterEachStep_;
+    // What the last copy found, and the file of the tree as it stood then (unsettled).
+    std::optional<CopyCheck> lastCheck_;
+    std::string lastCheckedTree_;
+    bool copyRefusedSaid_ = false;
+    // The refreshes as the run makes them: limited to the changes (the program's way) or not.
+    bool fasterPath_ = true;
+    // Whether the copy holds each step against the results windows, a full refresh and File >
+    // Open, or only settles and saves it.
+    bool checkSteps_ = true;
 
     // The run made again from its first step, with the same seed, on a fresh application.
     void StartAgain() {
@@ -1163,6 +1414,8 @@ protected:
         ownPanel_ = ownSwitchboard_ = INT_MIN;
         fileAfterEachStep_.clear();
         savedFiles_.clear();
+        lastCheck_.reset();
+        lastCheckedTree_.clear();
     }
 
 public:
@@ -1191,9 +1444,11 @@ INSTANTIATE_TEST_SUITE_P(Seeds, RandomOperations, ::testing::ValuesIn(Seeds()),
 // The same seeded run twice: once the way every refresh selected every switchboard and every
 // lookup read its table, once as the program runs now, leaving alone what a change did not
 // reach and keeping what a pass read. The file File > Save would write is the same after every
-// step.
+// step (its copy only settles and saves: the run of the seed above checks the rest).
 class FasterPathOfRandomOperations : public RandomOperations {
 protected:
+    // The files are compared here; the runs of the same seeds above check each step.
+    FasterPathOfRandomOperations() { checkSteps_ = false; }
     void TearDown() override {
         UseFasterPath(true);
         RandomOperations::TearDown();
@@ -1202,6 +1457,7 @@ protected:
 
 TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
     UseFasterPath(false);
+    fasterPath_ = false;
     RunAll();
     const std::vector<FileAfterStep> full = fileAfterEachStep_;
     ASSERT_FALSE(HasFailure());
@@ -1209,6 +1465,7 @@ TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
     const TreeImage fullTree = ImageOf(*ProjectRoot);
     StartAgain();
     UseFasterPath(true);
+    fasterPath_ = true;
     RunAll();
     const std::vector<FileAfterStep>& faster = fileAfterEachStep_;
     ASSERT_EQ(faster.size(), full.size());
@@ -1219,6 +1476,21 @@ TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
     // The reopened project at the end, every value of its tree.
     ASSERT_TRUE(ProjectRoot);
     EXPECT_EQ(DifferencesText(fullTree, ImageOf(*ProjectRoot)), "");
+}
+
+// The run waits for the copy that checks a step a bounded time: a copy that neither writes nor
+// ends is given up, and what it wrote before is kept.
+TEST(CopyOfTheProcess, ThatNeverEndsIsGivenUp) {
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    ASSERT_TRUE(WriteAll(channel[1], "begun"));
+    std::string text;
+    EXPECT_FALSE(ReadAllWithin(channel[0], 1, text));
+    EXPECT_EQ(text, "begun");
+    close(channel[1]);
+    text.clear();
+    EXPECT_TRUE(ReadAllWithin(channel[0], 1, text));
+    close(channel[0]);
 }
 
 // Seeds whose runs change, delete and refuse in projects of several switchboards, unless
