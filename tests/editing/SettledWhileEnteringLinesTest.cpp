@@ -3,6 +3,7 @@
 // then must show the project as File > Save would write it: the same as the same command shows
 // once "закрыть" has settled the project.
 #include <QCryptographicHash>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 
@@ -12,6 +13,7 @@
 
 #include "ProjectScript.h"
 #include "SchemeOfTheTree.h"
+#include "ScreenCapture.h"
 #include "app/Mainform.h"
 #include "documents/Kabj2.h"
 #include "documents/Preview.h"
@@ -143,5 +145,37 @@ INSTANTIATE_TEST_SUITE_P(Commands, SettledWhileEnteringLines, ::testing::ValuesI
                          [](const ::testing::TestParamInfo<Reading>& info) {
                              return std::string(info.param.name);
                          });
+
+// The results windows opened beside the group line window between two lines, and once more
+// after "закрыть", taken from the screen when VELTRANOVA_SCREENSHOTS names a folder.
+TEST_F(ProjectScriptTest, ScreenshotsOfResultsBetweenTwoLines) {
+    const std::string folder = ScreenshotFolder();
+    if (folder.empty()) GTEST_SKIP() << "VELTRANOVA_SCREENSHOTS not set";
+    Form1->show();
+    const Project project = TwoPanels();
+    Build(project);
+    ASSERT_FALSE(HasFatalFailure());
+    OpenGroupWindow(project.transformer);
+    ApplyLine("1", kLaterLine);
+    ASSERT_FALSE(HasFatalFailure());
+    // The grid's last columns hold the losses, deviations and fault currents.
+    const auto captureResults = [&folder](const std::string& name) {
+        CaptureWindow(*Form4, folder, name + ".png");
+        QScrollBar& across = *Form4->StringGrid1->horizontalScrollBar();
+        across.setValue(across.maximum());
+        CaptureWindow(*Form4, folder, name + "-right.png");
+    };
+    CaptureWindow(*Dan1, folder, "between-lines-group-window.png");
+    ShowGroupResults("1");
+    captureResults("between-lines-groups-of-panel-1");
+    Form1->N55->trigger();
+    captureResults("between-lines-network");
+    CaptureWindow(*Form1, folder, "between-lines-main-window.png");
+    Click(Dan1->ok);
+    ShowGroupResults("1");
+    captureResults("closed-groups-of-panel-1");
+    Form1->N55->trigger();
+    captureResults("closed-network");
+}
 
 }  // namespace
