@@ -96,6 +96,15 @@ TEST_F(CableTableTyping, ANewTableKeepsEveryRowPostedWithTheLastValueStillInItsE
     EXPECT_EQ(FileValues(path, "Сечение"), (std::vector<double>{2.5, 4, 6}));
     EXPECT_EQ(FileValues(path, "Сечение 0 жилы"), (std::vector<double>{2.5, 4, 6}));
     EXPECT_EQ(FileValues(path, "Длительный ток"), (std::vector<double>{19, 25, 32}));
+
+    // The program ends and starts again: the table is listed and opens with its three rows.
+    Restart([] {});
+    BazaT->FileListBox1->Update();
+    EXPECT_GE(BazaT->FileListBox1->IndexOf("TEST2.xml"), 0);
+    ASSERT_TRUE(OpenCurrentTable("TEST2.xml"));
+    BazaT->ClientDataSet1.SetIndexFieldNames("Сечение");
+    EXPECT_EQ(Floats(BazaT->ClientDataSet1, "Сечение"), (std::vector<double>{2.5, 4, 6}));
+    EXPECT_EQ(Floats(BazaT->ClientDataSet1, "Длительный ток"), (std::vector<double>{19, 25, 32}));
 }
 
 // ---- An edit of a shipped table ----
