@@ -47,25 +47,38 @@ protected:
         return line;
     }
 
+    // The single-phase current at the end of `line` laid at `lineSection`, the trunk's head and
+    // member fed at those sections, the switchboard at `supply`, behind `transformer`.
+    double CurrentAt(TCxemaGrupd* line, double headSection, double memberSection, double supply,
+                     double lineSection, const selection::TransformerRow& transformer) {
+        const double head2 = head->FeederSection2;
+        const double member2 = member->FeederSection2;
+        head->FeederSection2 = headSection;
+        member->FeederSection2 = memberSection;
+        ProjectRoot->Switchboards.Cursor = sw;
+        sw->Panels.Cursor = member;
+        member->SchemeGroups.Cursor = line;
+        const selection::FaultPath path =
+            selection::FaultPathThrough(*sw, supply, member, memberSection, line, lineSection);
+        const double current = selection::FaultCurrentOfLineAt(path, *line, transformer);
+        head->FeederSection2 = head2;
+        member->FeederSection2 = member2;
+        return current;
+    }
+
     // The single-phase current at the end of `line`, everything on its path at the largest
     // section of its table (the head at `headSection`, every other feeder of the trunk at the
     // member's), behind the largest transformer.
     double LargestCurrent(TCxemaGrupd* line, double headSection) {
         const double largest = kFeederRows.back().section;
-        const double head2 = head->FeederSection2;
-        const double member2 = member->FeederSection2;
-        head->FeederSection2 = headSection;
-        member->FeederSection2 = largest;
-        ProjectRoot->Switchboards.Cursor = sw;
-        sw->Panels.Cursor = member;
-        member->SchemeGroups.Cursor = line;
-        const selection::FaultPath path = selection::FaultPathThrough(
-            *sw, largest, member, largest, line, kWire2Rows.back().section);
-        const double current =
-            selection::FaultCurrentOfLineAt(path, *line, selection::TransformerRows().back());
-        head->FeederSection2 = head2;
-        member->FeederSection2 = member2;
-        return current;
+        return CurrentAt(line, headSection, largest, largest, kWire2Rows.back().section,
+                         selection::TransformerRows().back());
+    }
+
+    // The project's transformer.
+    static selection::TransformerRow ProjectTransformer() {
+        const auto [rows, project] = selection::RowsWithProjectTransformer();
+        return rows.at(project.value());
     }
 
     TSitid* head = nullptr;
@@ -104,4 +117,54 @@ TEST_F(TrunkLineTripTest, ALineWhoseBreakerTheRaisesCannotBringToTripIsRefused) 
     EXPECT_EQ(ProjectFileDifferences(ProjectBytes(), before), "");
 }
 
+
+// With the single-pole series tripping between the current at the line's end with the line at
+// the largest section of its table and the trunk's feeders as they are, and that with the feeders
+// at the largest sections of their tables, the line is accepted: its raises step the trunk's
+// feeders, which its fault path reads, and the current stored for it is the one of the sections
+// they leave. The lines draw too little for their current to raise any section.
+TEST_F(TrunkLineTripTest, ALineWhoseBreakerTripsOnceTheTrunkIsRaisedIsAccepted) {
+    Entry small = LineOnTheMember("Т1");
+    small.power = "0,2";
+    AddLine(small, {"Группы", "Магистральный автомат", "Щит", "Грщ", "Секция КТП"});
+    TCxemaGrupd* first = SchemeRecord("Т1");
+    ASSERT_NE(first, nullptr);
+    const double supply = sw->SwitchboardSection;
+    const double headBefore = head->FeederSection2;
+    const double memberBefore = member->FeederSection2;
+    const double largestLine = kWire2Rows.back().section;
+    const double asTheyAre =
+        CurrentAt(first, headBefore, memberBefore, supply, largestLine, ProjectTransformer());
+    const double raised = CurrentAt(first, kCable4Rows.back().section, kFeederRows.back().section,
+                                    supply, largestLine, ProjectTransformer());
+    ASSERT_LT(asTheyAre, raised);
+    const double multiplicity = (asTheyAre + raised) / 2 / first->BreakerRating;
+    std::vector<BreakerSeriesRow> base = BreakerSeries({1600, 1600, 1600, 1600});
+    base.push_back({"B1", 0.32, 1600, 1, multiplicity});
+    WriteBreakerBase(base);
+
+    OpenGroupWindow();
+    Entry second = LineOnTheMember("Т2");
+    second.power = "0,2";
+    Fill(second);
+    responder_.ExpectModal("TInsertAvtomat", [](QDialog&) {
+        InsertAvtomat->ComboBox1->setCurrentIndex(InsertAvtomat->ComboBox1->findText("B1"));
+        QTest::mouseClick(InsertAvtomat->Button2, Qt::LeftButton);
+        return platform::mrNone;
+    });
+    Apply();
+    responder_.VerifyDone();
+    EXPECT_TRUE(responder_.Messages().empty());
+    TCxemaGrupd* line = SchemeRecord("Т2");
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->BreakerRating, first->BreakerRating);
+    EXPECT_GT(head->FeederSection2, headBefore);
+    EXPECT_GT(member->FeederSection2, memberBefore);
+    EXPECT_EQ(sw->SwitchboardSection, supply);
+    EXPECT_EQ(ProjectRoot->TransformerName, "ТМ-400/10");
+    const double stored = line->SinglePhaseFaultCurrent;
+    EXPECT_GT(stored, line->BreakerRating * multiplicity);
+    EXPECT_EQ(stored, CurrentAt(line, head->FeederSection2, member->FeederSection2, supply,
+                                line->CrossSection, ProjectTransformer()));
+}
 }  // namespace
