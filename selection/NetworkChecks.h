@@ -268,6 +268,11 @@ private:
 
     // Fault current shapes of the trip raising.
     double FaultAtGroup(double g, double p, double s, const selection::TransformerRow& t);
+    // The fault current at the current line's end with every cable the raises of the line may
+    // reach at its largest: the line's, the switchboard's and the radial panel's at the last
+    // sections of their tables from the ones in force, a cascade's feeders at the end of their
+    // tables. A cable's impedance falls as its section grows, so no raise gives more.
+    double LargestFaultAtGroup(double g, double p, double s, const selection::TransformerRow& t);
     double FaultAtPanel(double p, double s, const selection::TransformerRow& t);
     double FaultAtSwitchboard(double s, const selection::TransformerRow& t);
     // Trip current of the breaker that protects the current panel's feeder.
@@ -285,6 +290,9 @@ private:
     // up to its head stepped together, one table entry at a time.
     bool RaiseCascadeForGroupTrip(double g, double p, double s, double power, double uk,
                                   GroupRaise then);
+    // One step of the feeders of the current panel's cascade up to its head; false when there is
+    // none to take: every feeder at the end of its table, or none that the step moves.
+    bool StepCascadeSection(TSitid* panel);
     bool RaiseTransformerForGroup(double g, double p, double s, GroupRaise first,
                                   GroupRaise second);
     // The sections of the switchboard and of its panels, to tell whether a raising cycle

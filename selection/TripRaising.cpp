@@ -24,6 +24,14 @@ std::vector<double> Candidates(const std::vector<double>& table, int count, doub
     return {};
 }
 
+// The largest of `from` and the sections a raise may take from it on.
+double LargestCandidate(const std::vector<double>& table, int count, double from) {
+    const std::vector<double> candidates = Candidates(table, count, from);
+    return std::max(from, candidates.empty()
+                              ? from
+                              : *std::max_element(candidates.begin(), candidates.end()));
+}
+
 // The cascade sections of the current switchboard's panels, neutral sections with them.
 struct FeederSections {
     TSitid* panel;
@@ -36,6 +44,14 @@ std::vector<FeederSections> KeepChainFeeders() {
         for (TSitid* q : selection::PanelsToChainEnd(*sw))
             kept.push_back({q, selection::CascadeSection(*q), q->FeederNeutralSection});
     return kept;
+}
+
+bool SameFeeders(const std::vector<FeederSections>& a, const std::vector<FeederSections>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const FeederSections& x, const FeederSections& y) {
+                          return x.panel == y.panel && x.section == y.section &&
+                                 x.neutral == y.neutral;
+                      });
 }
 
 void PutBackChainFeeders(const std::vector<FeederSections>& kept) {
@@ -54,6 +70,17 @@ selection::TransformerRow TransformerOf(double power, double uk) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Cascade feeders
+
+bool NetworkChecks::StepCascadeSection(TSitid* panel) {
+    const std::vector<FeederSections> before = KeepChainFeeders();
+    // Every feeder at the end of its table; or a feeder the walk cannot step (none of its
+    // table's entries, a member without a section), which a step would leave as it is forever.
+    if (StepCascadeSections(panel)) return false;
+    return !SameFeeders(before, KeepChainFeeders());
+}
+
+// ---------------------------------------------------------------------------------------------
 // Fault currents
 
 double NetworkChecks::FaultAtGroup(double g, double p, double s,
@@ -65,6 +92,32 @@ double NetworkChecks::FaultAtGroup(double g, double p, double s,
     // The line is tried with both its conductors at g, as it is laid when g is taken.
     return selection::FaultCurrentOfLineAt(selection::FaultPathThrough(*sw, s, panel, p, group, g),
                                            *group, t);
+}
+
+double NetworkChecks::LargestFaultAtGroup(double g, double p, double s,
+                                          const selection::TransformerRow& t) {
+    TGrsed* sw = selection::CurrentSwitchboard();
+    TSitid* panel = selection::CurrentPanel();
+    TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
+    if (!sw || !group) return 0.0;
+    const double line = LargestCandidate(group->AllowedSections, group->AllowedSectionCount, g);
+    const double board =
+        LargestCandidate(sw->SwitchboardSections, sw->SwitchboardSectionCount, s);
+    if (!InCascade(*panel))
+        return FaultAtGroup(
+            line, LargestCandidate(panel->FeederSections, panel->FeederSectionCount, p), board, t);
+    // The cascade's feeders stepped to the end of their tables, as far as its raise steps them,
+    // and put back.
+    const std::vector<FeederSections> kept = KeepChainFeeders();
+    sw->Panels.Cursor = panel;
+    while (StepCascadeSection(panel)) sw->Panels.Cursor = panel;
+    sw->Panels.Cursor = panel;
+    panel->SchemeGroups.Cursor = group;
+    const double largest = FaultAtGroup(line, p, board, t);
+    PutBackChainFeeders(kept);
+    sw->Panels.Cursor = panel;
+    panel->SchemeGroups.Cursor = group;
+    return largest;
 }
 
 double NetworkChecks::FaultAtPanel(double p, double s, const selection::TransformerRow& t) {
@@ -83,9 +136,17 @@ bool NetworkChecks::RaiseGroupCableForTrip(double g, double p, double s, double 
     if (!group) return false;
     const BreakerTrip trip = TripOf(group->BreakerType, group->BreakerRating);
     const selection::TransformerRow t = TransformerOf(power, uk);
+    const std::vector<double> candidates =
+        Candidates(group->AllowedSections, group->AllowedSectionCount, g);
+    // The current grows with the section: when the largest section the walk can reach does not
+    // bring the current above the trip current, no section does.
+    if (!candidates.empty()) {
+        const double largest = *std::max_element(candidates.begin(), candidates.end());
+        if (largest >= g && !CurrentExceeds(FaultAtGroup(largest, p, s, t), trip)) return false;
+    }
     double current = FaultAtGroup(g, p, s, t);
     double last = g;
-    for (double c : Candidates(group->AllowedSections, group->AllowedSectionCount, g)) {
+    for (double c : candidates) {
         if (CurrentExceeds(current, trip, true)) break;
         last = c;
         current = FaultAtGroup(c, p, s, t);
@@ -132,7 +193,7 @@ bool NetworkChecks::RaiseCascadeForGroupTrip(double g, double p, double s, doubl
         if ((this->*then)(g, p, s, power, uk)) return true;
         sw->Panels.Cursor = panel;
         panel->SchemeGroups.Cursor = group;
-        if (StepCascadeSections(panel)) break;  // every feeder at the end of its table
+        if (!StepCascadeSection(panel)) break;
     }
     PutBackChainFeeders(kept);
     sw->Panels.Cursor = panel;
@@ -175,10 +236,16 @@ bool NetworkChecks::RaiseTransformerForGroup(double g, double p, double s, Group
     // From the project's transformer on, each row once, rows of equal power included; the end
     // of the base ends the walk. The walk takes a transformer whose current equals the trip
     // current.
+    // The cable raises with a transformer can succeed only when the line's current with every
+    // cable at its largest is above the trip current.
+    const auto cablesCanTrip = [&](const selection::TransformerRow& row) {
+        return CurrentExceeds(
+            LargestFaultAtGroup(g, p, s, TransformerOf(row.power, row.uk)), trip);
+    };
     for (std::size_t t = *start; t < rows.size(); ++t) {
         if (CurrentExceeds(FaultAtGroup(g, p, s, rows[t]), trip, true) ||
-            (this->*first)(g, p, s, rows[t].power, rows[t].uk) ||
-            (this->*second)(g, p, s, rows[t].power, rows[t].uk)) {
+            (cablesCanTrip(rows[t]) && ((this->*first)(g, p, s, rows[t].power, rows[t].uk) ||
+                                        (this->*second)(g, p, s, rows[t].power, rows[t].uk)))) {
             TakeTransformer(rows[t]);
             return true;
         }
@@ -228,10 +295,20 @@ bool NetworkChecks::EnsureGroupTripCurrent() {
         supplyLonger ? &NetworkChecks::RaiseTransformerForGroupTrip
                      : &NetworkChecks::RaiseTransformerForGroupTripPanelFirst};
     // A breaker whose series the base does not hold trips on nothing: nothing to raise.
-    if (!TripOf(group->BreakerType, group->BreakerRating).known) return false;
+    const BreakerTrip trip = TripOf(group->BreakerType, group->BreakerRating);
+    if (!trip.known) return false;
+    // The raises of the cables with the project's transformer can succeed only when the line's
+    // current with every cable at its largest is above the trip current; else only the
+    // transformer's raise is tried.
+    PutBack(at);
+    panel->SchemeGroups.Cursor = group;
+    const bool cablesCanTrip = CurrentExceeds(
+        LargestFaultAtGroup(group->CrossSection, selection::RadialSection(*panel),
+                            sw->SwitchboardSection, TransformerOf(power, uk)),
+        trip);
     bool ok = false;
     for (GroupRaise raise : order)
-        if (!ok) ok = run(raise);
+        if (!ok && (cablesCanTrip || raise == order[3])) ok = run(raise);
     PutBack(at);
     panel->SchemeGroups.Cursor = group;
     if (!ok) return false;

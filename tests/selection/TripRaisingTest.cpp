@@ -244,4 +244,17 @@ TEST_F(CascadeLineTripTest, ALineNothingMakesTripLeavesTheProjectAsItWas) {
     EXPECT_EQ(sw->Panels.Cursor, member);
 }
 
+// A member whose feeder has no section yet cannot be stepped: the raises end with the other
+// feeders at the end of their tables instead of stepping the cascade forever.
+TEST_F(CascadeLineTripTest, AFeederWithoutASectionEndsTheRaises) {
+    member->FeederSection2 = 0;
+    line->BreakerRating = 1000;  // 10000 A: beyond any section and transformer of the base
+    const TreeImage before = ImageOf(*ProjectRoot);
+    alarm(300);  // a raise that never ends ends the test program
+    EXPECT_FALSE(checks().EnsureGroupTripCurrent());
+    alarm(0);
+    EXPECT_TRUE(ImageOf(*ProjectRoot) == before);
+    EXPECT_EQ(ProjectRoot->TransformerName, "ТМ-400/10");
+}
+
 }  // namespace
