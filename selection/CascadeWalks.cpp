@@ -64,7 +64,9 @@ void EquipmentSelection::ReorderCascade(TSitid* panel) {
         }
     }
 
-    // Each cascade contiguous behind its head.
+    // Each cascade contiguous behind its head: the next member moves up to the first place that
+    // is not a member's, and the panels it passes keep their order behind it (panels hanging on
+    // a member stand there in the order that put them behind it, whichever refresh this is).
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (!nodes[i]->FedFromSwitchboard) continue;
         const int head = nodes[i]->PanelNumber;
@@ -75,7 +77,7 @@ void EquipmentSelection::ReorderCascade(TSitid* panel) {
             if (IsMemberOf(*nodes[k], head)) continue;
             for (std::size_t j = k + 1; j < nodes.size(); ++j) {
                 if (IsMemberOf(*nodes[j], head)) {
-                    Exchange(*sw, nodes[k], nodes[j]);
+                    for (std::size_t at = j; at > k; --at) Exchange(*sw, nodes[at - 1], nodes[at]);
                     break;
                 }
             }

@@ -6,6 +6,7 @@
 #include "TreeBuilder.h"
 #include "TreeLookup.h"
 #include "editing/EditDialog.h"
+#include "groups/Dan12.h"
 
 namespace {
 
@@ -55,6 +56,27 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{"no feeding panels", "4 2 3", {4, 2, 3}}));
 
 using FeedRepairBound = FeedRepairTest;
+
+// Panels hanging on a trunk member, with another member behind them: the repair brings them
+// behind their feeder, the cascade's order brings the member back in front of them. A refresh
+// ends with the same order every time, the hanging panels in the order they stand in.
+TEST_F(FeedRepairTest, PanelsHangingOnATrunkMemberKeepTheirPlacesRefreshAfterRefresh) {
+    BuildSwitchboard(1, "10^ 13<10@10+ 3<13@10 29/13 28/13");
+    TGrsed* sw = SwitchboardNumbered(1);
+    sw->ChangedMark = 1;
+    const auto refresh = [&] {
+        // As a refresh orders the switchboard: the hanging panels, then the cascade.
+        ProjectRoot->Switchboards.Cursor = sw;
+        Form3->RepairPanelFeeds();
+        ProjectRoot->Switchboards.Cursor = sw;
+        Dan1->ReorderCascade(PanelNumbered(10));
+        return PanelOrder(1);
+    };
+    const std::vector<int> settled = {10, 13, 3, 29, 28};
+    EXPECT_EQ(refresh(), settled);
+    EXPECT_EQ(refresh(), settled);
+    EXPECT_EQ(refresh(), settled);
+}
 
 // Two panels feeding each other: no order satisfies both, every round exchanges them. After the
 // first check the repairs run panels x panels + 1 = 5 times, an odd number of exchanges.
