@@ -131,7 +131,7 @@ void TForm1::DropProject() {
     // waiting to be settled and the edit dialog's undo data belong to the project that is gone.
     if (Dan1) {
         Dan1->EndGroupChange();
-        Dan1->ForgetUnsettledLines();
+        Dan1->ForgetProject();
     }
     if (Form3) {
         Form3->SavedSwitchboard = nullptr;

@@ -253,14 +253,8 @@ bool TForm1::LoadProject(const std::string& path) {
     Form2->ShowOverMainWindow();
     SetStatusText(path);
     // Said once; the project stays as the file has it.
-    if (!untripped.empty()) {
-        std::string names;
-        for (const std::string& name : untripped) names += (names.empty() ? "" : ", ") + name;
-        platform::MessageBox(
-            "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
-            "расцепителя автомата групп: " +
-                names + ".",
-            "Предупреждение", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-    }
+    if (!untripped.empty())
+        platform::MessageBox(TDan1::UntrippedLinesMessage(untripped), "Предупреждение",
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     return true;
 }

@@ -160,8 +160,8 @@ public:
     // unsettled: whatever shows, prints or writes its values settles it first, once after each
     // accepted line, and the window stays open with its entries for the next line.
     void SettleGroupEntry();
-    // The project the accepted lines belonged to is gone: nothing is left to settle.
-    void ForgetUnsettledLines();
+    // The project is gone: no line waits to be settled, none was told of as not tripping.
+    void ForgetProject();
     // Lines were accepted since the project was last refreshed.
     bool LinesUnsettled() const { return linesUnsettled_; }
     // Takes the group line being added off its panel (only it, and only while it is in the
@@ -177,8 +177,14 @@ public:
     bool SelectCablesWithoutRaising();
     // Every fault current of the project for the sections in force, as the refresh computes
     // them, nothing raised (as opening a project computes them); returns the names of the group
-    // lines whose breaker does not trip on the current at their end.
+    // lines whose breaker does not trip on the current at their end, which then count as told.
     std::vector<std::string> ComputeAllFaultCurrents();
+    // The group lines whose breaker (of a series the base holds) does not trip on the fault
+    // current stored at their end; none without the project's transformer, nor a line whose
+    // current was not computed (0: no section on its way).
+    std::vector<std::string> UntrippedLines();
+    // The warning that names those lines.
+    static std::string UntrippedLinesMessage(const std::vector<std::string>& names);
     // After a refused edit: the group line as it was before the edit goes back into the panel
     // with the values the root, the switchboard and the panel had when the edit began.
     bool RestoreEditedGroup(TGrsed* switchboard, TSitid* panel);
@@ -247,6 +253,11 @@ private:
     bool EnteringNewLines() const;
     // A line was accepted since the project was last refreshed.
     bool linesUnsettled_ = false;
+    // The lines the user was told do not trip their breakers (on opening or after a refresh).
+    std::vector<std::string> untrippedTold_;
+    // After a refresh: the lines that no longer trip their breakers and were not told of yet are
+    // named, once.
+    void TellUntrippedLines();
     // The commands' own closing, which finishes nothing.
     void CloseQuietly();
     bool closingQuietly_ = false;

@@ -121,8 +121,9 @@ void TDan1::SettleGroupEntry() {
     if (linesUnsettled_) RefreshProject();
 }
 
-void TDan1::ForgetUnsettledLines() {
+void TDan1::ForgetProject() {
     linesUnsettled_ = false;
+    untrippedTold_.clear();
 }
 
 void TDan1::RefreshProject() {
@@ -220,6 +221,9 @@ void TDan1::RefreshProject() {
     });
     RedrawPicture();
     ListNamesFromTree();
+    // A change can leave a line whose breaker no raise brings to trip (a smaller transformer, a
+    // breaker of another rating upstream): the project stays, the user is told.
+    TellUntrippedLines();
     // What this refresh left, the places the drawing gave the switchboards included, is what
     // the next one compares with. After a failure, sections still moving, or a value every
     // switchboard reads changed on the way (the switchboards selected before the change keep
@@ -454,31 +458,59 @@ std::vector<std::string> TDan1::ComputeAllFaultCurrents() {
     TGrsed& root = *ProjectRoot;
     const auto [rows, found] = selection::RowsWithProjectTransformer();
     const selection::TransformerRow* t = found ? &rows[*found] : nullptr;
+    chains::ForEachSwitchboard(root, [&](TGrsed& sw) { StoreFaultCurrents(sw, t); });
+    root.ResetCursors();
+    untrippedTold_ = UntrippedLines();
+    return untrippedTold_;
+}
+
+std::vector<std::string> TDan1::UntrippedLines() {
     std::vector<std::string> untripped;
+    if (!ProjectRoot || !selection::RowsWithProjectTransformer().project) return untripped;
     // The lines of a project share a few series: the last one's trip is kept.
     std::string series;
     BreakerTrip perAmpere;
-    chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
-        StoreFaultCurrents(sw, t);
-        if (!t) return;
-        ForEachCountedPanel(root, sw, [&](TSitid& panel) {
-            ForEachGroup(panel, [&](TCxemaGrupd& group) {
-                if (group.BreakerRating <= 0) return;
-                if (series.empty() || group.BreakerType != series) {
-                    series = group.BreakerType;
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+        for (const TSitid* panel : chains::PanelsOf(*sw)) {
+            for (const TCxemaGrupd* group : chains::Elements(
+                     panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
+                // No breaker, or no current computed (a supply without a section: a part of
+                // the network without load).
+                if (group->BreakerRating <= 0 || group->SinglePhaseFaultCurrent == 0.0) continue;
+                if (series.empty() || group->BreakerType != series) {
+                    series = group->BreakerType;
                     perAmpere = TripOf(series, 1.0);
                 }
                 // A breaker of a series the base holds that does not trip at the line's end.
                 const BreakerTrip trip{perAmpere.multiplicity,
-                                       group.BreakerRating * perAmpere.multiplicity,
+                                       group->BreakerRating * perAmpere.multiplicity,
                                        perAmpere.known};
-                if (trip.known && !CurrentExceeds(group.SinglePhaseFaultCurrent, trip))
-                    untripped.push_back(group.GroupName);
-            });
-        });
-    });
-    root.ResetCursors();
+                if (trip.known && !CurrentExceeds(group->SinglePhaseFaultCurrent, trip))
+                    untripped.push_back(group->GroupName);
+            }
+        }
+    }
     return untripped;
+}
+
+std::string TDan1::UntrippedLinesMessage(const std::vector<std::string>& names) {
+    std::string listed;
+    for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
+    return "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
+           "расцепителя автомата групп: " +
+           listed + ".";
+}
+
+void TDan1::TellUntrippedLines() {
+    std::vector<std::string> untripped = UntrippedLines();
+    std::vector<std::string> fresh;
+    for (const std::string& name : untripped)
+        if (std::find(untrippedTold_.begin(), untrippedTold_.end(), name) == untrippedTold_.end())
+            fresh.push_back(name);
+    untrippedTold_ = std::move(untripped);
+    if (!fresh.empty())
+        platform::MessageBox(UntrippedLinesMessage(fresh), "Предупреждение",
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
 void TDan1::RedrawPicture() {

@@ -588,8 +588,10 @@ protected:
         here.bytes = FileOfTree(here.refusal);
         if (!checkSteps_ || !here.refusal.empty()) return here;
         const TreeImage built = ReopeningImage(*ProjectRoot);
+        // Lines whose breakers no raise brought to trip stay, told of; opening names them again.
+        const std::vector<std::string> untripped = Dan1->UntrippedLines();
         here.failures += FullRefreshChanges(here.bytes);
-        here.failures += ReopenedHere(here.bytes, built);
+        here.failures += ReopenedHere(here.bytes, built, untripped);
         return here;
     }
 
@@ -700,8 +702,10 @@ protected:
     }
 
     // The bytes written as File > Save writes them, opened as File > Open opens them, every
-    // value of the tree and then the file compared with those before.
-    std::string ReopenedHere(const std::string& bytes, const TreeImage& built) {
+    // value of the tree and then the file compared with those before. Opening says nothing but
+    // the names of the lines that do not trip their breakers, as the project has them.
+    std::string ReopenedHere(const std::string& bytes, const TreeImage& built,
+                             const std::vector<std::string>& untripped) {
         platform::SetSettingsFile(settingsDir_.filePath("reopening.ini").toStdString());
         const std::string path = settingsDir_.filePath("reopening.VPQ").toStdString();
         std::ofstream(path, std::ios::binary) << bytes;
@@ -710,7 +714,9 @@ protected:
         std::string changes;
         const std::vector<ScriptedResponder::Event>& log = responder_.Log();
         for (std::size_t i = events; i < log.size(); ++i)
-            if (log[i].kind == ScriptedResponder::Event::Kind::Message)
+            if (log[i].kind == ScriptedResponder::Event::Kind::Message &&
+                (untripped.empty() ||
+                 log[i].message.text != TDan1::UntrippedLinesMessage(untripped)))
                 changes += "File > Open said " + Quoted(log[i].message.text) + "\n";
         if (!opened || !ProjectRoot) return changes + "File > Open refused the file\n";
         const std::string differences = ReopeningDifferences(built, ReopeningImage(*ProjectRoot));

@@ -1,0 +1,61 @@
+// A change after which a group line's breaker no longer trips at the line's end, whatever the
+// raises of sections and transformer try, keeps the project as the change left it and names the
+// line once, as opening a project does; a later change that leaves it so says nothing new.
+#include <gtest/gtest.h>
+
+#include "EditFixture.h"
+#include "TreeLookup.h"
+#include "groups/Dan12.h"
+#include "model/Classd.h"
+
+namespace {
+
+TCxemaGrupd* LineNamed(int panel, const std::string& name) {
+    TSitid* p = PanelNumbered(panel);
+    for (TCxemaGrupd* g = p ? p->SchemeGroups.First : nullptr; g; g = g->SchemeGroups.Next)
+        if (g->GroupName == name) return g;
+    return nullptr;
+}
+
+class UntrippedLinesTold : public EditTest {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        BuildSwitchboard(1, "1 2");
+        AddLoads(1, {5, 3});
+        AddLoads(2, {4});
+        PanelNumbered(1)->FeederCableName = "КЩ1";
+        PanelNumbered(2)->FeederCableName = "КЩ2";
+        ProjectRoot->TransformerName = "ТМ-400/10";
+        Refresh();
+        ASSERT_TRUE(responder_.Messages().empty());
+    }
+
+    // "Редактирование" > "Группы", a line of panel 1, "Удалить": the deletion and the refresh
+    // of the project after it; `said`: the warning the refresh gives.
+    void DeleteLineOfPanel1(const std::string& line, const std::string& said = "") {
+        OpenGroups();
+        ChooseLeft("1");
+        ChooseRight(line);
+        if (!said.empty()) responder_.ExpectMessage(said, "Предупреждение", platform::mrOk);
+        Delete();
+        responder_.VerifyDone();
+    }
+};
+
+TEST_F(UntrippedLinesTold, ALineNoRaiseBringsToTripIsNamedOnce) {
+    // A breaker of 1000 A on line Г1-2 trips at 10000 A or more, beyond any current the base's
+    // transformers drive through its cables.
+    TCxemaGrupd* line = LineNamed(2, "Г1-2");
+    ASSERT_NE(line, nullptr);
+    line->BreakerType = "ВА47-29 3P C";
+    line->BreakerRating = 1000;
+    DeleteLineOfPanel1("Г2-1",
+                       "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
+                       "расцепителя автомата групп: Г1-2.");
+    EXPECT_EQ(LineNamed(2, "Г1-2")->BreakerRating, 1000) << "the project stays as it is";
+    // Still so after the next change: nothing more is said (an unscripted message fails).
+    DeleteLineOfPanel1("Г1-1");
+}
+
+}  // namespace
