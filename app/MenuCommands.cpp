@@ -260,15 +260,7 @@ void TForm1::N11Click() {
     const TGrsed& root = *ProjectRoot;
 
     // The group entry window for adding group lines.
-    Dan1->Edit2->setEnabled(true);
-    Dan1->Edit1->setEnabled(true);
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{Dan1->sledychi, Dan1->ok, Dan1->ComboBox2, Dan1->Label2})
-        control->show();
-    Dan1->cancel->hide();
-    Dan1->Button1->hide();
-    Dan1->setWindowTitle("Данные ");
-    Dan1->setFixedSize(300, 395);
+    Dan1->ShowEntryFace();
 
     // Every panel of the project; a panel hanging on another one as "feeder(number)".
     FillList(*Dan1->ComboBox2, ProjectPanelItems(root));

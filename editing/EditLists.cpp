@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Mainform.h"
+#include "app/SchemeWindow.h"
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
@@ -17,12 +18,16 @@ namespace editing {
 
 namespace {
 
-// Follows the editors' windows as they show and hide.
+// Follows the editors' windows as they show and hide, and as they change their caption: the
+// group line window entering lines becomes the group editor by its caption while it stays
+// shown.
 class EditorWatch : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show || event->type() == QEvent::Hide) UpdateEditCommands();
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+            event->type() == QEvent::WindowTitleChange)
+            UpdateEditCommands();
         return QObject::eventFilter(watched, event);
     }
 };
@@ -67,6 +72,10 @@ void UpdateEditCommands() {
          {Form1->N21, Form1->N11, Form1->N30, Form1->N4, Form1->N25, Form1->ToolButton15,
           Form1->ToolButton17, Form1->ToolButton32, Form1->ToolButton35, Form1->ToolButton37})
         command->setEnabled(free);
+    // The scheme window's popup offers the same commands.
+    if (Form2)
+        for (QAction* command : {Form2->N9, Form2->N10, Form2->N24, Form2->N25, Form2->N26})
+            command->setEnabled(free);
 }
 
 }  // namespace editing

@@ -15,10 +15,11 @@ void RefillSwitchboardList();
 void RefillNameLists();
 
 // While an editor is open (the group line window in its edit mode or the connection window in
-// an edit layout) the commands that open another editor or the connection window are disabled.
+// an edit layout) the commands that open another editor or the connection window are disabled,
+// in the main window's menu and toolbar and in the scheme window's popup.
 void UpdateEditCommands();
 // Keeps those commands up to date as the editors' windows (the connection window given, and
-// the group line window) show and hide.
+// the group line window) show, hide and change their caption.
 void WatchEditors(QWidget& shiti);
 
 }  // namespace editing

@@ -153,6 +153,13 @@ void TForm3::OpenGroupEditor(QObject*) {
     PutBack(sw, panel);
     panel->SchemeGroups.Cursor = group;
 
+    // The power system dialog left with "отмена": no edit is under way, and the group line
+    // window, when it was entering lines, goes on entering them without the editor's buttons.
+    const auto notOpened = [&] {
+        EndEdit();
+        if (d.isVisible()) d.ShowEntryFace();
+    };
+
     // An unbalanced load opens with its per-phase values.
     const auto unbalanced = [&](auto& chain, auto link, int count, auto nameOf, auto kindOf,
                                 auto symmetric) {
@@ -166,6 +173,8 @@ void TForm3::OpenGroupEditor(QObject*) {
             if (go) {
                 ShowCentred(d);
                 d.RadioButton2->setChecked(true);
+            } else {
+                notOpened();
             }
             return true;
         }
@@ -185,7 +194,10 @@ void TForm3::OpenGroupEditor(QObject*) {
             [](const TFasaGrup3d& r) { return r.PhaseKind3; },
             [](const TFasaGrup3d& r) { return r.Symmetric3; }))
         return;
-    if (AskSupplyPower()) ShowCentred(d);
+    if (AskSupplyPower())
+        ShowCentred(d);
+    else
+        notOpened();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -94,6 +94,17 @@ void TDan1::ShowEditFace() {
     Button1->show();
 }
 
+void TDan1::ShowEntryFace() {
+    Edit2->setEnabled(true);
+    Edit1->setEnabled(true);
+    for (QWidget* control : std::initializer_list<QWidget*>{sledychi, ok, ComboBox2, Label2})
+        control->show();
+    cancel->hide();
+    Button1->hide();
+    setWindowTitle("Данные ");
+    setFixedSize(300, 395);
+}
+
 void TDan1::FillPanelNumbers() {
     const PanelNumberList list = ListPanelNumbers(ProjectRoot);
     ComboBox2->clear();

@@ -64,6 +64,9 @@ public:
     // (the edited line keeps its panel), "Изменить" and "Отменa" in the places of "Применить"
     // and "закрыть".
     void ShowEditFace();
+    // The face of the entry of new lines ("Данные "): "Применить", "закрыть" and the panel row
+    // shown, "Изменить" and "Отменa" hidden, power and cos phi open to typing.
+    void ShowEntryFace();
 
     // Lists the panels of the current switchboard in ComboBox2 ("Щит №"), the last panel chosen
     // when it hangs on another panel; the switchboard's panel cursor ends on its last panel.
