@@ -138,13 +138,13 @@ bool NetworkChecks::RaiseGroupCableForTrip(double g, double p, double s, double 
     const selection::TransformerRow t = TransformerOf(power, uk);
     const std::vector<double> candidates =
         Candidates(group->AllowedSections, group->AllowedSectionCount, g);
+    double current = FaultAtGroup(g, p, s, t);
     // The current grows with the section: when the largest section the walk can reach does not
     // bring the current above the trip current, no section does.
-    if (!candidates.empty()) {
+    if (!CurrentExceeds(current, trip, true) && !candidates.empty()) {
         const double largest = *std::max_element(candidates.begin(), candidates.end());
         if (largest >= g && !CurrentExceeds(FaultAtGroup(largest, p, s, t), trip)) return false;
     }
-    double current = FaultAtGroup(g, p, s, t);
     double last = g;
     for (double c : candidates) {
         if (CurrentExceeds(current, trip, true)) break;
@@ -297,18 +297,20 @@ bool NetworkChecks::EnsureGroupTripCurrent() {
     // A breaker whose series the base does not hold trips on nothing: nothing to raise.
     const BreakerTrip trip = TripOf(group->BreakerType, group->BreakerRating);
     if (!trip.known) return false;
-    // The raises of the cables with the project's transformer can succeed only when the line's
-    // current with every cable at its largest is above the trip current; else only the
-    // transformer's raise is tried.
-    PutBack(at);
-    panel->SchemeGroups.Cursor = group;
-    const bool cablesCanTrip = CurrentExceeds(
-        LargestFaultAtGroup(group->CrossSection, selection::RadialSection(*panel),
-                            sw->SwitchboardSection, TransformerOf(power, uk)),
-        trip);
-    bool ok = false;
-    for (GroupRaise raise : order)
-        if (!ok && (cablesCanTrip || raise == order[3])) ok = run(raise);
+    // The raises of the supply cables with the project's transformer can succeed only when the
+    // line's current with every cable at its largest is above the trip current; else only the
+    // transformer's raise is tried after the line's own.
+    const auto cablesCanTrip = [&] {
+        PutBack(at);
+        panel->SchemeGroups.Cursor = group;
+        return CurrentExceeds(
+            LargestFaultAtGroup(group->CrossSection, selection::RadialSection(*panel),
+                                sw->SwitchboardSection, TransformerOf(power, uk)),
+            trip);
+    };
+    bool ok = run(order[0]);
+    if (!ok && cablesCanTrip()) ok = run(order[1]) || run(order[2]);
+    if (!ok) ok = run(order[3]);
     PutBack(at);
     panel->SchemeGroups.Cursor = group;
     if (!ok) return false;
