@@ -443,12 +443,12 @@ void TDan1::RestoreSnapshotAt(const Cursors& at) {
 }
 
 void TDan1::RollBackAdding(QObject* sender, const Cursors& saved, bool recalculate) {
-    // The project's values come back only with the line gone: they belong to the project
-    // without it.
+    // The project as it was before the line comes back only with the line gone: it belongs to
+    // the project without it.
     if (TakeOffPendingGroup()) {
         if (recalculate) RecalculateNetwork();
         SetCursors(saved);
-        RestoreSnapshotWithoutLine();
+        RestoreProjectBeforeLine();
         CopyPanelCounts();
     }
     ApplyAndRefresh(sender);

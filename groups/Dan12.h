@@ -356,18 +356,17 @@ private:
                                 int origin, bool tracked);
     // The new panel's breakers, then the cables and the deviation at the moved line's consumer
     // (raised, or reduced on the user's word); false when the line was refused and taken back.
-    bool CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool adding,
-                             const RemedySnapshots& beforeLine);
-    // The project with the new panel becomes the state later failures return to.
-    void KeepProjectWithNewPanel(const Cursors& at);
+    bool CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool adding);
+    // In an edit the project with the new panel becomes the state later failures of the edit
+    // return to; a line being added keeps the state before it, which a later refusal returns to
+    // with the new panel gone.
+    void KeepProjectWithNewPanel(const Cursors& at, bool adding);
     void UndoAfterFailedRecheck(const Cursors& at, bool adding);
     void DeclineNewPanelDialog(const Cursors& at);
     bool ReselectNewPanelBreakers(const Cursors& at);
     // The remedy's line refused after it moved: taken off the new panel, which goes too, the
     // state before it came back (or the edited line as it was); FailureFlag set.
     void RefuseMovedGroup(const Cursors& at, TSitid* added);
-    // The panel the remedy made, with whatever it holds, when it is still in the switchboard.
-    void DropNewPanel(TGrsed* switchboard, TSitid* added);
     void EndRemedyWithFailure();
 
     // Steps of the refresh.

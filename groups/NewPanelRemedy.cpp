@@ -1,7 +1,6 @@
 // The new-panel remedy: a group line that its panel's or switchboard's breaker cannot protect
 // against a short circuit moves to a new panel of its own, connected by the user in the reduced
 // connection window.
-#include <algorithm>
 #include <cmath>
 
 #include "app/Mainform.h"
@@ -18,7 +17,6 @@
 #include "platform/ProgramFolder.h"
 #include "selection/CheckWindows.h"
 #include "selection/SelectionSupport.h"
-#include "selection/TreeEdits.h"
 
 namespace {
 
@@ -54,7 +52,8 @@ void TDan1::ConnectNewPanel(bool separateBreaker, TGrsed* switchboard, TCxemaGru
     // What is being done, as it stands while the line is still in the tree.
     const bool adding = selection::CurrentChange() == selection::ChangeKind::AddingGroup;
     const bool groupEdit = selection::CurrentChange() == selection::ChangeKind::GroupEdit;
-    // The state before the line came, for a window closed without a new panel.
+    // The state before the line came, for a window closed without a new panel and for a line
+    // being added that is refused on the new panel.
     const RemedySnapshots beforeLine{SwitchboardSnapshots, PanelSnapshots, PanelSnapshotCount};
 
     if (!TakeLineOffOldPanel(at, scheme.GroupName)) {
@@ -77,9 +76,16 @@ void TDan1::ConnectNewPanel(bool separateBreaker, TGrsed* switchboard, TCxemaGru
     if (!(Form3 && Form3->PanelRestoredFlag)) {
         const Cursors atNew = PlaceLineOnNewPanel(at, {scheme, single, two, three}, separateBreaker,
                                                   origin, adding || groupEdit);
-        if (!atNew.panel || !CheckLineOnNewPanel(at, atNew, adding, beforeLine)) return;
+        if (!atNew.panel) return;
+        if (adding) {
+            // Refused from here on, now or by a later check, the line takes its new panel with
+            // it, and the project is as it was before the line.
+            PutBackSnapshots(beforeLine);
+            TrackNewPanelOfLine(atNew.switchboard, atNew.panel, at.panel);
+        }
+        if (!CheckLineOnNewPanel(at, atNew, adding)) return;
     }
-    KeepProjectWithNewPanel(at);
+    KeepProjectWithNewPanel(at, adding);
 }
 
 void TDan1::PutBackSnapshots(const RemedySnapshots& snapshots) {
@@ -205,22 +211,22 @@ TDan1::Cursors TDan1::PlaceLineOnNewPanel(const Cursors& at, const MovedLine& li
     return {sw, added};
 }
 
-bool TDan1::CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool adding,
-                                const RemedySnapshots& beforeLine) {
+bool TDan1::CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool adding) {
     TSitid* added = atNew.panel;
     const auto refuse = [&] {
-        if (adding) PutBackSnapshots(beforeLine);
         RefuseMovedGroup(at, added);
         return false;
     };
     if (!ReselectNewPanelBreakers(atNew)) {
-        // The selection has taken the line back to the project without it, as the recheck of
-        // the old panel left it; its panel goes too, and a line being added leaves the project
-        // as it was before the line came.
-        DropNewPanel(atNew.switchboard, added);
+        // The selection has refused the line. A line being added went back with its new panel
+        // to the project as it was before it, unless only a table lookup failed: then both go
+        // now. In an edit the selection has taken the line back, and its panel goes here.
         if (adding) {
-            PutBackSnapshots(beforeLine);
-            RestoreSnapshotAt(at);
+            SetCursors(at);
+            if (NewPanelOfLineTracked()) RestoreProjectBeforeLine();
+            CopyPanelCounts();
+        } else {
+            DropNewPanel(atNew.switchboard, added);
         }
         FillPanelNumbers();
         return false;
@@ -272,14 +278,16 @@ bool TDan1::CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool ad
     return true;
 }
 
-void TDan1::KeepProjectWithNewPanel(const Cursors& at) {
+void TDan1::KeepProjectWithNewPanel(const Cursors& at, bool adding) {
     TGrsed* root = ProjectRoot;
     TGrsed* switchboard = at.switchboard;
-    // The project with the new panel is the state later failures return to; they take the line
-    // off before.
     SetCursors(at);
-    TakeProjectSnapshotWithLine();
-    RestoreProjectSnapshot();
+    // In an edit the project with the new panel is the state later failures of the edit return
+    // to; a line being added keeps the snapshot from before it.
+    if (!adding) {
+        TakeProjectSnapshot();
+        RestoreProjectSnapshot();
+    }
     root->Switchboards.Cursor = switchboard;
     switchboard->Panels.Cursor = switchboard->Panels.Last;
     if (TSitid* last = switchboard->Panels.Last)
@@ -364,34 +372,24 @@ void TDan1::RefuseMovedGroup(const Cursors& at, TSitid* added) {
     // switchboard edit it goes with the panel, and the edit's own undo brings it back.
     SetCursors({at.switchboard, added});
     RemoveLastGroup();
-    // The new panel goes before anything is put back: the snapshots and copies do not know it.
-    DropNewPanel(at.switchboard, added);
-    RecalculateNetwork();
-    SetCursors(at);
-    if (selection::CurrentChange() == selection::ChangeKind::GroupEdit)
-        RestoreEditedGroup(Form3 ? Form3->SavedSwitchboard : nullptr,
-                           Form3 ? Form3->SavedPanel : nullptr);
-    else
-        RestoreSnapshotAt(at);
+    if (selection::CurrentChange() == selection::ChangeKind::AddingGroup) {
+        SetCursors(at);
+        RestoreProjectBeforeLine();
+        CopyPanelCounts();
+    } else {
+        // The new panel goes before anything is put back: the snapshots and copies do not know
+        // it.
+        DropNewPanel(at.switchboard, added);
+        RecalculateNetwork();
+        SetCursors(at);
+        if (selection::CurrentChange() == selection::ChangeKind::GroupEdit)
+            RestoreEditedGroup(Form3 ? Form3->SavedSwitchboard : nullptr,
+                               Form3 ? Form3->SavedPanel : nullptr);
+        else
+            RestoreSnapshotAt(at);
+    }
     FillPanelNumbers();
     EndRemedyWithFailure();
-}
-
-void TDan1::DropNewPanel(TGrsed* switchboard, TSitid* added) {
-    TGrsed* root = ProjectRoot;
-    if (!root || !added) return;
-    // Looked up through the tree: an undo may have rebuilt the switchboard meanwhile.
-    for (TGrsed* sw : chains::SwitchboardsOf(*root)) {
-        if (sw != switchboard) continue;
-        const std::vector<TSitid*> linked = selection::PanelsToChainEnd(*sw);
-        if (std::find(linked.begin(), linked.end(), added) == linked.end()) return;
-        // A snapshot put back meanwhile counts the panels as they were before this one.
-        sw->PanelCount = static_cast<int>(linked.size());
-        root->Switchboards.Cursor = sw;
-        selection::TreeEdits().DeletePanel(added);
-        root->Switchboards.Cursor = sw;
-        return;
-    }
 }
 
 void TDan1::EndRemedyWithFailure() {

@@ -1,12 +1,15 @@
 // The group line in progress, the cancellation of the change in progress and the rollbacks that
 // the failed checks share.
 #include <algorithm>
+#include <utility>
 
 #include "model/Chains.h"
+#include "model/TreeEditing.h"
 #include "platform/Messages.h"
 #include "selection/CheckWindows.h"
 #include "selection/NetworkChecks.h"
 #include "selection/SelectionSupport.h"
+#include "selection/TreeEdits.h"
 
 namespace {
 
@@ -55,12 +58,14 @@ void NetworkChecks::TrackGroupChange(TCxemaGrupd* group) {
     trackedGroup_ = group;
     trackedName_ = group ? group->GroupName : std::string();
     changeUnderWay_ = group != nullptr;
+    newPanelOfLine_.reset();
 }
 
 void NetworkChecks::EndGroupChange() {
     trackedGroup_ = nullptr;
     trackedName_.clear();
     changeUnderWay_ = false;
+    newPanelOfLine_.reset();
 }
 
 TSitid* NetworkChecks::GroupChangePanel() const {
@@ -148,13 +153,51 @@ bool NetworkChecks::TakeOffTrackedGroup() {
     return true;
 }
 
-void NetworkChecks::RollbackAdding(const Cursors& at) {
-    // The snapshot belongs to the line being added: it comes back only with the line gone.
-    if (TakeOffTrackedGroup()) {
-        PutBack(at);
-        RestoreSnapshotWithoutLine();
+void NetworkChecks::TrackNewPanelOfLine(TGrsed* switchboard, TSitid* panel, TSitid* from) {
+    newPanelOfLine_ = NewPanelOfLine{switchboard, panel, from};
+}
+
+void NetworkChecks::RestoreProjectBeforeLine() {
+    if (!ProjectRoot) return;
+    Cursors at = SaveCursors();
+    // The panel goes first: the snapshot and the values before the line know the switchboard
+    // without it.
+    if (const std::optional<NewPanelOfLine> made = std::exchange(newPanelOfLine_, std::nullopt)) {
+        if (at.panel == made->panel) at = {made->switchboard, made->from};
+        DropNewPanel(made->switchboard, made->panel);
     }
     PutBack(at);
+    RestoreProjectSnapshot();
+    PutBack(at);
+}
+
+void NetworkChecks::DropNewPanel(TGrsed* switchboard, TSitid* added) {
+    TGrsed* root = ProjectRoot;
+    if (!root || !added) return;
+    // Looked up through the tree: an undo may have rebuilt the switchboard meanwhile.
+    for (TGrsed* sw : chains::SwitchboardsOf(*root)) {
+        if (sw != switchboard) continue;
+        const std::vector<TSitid*> linked = selection::PanelsToChainEnd(*sw);
+        if (std::find(linked.begin(), linked.end(), added) == linked.end()) return;
+        // A snapshot put back meanwhile counts the panels as they were before this one.
+        sw->PanelCount = static_cast<int>(linked.size());
+        root->Switchboards.Cursor = sw;
+        selection::TreeEdits().DeletePanel(added);
+        root->Switchboards.Cursor = sw;
+        return;
+    }
+}
+
+void NetworkChecks::RollbackAdding(const Cursors& at) {
+    // The project before the line comes back only with the line gone: it belongs to the project
+    // without it.
+    Cursors back = at;
+    if (TakeOffTrackedGroup()) {
+        PutBack(at);
+        RestoreProjectBeforeLine();
+        back = SaveCursors();
+    }
+    PutBack(back);
     FailureFlag = 1;
 }
 

@@ -74,13 +74,25 @@ public:
     // longer tracked, the change goes on. False when no tracked group line is in the tree: nothing
     // changes.
     bool RemoveTrackedGroup();
+    // The panel the new-panel remedy made for the group line being added, and the panel the line
+    // came from: a refusal of the line from then on takes that panel with it. Forgotten when
+    // another line is tracked and when the change ends.
+    void TrackNewPanelOfLine(TGrsed* switchboard, TSitid* panel, TSitid* from);
+    bool NewPanelOfLineTracked() const { return newPanelOfLine_.has_value(); }
+    // The project as it was before the group line being added, once the line is off (or still
+    // on the panel made for it): that panel goes with whatever it holds, then the snapshot and the
+    // values kept before the line come back. The cursors stay where they were, or go to the
+    // panel the line came from when they were on the panel that went.
+    void RestoreProjectBeforeLine();
+    // The panel the remedy made, with whatever it holds, when it is still in the switchboard.
+    void DropNewPanel(TGrsed* switchboard, TSitid* added);
 
     // --- Edit cancellation ---
 
     // Undoes the change in progress: a group line edit (the new version goes, the old one comes
     // back), a panel connection change, a switchboard edit (each with "Редактирование
-    // отменяется"), or the group line being added (taken off, the project snapshot put back,
-    // FailureFlag set). Nothing happens without a change in progress.
+    // отменяется"), or the group line being added (taken off, the project as it was before the
+    // line put back, FailureFlag set). Nothing happens without a change in progress.
     void CancelEditing();
 
     // --- Breaker series lists (into the breaker dialog's list) ---
@@ -245,8 +257,10 @@ private:
     // it is not in the tree.
     bool TakeOffTrackedGroup();
     // Rollbacks of a failed change (the cursors are those saved when the check began): the group
-    // line being added goes and the snapshot comes back (FailureFlag set); the new version of an
-    // edited group line goes and the old one comes back; a panel's connection is put back.
+    // line being added goes and the project as it was before it comes back, the cursors on the
+    // panel the line came from when they were on the new panel made for it (FailureFlag set);
+    // the new version of an edited group line goes and the old one comes back; a panel's
+    // connection is put back.
     void RollbackAdding(const Cursors& at);
     void RollbackGroupEdit(const Cursors& at);
     void RollbackPanelEdit(QObject* sender, const Cursors& at, bool restoredFlag);
@@ -302,5 +316,11 @@ private:
     TCxemaGrupd* trackedGroup_ = nullptr;
     std::string trackedName_;
     bool changeUnderWay_ = false;
+    struct NewPanelOfLine {
+        TGrsed* switchboard = nullptr;
+        TSitid* panel = nullptr;
+        TSitid* from = nullptr;
+    };
+    std::optional<NewPanelOfLine> newPanelOfLine_;
     bool transformerBaseRanOut_ = false;
 };

@@ -80,8 +80,11 @@ void NetworkChecks::FailWithoutRemedy(Check check, QObject* sender, const Cursor
 
 void NetworkChecks::TakeBackAfterLookup(const Cursors& at) {
     PutBack(at);
+    // A line being added is taken back with the cursors where its rollback leaves them: the
+    // panel made for it may have gone with it.
+    const bool adding = selection::CurrentChange() == selection::ChangeKind::AddingGroup;
     CancelEditing();
-    PutBack(at);
+    if (!adding) PutBack(at);
     FailureFlag = 1;
 }
 

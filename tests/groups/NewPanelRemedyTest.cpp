@@ -190,6 +190,23 @@ protected:
         responder_.VerifyDone();
     }
 
+    // "Гр1" (2.2 kW on one phase) of that length on panel 3 once breakers are held against a
+    // short circuit: the offer answered Yes, the line moved to new panel 7 and refused with that
+    // message.
+    void RefuseLineMovedToPanel7(const std::string& length, const std::string& refusal) {
+        Entry far = SmallLine("3", "Гр1", "К1");
+        far.length = length;
+        Fill(far);
+        ExpectBreakerDialogs({"Группы"});
+        responder_.ExpectMessage(kShortOffer, kCaption, mrYes);
+        ExpectRecheckBreakers("C3");
+        ExpectNewPanelWindow("7", "КЩ7");
+        ExpectNewPanelBreakers();
+        responder_.ExpectMessage(refusal, kCaption, platform::mrOk);
+        Apply();
+        responder_.VerifyDone();
+    }
+
     // The line "Гр1" refused with its new panel 7: the project as `before` the line.
     void ExpectRefusedWithTheNewPanel(const TreeImage& before) {
         EXPECT_EQ(Panel(7), nullptr);
@@ -306,18 +323,8 @@ TEST_F(NewPanelRemedyTest, ALineRefusedOnTheNewPanelTakesThePanelWithIt) {
     Click(*Dan1->ok);
     const TreeImage before = ImageWithoutResultSectionCopies(*ProjectRoot);
     OpenGroupWindow();
-    Entry far = SmallLine("3", "Гр1", "К1");
-    far.length = "2000";
-    Fill(far);
-    ExpectBreakerDialogs({"Группы"});
-    responder_.ExpectMessage(kShortOffer, kCaption, mrYes);
-    ExpectRecheckBreakers("C3");
-    ExpectNewPanelWindow("7", "КЩ7");
-    ExpectNewPanelBreakers();
-    responder_.ExpectMessage("Падение напряжения на потребителе более 10 %,группа отменяется",
-                             kCaption, platform::mrOk);
-    Apply();
-    responder_.VerifyDone();
+    RefuseLineMovedToPanel7("2000",
+                            "Падение напряжения на потребителе более 10 %,группа отменяется");
 
     EXPECT_EQ(Panel(7), nullptr);
     EXPECT_EQ(sw->PanelCount, 2);
@@ -377,6 +384,37 @@ TEST_F(NewPanelRemedyTest, ALineWithoutABreakerForTheNewPanelLeavesTheProjectAsI
     responder_.VerifyDone();
     ExpectRefusedWithTheNewPanel(before);
     EXPECT_EQ(ProjectFileDifferences(ProjectBytes(), file), "");
+}
+
+// The line moved to new panel 7 and refused afterwards by its own short-circuit check: 150 m of
+// wire on one phase, whose table ends at 16 mm2. The offer held the line at the 240 mm2 of the
+// switchboard's table (a loop of 2 x 150 x 0.0175 / 240 = 0.022 ohm); its own check holds it at
+// 16 mm2, a loop of 0.33 ohm that lets at most 220 / 0.33 = 670 A through, less than its 12.5 A
+// breaker trips at (m x 12.5 A, a quarter of the fault current at panel 3, some 2.9 kA). Panel 7
+// goes with the line, and the project and the file it saves are as before the line: the loads
+// of Гр0 alone (20 kW), panel 3's breakers for its 30.39 A (32 A, its feeder's 40 A), the
+// switchboard's input breaker one step above that (50 A, where the line on panel 7 had raised it
+// to 63 A).
+TEST_F(NewPanelRemedyTest, ALineRefusedAfterItsMoveLeavesTheProjectAsBeforeIt) {
+    AddLargeLine("C3");
+    HoldBreakersAgainstShortCircuit();
+    Click(*Dan1->ok);
+    const TreeImage before = ImageWithoutResultSectionCopies(*ProjectRoot);
+    const std::string file = ProjectBytes();
+    OpenGroupWindow();
+    RefuseLineMovedToPanel7("150", kRefusedGroup);
+
+    ExpectRefusedWithTheNewPanel(before);
+    EXPECT_EQ(ProjectFileDifferences(ProjectBytes(), file), "");
+    EXPECT_DOUBLE_EQ(ProjectRoot->TotalDesignPower, 20);
+    EXPECT_DOUBLE_EQ(sw->SwitchboardDesignPower, 20);
+    EXPECT_EQ(panel3->PanelBreakerRating, 32);
+    EXPECT_EQ(panel3->FeederBreakerRating, 40);
+    EXPECT_EQ(sw->SwitchboardInputRating, 50);
+    EXPECT_EQ(sw->PanelCount, 2);
+    EXPECT_EQ(panel3->PanelFlagB, 0);
+    EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(Dan1->GroupNames, std::vector<std::string>{"Гр0"});
 }
 
 // Pictures of the reduced connection window as the remedy shows it, empty and filled in, when
