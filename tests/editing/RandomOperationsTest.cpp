@@ -1467,8 +1467,9 @@ TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
     RunAll();
     const std::vector<FileAfterStep> full = fileAfterEachStep_;
     ASSERT_FALSE(HasFailure());
-    ASSERT_TRUE(ProjectRoot);
-    const TreeImage fullTree = ImageOf(*ProjectRoot);
+    // A run may end with no project open (its last File > New or Open declined).
+    const bool projectOpen = ProjectRoot != nullptr;
+    const TreeImage fullTree = projectOpen ? ImageOf(*ProjectRoot) : TreeImage{};
     StartAgain();
     UseFasterPath(true);
     fasterPath_ = true;
@@ -1480,8 +1481,8 @@ TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
             << "the files differ after check " << i + 1 << " of seed " << GetParam() << ", "
             << full[i].step;
     // The reopened project at the end, every value of its tree.
-    ASSERT_TRUE(ProjectRoot);
-    EXPECT_EQ(DifferencesText(fullTree, ImageOf(*ProjectRoot)), "");
+    ASSERT_EQ(ProjectRoot != nullptr, projectOpen);
+    if (projectOpen) EXPECT_EQ(DifferencesText(fullTree, ImageOf(*ProjectRoot)), "");
 }
 
 // The run waits for the copy that checks a step a bounded time: a copy that neither writes nor
