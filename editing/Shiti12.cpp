@@ -479,7 +479,10 @@ void TShiti::Button1Click() {
             sw->Panels.Cursor = panel->Panels.Next;
         }
     }
-    if (Dan1 && !Dan1->RemedyActive && Dan1->CheckHooks.ApplyAndRefresh)
+    // The new-panel remedy's window leaves the rest to the remedy; the connection window itself
+    // (even while a line that went to a new panel keeps the group line window's remedy mark)
+    // refreshes the project.
+    if (Dan1 && layout_ != Layout::NewPanelRemedy && Dan1->CheckHooks.ApplyAndRefresh)
         Dan1->CheckHooks.ApplyAndRefresh(this);
 }
 
@@ -714,7 +717,8 @@ bool TShiti::ConnectPanelToSwitchboard() {
     EnableSaveButton();
     if (Form1) Form1->ProjectSaved = 0;
 
-    if (Dan1 && Dan1->RemedyActive) Button1Click();
+    // The remedy's window closes with its one panel connected.
+    if (layout_ == Layout::NewPanelRemedy) Button1Click();
 
     root->FindPanel(number);
     FormMagistral->UpstreamPanelNo = 0;

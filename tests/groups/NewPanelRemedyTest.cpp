@@ -309,6 +309,51 @@ TEST_P(LeaveAfterRemedyTest, FinishesAsCloseDoes) {
     EXPECT_NE(Panel(7), nullptr);
 }
 
+// With the group line window still open after a line went to a new panel, "Установка щитов" is
+// the connection window of its own: a panel connected there leaves it open for the next, and
+// "Закрыть" refreshes the project (which ends the line entry), the window lists following the
+// tree.
+TEST_F(NewPanelRemedyTest, TheConnectionWindowAfterARemedyIsNotTheRemedys) {
+    MoveSecondLineToPanel7("C3");
+    ASSERT_EQ(Dan1->RemedyActive, 1);
+    Form2->show();  // the project's window, which "Установка щитов" needs
+    bool leftOpen = false;
+    responder_.ExpectModal("TShiti", [&leftOpen](QDialog& window) {
+        TShiti& s = *Shiti;
+        window.show();
+        EXPECT_EQ(s.CurrentLayout(), TShiti::Layout::Connection);
+        if (!s.RadioButton2->isChecked()) Click(*s.RadioButton2);
+        Choose(*s.ComboBox2, "1");
+        Type(*s.Edit1, "8");
+        Type(*s.Edit4, "20");
+        Choose(*s.ComboBox5, "В воздухе");
+        Choose(*s.ComboBox3, kFeeder);
+        Type(*s.Edit5, "25");
+        Type(*s.Edit8, "КЩ8");
+        Click(*s.Button4);
+        leftOpen = s.isVisible();
+        if (leftOpen) Click(*s.Button1);  // "Закрыть"
+        return platform::mrNone;
+    });
+    Form1->N21->trigger();
+    responder_.VerifyDone();
+    EXPECT_TRUE(leftOpen) << "the window closed itself after one panel";
+    ASSERT_NE(Panel(8), nullptr);
+    EXPECT_EQ(Dan1->RemedyActive, 0);
+    // The cable names in tree order: each switchboard's, then each panel's and its lines'.
+    std::vector<std::string> cables;
+    for (const TGrsed* board : chains::SwitchboardsOf(*ProjectRoot)) {
+        cables.push_back(board->SwitchboardCableName);
+        for (const TSitid* p : chains::PanelsOf(*board)) {
+            cables.push_back(p->FeederCableName);
+            for (const TCxemaGrupd* g :
+                 chains::Elements(p->SchemeGroups, chains::SchemeLink{}, p->SchemeGroupCount))
+                cables.push_back(g->CableName);
+        }
+    }
+    EXPECT_EQ(Shiti->CableNames, cables);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Ways, LeaveAfterRemedyTest,
     ::testing::Values(LeaveCase{"close box", [] { Dan1->windowHandle()->close(); }},
