@@ -41,6 +41,13 @@ public:
     std::optional<platform::WaitCursor> hourglass;
 };
 
+// A section without load on any of its phases. Single-phase lines can leave phase A empty (two
+// lines on a panel take phases B and C): the section is loaded all the same.
+bool SectionUnloaded(const TGrsed& root) {
+    return root.TotalPhasePowerA == 0.0 && root.TotalPhasePowerB == 0.0 &&
+           root.TotalPhasePowerC == 0.0;
+}
+
 // The panels of a switchboard, counted along its chain, each made current in turn.
 template <typename Visit>
 void ForEachCountedPanel(TGrsed& root, TGrsed& sw, Visit visit) {
@@ -135,7 +142,7 @@ void TDan1::RefreshProject() {
     TGrsed* root = ProjectRoot;
     if (!root) return;
     if (!root->Switchboards.First) {
-        if (root->TotalPhasePowerA == 0.0) ResetUnloadedRoot(*root);
+        if (SectionUnloaded(*root)) ResetUnloadedRoot(*root);
         if (Form1) Form1->ShowNetworkScheme();
         ListNamesFromTree();
         return;
@@ -253,7 +260,7 @@ void TDan1::ResetUnloadedElements() {
     }
     for (TGrsed* sw : chains::SwitchboardsOf(root))
         if (sw->SwitchboardInstalledPower == 0.0) ResetUnloadedSwitchboard(*sw);
-    if (root.TotalPhasePowerA == 0.0) ResetUnloadedRoot(root);
+    if (SectionUnloaded(root)) ResetUnloadedRoot(root);
 }
 
 void TDan1::LimitRefreshesToChanges(bool limit) {
