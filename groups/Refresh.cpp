@@ -148,13 +148,15 @@ void TDan1::RefreshProject() {
         return;
     }
 
+    // A panel left without load stops hanging on its feeder before the order is repaired, so
+    // that the order this refresh leaves is the one the next refresh finds right.
+    ResetUnloadedElements();
     // Panels re-created at the end of a chain go back behind the panel they hang on.
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
         if (!sw.ChangedMark || !Form3) return;
         Form3->RepairPanelFeeds();
         root->Switchboards.Cursor = &sw;
     });
-    ResetUnloadedElements();
     run.hourglass.emplace();
     // Cascades: every head in front of its members.
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {

@@ -194,3 +194,30 @@ TEST_F(Deletion, AGroupNoLongerInTheTreeDeletesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two panels hang on panel 24 and the first of them loses its only line: it stops hanging on 24
+// and the other moves up behind 24 in the refresh after the deletion, not in the one after it.
+TEST_F(Deletion, APanelLeftWithoutLoadTakesItsPlaceInTheRefreshAfterTheDeletion) {
+    BuildSwitchboard(1, "24+ 7/24 20/24 6");
+    AddLoads(24, {5});
+    AddLoads(7, {4});
+    AddLoads(20, {3});
+    AddLoads(6, {2});
+    SwitchboardNumbered(1)->ChangedMark = 1;
+    Refresh();
+    ASSERT_EQ(PanelOrder(1), (std::vector<int>{24, 7, 20, 6}));
+
+    OpenGroups();
+    ChooseLeft("7");
+    ChooseRight("Г1-7");
+    Delete();
+    ASSERT_EQ(PanelNumbered(7)->HangsOnPanel, 0);
+    const std::vector<int> left = PanelOrder(1);
+    EXPECT_EQ(left, (std::vector<int>{24, 20, 7, 6}));
+    Refresh();
+    EXPECT_EQ(PanelOrder(1), left);
+}
+
+}  // namespace
