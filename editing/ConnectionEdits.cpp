@@ -286,7 +286,9 @@ void TShiti::ChangePanelConnection() {
     const double installed = panel->InstalledPower;
     const double needed = platform::RoundTo(static_cast<double>(largest), 0);
     if (installed > 0.0 && platform::RoundTo(installed * k, 0) < needed) {
-        k = std::min(1.0, needed / installed);
+        // The factor as the project file keeps it (15 digits): the project opened again
+        // computes with the same one.
+        k = platform::StrToFloat(platform::FloatToStr(std::min(1.0, needed / installed)));
         Edit9->setText(platform::Q(platform::FloatToStr(k)));
         editing::Say("Коэффициент спроса должен быть не меньше " + platform::Text(*Edit9));
     }

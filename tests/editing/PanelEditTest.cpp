@@ -126,6 +126,32 @@ TEST_F(PanelEdit, TheDemandFactorIsRaisedToTheLargestGroupLine) {
     EXPECT_EQ(GroupsOf(1), (std::vector<std::string>{"Г1-1", "Г2-1", "Г3-1"}));
 }
 
+// 33 kW x 0.5 is less than the 30 kW group line: the factor is raised to 30 / 33, which no text
+// of the project file's 15 digits gives back. The panel computes with the factor its file keeps,
+// so the project opened again is the one the edit left (the window's four characters show its
+// start).
+TEST_F(EditTest, ARaisedDemandFactorIsTheOneTheFileGivesBack) {
+    BuildSwitchboard(1, "1");
+    AddLoads(1, {30, 2, 1});
+    PanelNumbered(1)->FeederCableName = "КЩ1";
+    Refresh();
+    Form1->ProjectSaved = 1;
+    OpenPanel("1");
+    Type(Shiti->Edit9, "0,5");
+    responder_.ExpectMessage("Коэффициент спроса должен быть не меньше 0,90", "", platform::mrOk);
+    ExpectBreakerQuestion(platform::mrYes);
+    Click(Shiti->Button6);
+    responder_.VerifyDone();
+    const TSitid& panel = *PanelNumbered(1);
+    EXPECT_NEAR(panel.DemandFactor, 30.0 / 33.0, 1e-14);
+    const double factor = panel.DemandFactor;
+    const double design = panel.DesignPower;
+
+    SaveAndOpenAgain();
+    EXPECT_EQ(PanelNumbered(1)->DemandFactor, factor);
+    EXPECT_EQ(PanelNumbered(1)->DesignPower, design);
+}
+
 // A demand factor of two decimals, with a comma or a point: 100 kW x 0.65 = 65 kW and x 0.95 =
 // 95 kW cover the 60 kW group line, so the factor stands as typed.
 class DemandFactorTyped : public PanelEdit,
