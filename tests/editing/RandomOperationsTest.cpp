@@ -28,6 +28,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QThreadPool>
+#include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -49,6 +50,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EditFixture.h"
@@ -235,6 +237,27 @@ bool ReadAllWithin(int fd, int seconds, std::string& text) {
         if (n <= 0) return true;
         text.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+// The threads of this process, the calling one included (0 when the count cannot be read).
+int ThreadsOfTheProcess() {
+    DIR* tasks = opendir("/proc/self/task");
+    if (tasks == nullptr) return 0;
+    int count = 0;
+    while (const dirent* entry = readdir(tasks))
+        if (entry->d_name[0] != '.') ++count;
+    closedir(tasks);
+    return count;
+}
+
+// Waits, a bounded time, until this thread is the only one. A thread that Qt's pool has let go
+// (its wait has returned) is still ending for a moment, and while it ends it may hold a lock of
+// the memory allocator (the sanitizers' has no fork handler): a copy forked then would wait for
+// that lock forever.
+void WaitUntilSingleThreaded() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ThreadsOfTheProcess() > 1 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 // Strings framed by their lengths, for what a copy of the process hands back.
@@ -506,8 +529,8 @@ protected:
 
     // The checks run in a child process forked from this one, which hands back what it found
     // and ends; the run waits for it a bounded time. The program's few worker threads are joined
-    // before any command returns, and Qt's pool lets its threads go first, so that the child is
-    // forked from this thread alone. A platform with a display connection cannot be copied: the
+    // before any command returns, and Qt's pool lets its threads go and they have ended first,
+    // so that the child is forked from this thread alone. A platform with a display connection cannot be copied: the
     // project is then settled here and only saved.
     CopyCheck CheckInACopy() {
         if (!ProcessCanBeCopied()) {
@@ -524,6 +547,7 @@ protected:
         }
         CopyCheck found;
         QThreadPool::globalInstance()->waitForDone();
+        WaitUntilSingleThreaded();
         std::fflush(nullptr);
         int channel[2];
         if (pipe(channel) != 0) return {"", "", "no pipe to a copy of the process\n"};
@@ -1482,7 +1506,9 @@ TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
             << full[i].step;
     // The reopened project at the end, every value of its tree.
     ASSERT_EQ(ProjectRoot != nullptr, projectOpen);
-    if (projectOpen) EXPECT_EQ(DifferencesText(fullTree, ImageOf(*ProjectRoot)), "");
+    if (projectOpen) {
+        EXPECT_EQ(DifferencesText(fullTree, ImageOf(*ProjectRoot)), "");
+    }
 }
 
 // The run waits for the copy that checks a step a bounded time: a copy that neither writes nor
