@@ -236,6 +236,8 @@ bool TForm1::LoadProject(const std::string& path) {
     // data or by an earlier version would show until something changed them.
     const std::vector<std::string> untripped =
         Dan1 ? Dan1->ComputeAllFaultCurrents() : std::vector<std::string>{};
+    const std::vector<std::string> unprotected =
+        Dan1 ? Dan1->TakeUnprotectedLines() : std::vector<std::string>{};
     root.ResetCursors();
     if (Dan1) {
         Dan1->GroupCounter = loaded.Extras.GroupCounter;
@@ -255,6 +257,9 @@ bool TForm1::LoadProject(const std::string& path) {
     // Said once; the project stays as the file has it.
     if (!untripped.empty())
         platform::MessageBox(TDan1::UntrippedLinesMessage(untripped), "Предупреждение",
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    if (!unprotected.empty())
+        platform::MessageBox(TDan1::UnprotectedLinesMessage(unprotected), "Предупреждение",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     return true;
 }

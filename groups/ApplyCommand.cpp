@@ -148,7 +148,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     RecalculateNetwork();
     SetCursors(saved);
     panel->SchemeGroups.Cursor = savedGroup;
-    if (CheckCurrentTableRow(group->CableTable, MaxGroupPhaseCurrent())) {
+    if (CheckLineTableRow(*group)) {
         RollBack(sender, saved);
         return false;
     }

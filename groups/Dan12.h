@@ -135,7 +135,12 @@ public:
     // (a table that cannot be opened counts too, said by the loader) and true. During a panel
     // connection change of a panel that others hang on, the typed route length goes into the
     // saved panel copies instead of the message.
-    bool CheckCurrentTableRow(const std::string& tableName, double current);
+    // `factor` corrects the table's currents for the ambient temperature.
+    bool CheckCurrentTableRow(const std::string& tableName, double current, double factor = 1.0);
+    // The line's cable table has no section that carries the line's current and the rating its
+    // breaker will have (each corrected for the line's temperature and laying, as the section is
+    // chosen): the same message and true. The line is the current panel's current group.
+    bool CheckLineTableRow(const TCxemaGrupd& line);
     // A current above 630 A: "Для данной мощности, нет данных для автомата." and true.
     bool CheckBreakerData(double current);
     // The transformer base ran out below the load: the message, and in the add mode the group
@@ -188,6 +193,14 @@ public:
     std::vector<std::string> UntrippedLines();
     // The warning that names those lines.
     static std::string UntrippedLinesMessage(const std::vector<std::string>& names);
+    // The group lines whose breaker's rating is above what the largest section of their cable
+    // table carries, as the last cable pass found them: they keep that section, unprotected
+    // against overload.
+    std::vector<std::string> UnprotectedLines() const;
+    // Those lines of the project as opened, which then count as told.
+    std::vector<std::string> TakeUnprotectedLines();
+    // The warning that names them.
+    static std::string UnprotectedLinesMessage(const std::vector<std::string>& names);
     // After a refused edit: the group line as it was before the edit goes back into the panel
     // with the values the root, the switchboard and the panel had when the edit began.
     bool RestoreEditedGroup(TGrsed* switchboard, TSitid* panel);
@@ -256,10 +269,12 @@ private:
     bool EnteringNewLines() const;
     // A line was accepted since the project was last refreshed.
     bool linesUnsettled_ = false;
-    // The lines the user was told do not trip their breakers (on opening or after a refresh).
+    // The lines the user was told do not trip their breakers, and those told their cables are
+    // not protected (on opening or after a refresh).
     std::vector<std::string> untrippedTold_;
-    // After a refresh: the lines that no longer trip their breakers and were not told of yet are
-    // named, once.
+    std::vector<std::string> unprotectedTold_;
+    // After a refresh: the lines that no longer trip their breakers, and those whose cables their
+    // breakers no longer protect, not told of yet are named, once.
     void TellUntrippedLines();
     // The commands' own closing, which finishes nothing.
     void CloseQuietly();

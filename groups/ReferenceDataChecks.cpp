@@ -1,5 +1,6 @@
 // Whether the reference tables can supply the loads of a new group line: the cable table, the
 // breaker range and the transformer base.
+#include <algorithm>
 #include <exception>
 
 #include "editing/EditDialog.h"
@@ -12,6 +13,8 @@
 #include "refdb/BazaT.h"
 #include "refdb/TableSchemas.h"
 #include "selection/CheckWindows.h"
+#include "selection/SelectionSupport.h"
+#include "selection/TemperatureCorrection.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ void Warn(const std::string& text) {
 
 }  // namespace
 
-bool TDan1::CheckCurrentTableRow(const std::string& tableName, double current) {
+bool TDan1::CheckCurrentTableRow(const std::string& tableName, double current, double factor) {
     // The last row of the table in ascending order of sections carries the most.
     double largest = 0;
     try {
@@ -37,7 +40,7 @@ bool TDan1::CheckCurrentTableRow(const std::string& tableName, double current) {
     } catch (const std::exception&) {
         return true;
     }
-    if (largest >= current) return false;
+    if (largest * factor >= current) return false;
 
     TSitid* panel = ProjectRoot ? ProjectRoot->CurrentPanel() : nullptr;
     if (panel && Form3 && Form3->PanelEditMode && panel->PanelFlagB) {
@@ -50,6 +53,13 @@ bool TDan1::CheckCurrentTableRow(const std::string& tableName, double current) {
     }
     Warn("Для данной мощности, в таблице нет данных.");
     return true;
+}
+
+bool TDan1::CheckLineTableRow(const TCxemaGrupd& line) {
+    const double current = LineDesignCurrent();
+    return CheckCurrentTableRow(line.CableTable, std::max(current, StandardRatingAbove(current)),
+                                CableCurrentCorrection::AmbientTemperatureFactor(
+                                    line.AmbientTemperature, selection::InAir(line.LayingMethod)));
 }
 
 bool TDan1::CheckBreakerData(double current) {

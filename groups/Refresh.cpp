@@ -131,6 +131,7 @@ void TDan1::SettleGroupEntry() {
 void TDan1::ForgetProject() {
     linesUnsettled_ = false;
     untrippedTold_.clear();
+    unprotectedTold_.clear();
 }
 
 void TDan1::RefreshProject() {
@@ -502,23 +503,70 @@ std::vector<std::string> TDan1::UntrippedLines() {
     return untripped;
 }
 
-std::string TDan1::UntrippedLinesMessage(const std::vector<std::string>& names) {
+namespace {
+
+// "1.1, 2.3": the names of the lines a warning lists.
+std::string Listed(const std::vector<std::string>& names) {
     std::string listed;
     for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
-    return "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
-           "расцепителя автомата групп: " +
-           listed + ".";
+    return listed;
 }
 
-void TDan1::TellUntrippedLines() {
-    std::vector<std::string> untripped = UntrippedLines();
+}  // namespace
+
+std::string TDan1::UntrippedLinesMessage(const std::vector<std::string>& names) {
+    return "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
+           "расцепителя автомата групп: " +
+           Listed(names) + ".";
+}
+
+std::vector<std::string> TDan1::UnprotectedLines() const {
+    std::vector<std::string> unprotected;
+    if (!ProjectRoot) return unprotected;
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
+        for (const TSitid* panel : chains::PanelsOf(*sw))
+            chains::ForEachElement(panel->SchemeGroups, chains::SchemeLink{},
+                                   panel->SchemeGroupCount, [&](const TCxemaGrupd& group) {
+                                       if (group.CableUnprotected)
+                                           unprotected.push_back(group.GroupName);
+                                   });
+    return unprotected;
+}
+
+std::vector<std::string> TDan1::TakeUnprotectedLines() {
+    unprotectedTold_ = UnprotectedLines();
+    return unprotectedTold_;
+}
+
+std::string TDan1::UnprotectedLinesMessage(const std::vector<std::string>& names) {
+    return "Номинальный ток автомата групп больше длительно допустимого тока наибольшего "
+           "сечения кабеля в таблице, кабель не защищен от перегрузки: " +
+           Listed(names) + ".";
+}
+
+namespace {
+
+// The lines of a list not in the list told before; the list becomes the one told.
+std::vector<std::string> NotToldBefore(std::vector<std::string> lines,
+                                       std::vector<std::string>& told) {
     std::vector<std::string> fresh;
-    for (const std::string& name : untripped)
-        if (std::find(untrippedTold_.begin(), untrippedTold_.end(), name) == untrippedTold_.end())
-            fresh.push_back(name);
-    untrippedTold_ = std::move(untripped);
-    if (!fresh.empty())
-        platform::MessageBox(UntrippedLinesMessage(fresh), "Предупреждение",
+    for (const std::string& name : lines)
+        if (std::find(told.begin(), told.end(), name) == told.end()) fresh.push_back(name);
+    told = std::move(lines);
+    return fresh;
+}
+
+}  // namespace
+
+void TDan1::TellUntrippedLines() {
+    const std::vector<std::string> untripped = NotToldBefore(UntrippedLines(), untrippedTold_);
+    if (!untripped.empty())
+        platform::MessageBox(UntrippedLinesMessage(untripped), "Предупреждение",
+                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    const std::vector<std::string> unprotected =
+        NotToldBefore(UnprotectedLines(), unprotectedTold_);
+    if (!unprotected.empty())
+        platform::MessageBox(UnprotectedLinesMessage(unprotected), "Предупреждение",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 

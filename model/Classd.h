@@ -63,6 +63,9 @@ struct TCxemaGrupdFields {
     std::string CableName;                // saved
     std::vector<double> AllowedSections;  // "Сечение" values of the chosen current table
     int AllowedSectionCount = 0;
+    // Set by the cable pass when no section of the line's table carries its breaker's rating:
+    // the line keeps the largest section, unprotected against overload. Not saved.
+    bool CableUnprotected = false;
 
     friend bool operator==(const TCxemaGrupdFields&, const TCxemaGrupdFields&) = default;
 };

@@ -85,8 +85,13 @@ struct KeptSections {
     using Key = std::tuple<std::string, double, int, bool, bool, std::string>;
     // A key to look one up by, the texts not copied.
     using Lookup = std::tuple<const std::string&, double, int, bool, bool, const std::string&>;
+    // The section found, and whether it carries the current (the largest section may not).
+    struct Found {
+        double section = 0.0;
+        bool carries = true;
+    };
     std::uint64_t generation = 0;
-    std::map<Key, double, std::less<>> sections;
+    std::map<Key, Found, std::less<>> sections;
 };
 
 KeptSections& KeptFound() {
@@ -111,7 +116,8 @@ bool TableOpenAgain(const std::string& tableName) {
 std::optional<double> EquipmentSelection::FindSection(const std::string& nodeKind,
                                                       const std::string& tableName, double current,
                                                       int temperature, bool inAir,
-                                                      const std::string& material) {
+                                                      const std::string& material, bool* carries) {
+    if (carries) *carries = true;
     if (current == 0.0) return 0.0;
     if (!BazaT) return std::nullopt;
     // The conductor material matters only to the smallest feeder of a switchboard or panel.
@@ -121,23 +127,29 @@ std::optional<double> EquipmentSelection::FindSection(const std::string& nodeKin
         selection::LookupsKeptWithinPasses() ? platform::FileCheckBatch::Generation() : 0;
     if (kept.generation != generation) kept = KeptSections{generation, {}};
     if (generation == 0)
-        return LookUpSection(feeder, tableName, current, temperature, inAir, material);
+        return LookUpSection(feeder, tableName, current, temperature, inAir, material, carries);
     static const std::string noMaterial;
     const KeptSections::Lookup key{tableName, current, temperature,
                                    inAir,     feeder,  feeder ? material : noMaterial};
     const auto found = kept.sections.find(key);
-    if (found != kept.sections.end() && TableOpenAgain(tableName)) return found->second;
+    if (found != kept.sections.end() && TableOpenAgain(tableName)) {
+        if (carries) *carries = found->second.carries;
+        return found->second.section;
+    }
     // Kept under the values asked for, copied before the lookup as they were then.
     KeptSections::Key asked(key);
+    bool carried = true;
     const std::optional<double> section =
-        LookUpSection(feeder, tableName, current, temperature, inAir, material);
-    if (section) kept.sections.emplace(std::move(asked), *section);
+        LookUpSection(feeder, tableName, current, temperature, inAir, material, &carried);
+    if (section) kept.sections.emplace(std::move(asked), KeptSections::Found{*section, carried});
+    if (carries) *carries = carried;
     return section;
 }
 
 std::optional<double> EquipmentSelection::LookUpSection(bool feeder, const std::string& tableName,
                                                         double current, int temperature, bool inAir,
-                                                        const std::string& material) {
+                                                        const std::string& material,
+                                                        bool* carries) {
     // A table that cannot be opened ends the lookup before anything of another table is read.
     if (!OpenTable(tableName)) return std::nullopt;
     SavePointGuard restore;
@@ -166,7 +178,9 @@ std::optional<double> EquipmentSelection::LookUpSection(bool feeder, const std::
             ds.Next();
             section = crossSection.AsFloat();
         }
-        if (carried.AsFloat() >= current) section = crossSection.AsFloat();
+        const bool enough = carried.AsFloat() >= current;
+        if (enough) section = crossSection.AsFloat();
+        if (carries) *carries = enough;
         // The smallest feeder of a switchboard or panel, by conductor material.
         if (feeder) {
             const double smallest = material == selection::kCopper ? 4.0 : 6.0;

@@ -220,10 +220,7 @@ bool EquipmentSelection::CheckGroupCables(const std::string& groupName) {
     TCxemaGrupd* g = selection::FirstSchemeGroupNamed(*p, groupName);
     if (!g) return true;
     p->SchemeGroups.Cursor = g;
-    const auto choose = [&](double current) {
-        return FindSection("0", g->CableTable, current, g->AmbientTemperature,
-                           selection::InAir(g->LayingMethod), "0");
-    };
+    const auto choose = [&](double current) { return LineSection(*g, current); };
 
     switch (g->PhaseKind) {
         case 2: {
@@ -235,11 +232,9 @@ bool EquipmentSelection::CheckGroupCables(const std::string& groupName) {
             if (!selection::SeekResultRowNamed<TFasaGrup1d>(*p, groupName)) return true;
             ClearCursors(p->TwoPhaseByPhase);
             ClearCursors(p->ThreePhaseByPhase);
-            const auto& row = p->SinglePhaseByPhase;
-            const auto power = [&](int x) { return row[x].Cursor ? row[x].Cursor->Power1 : 0.0L; };
-            VoltageLossToNode(g->ConductorMaterial, selection::kGroupNode, power(0), power(1),
-                              power(2), row[0].Cursor ? row[0].Cursor->LineLength1 : 0.0,
-                              g->CrossSection, groupName);
+            const std::array<long double, 3> power = selection::OwnSinglePhasePowers(*p, groupName);
+            VoltageLossToNode(g->ConductorMaterial, selection::kGroupNode, power[0], power[1],
+                              power[2], g->LineLength, g->CrossSection, groupName);
             return true;
         }
         case 3: {

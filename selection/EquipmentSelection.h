@@ -210,6 +210,15 @@ public:
     std::string LargestTransformerName();
 
 protected:
+    // The section of a group line's cable from its table, temperature and laying: the smallest
+    // that carries both its design current and its breaker's rating, so that the breaker
+    // protects the cable against overload; the largest section when none does, and then the line
+    // is marked unprotected. Nothing when the lookup aborted (the reason shown already).
+    std::optional<double> LineSection(TCxemaGrupd& line, double designCurrent);
+    // The design current the cable of the current panel's current group line is chosen for: from
+    // its power (single-phase) or the largest phase current of its copies (two- and three-phase).
+    double LineDesignCurrent();
+
     // The "Сечение" column of a cable table in ascending order, and its largest entry. Nothing,
     // with FailureFlag set, when the lookup cannot be completed: a table that cannot be opened
     // (the table loader says so), one without rows ("В данной таблице нет данных.") or one whose
@@ -222,13 +231,15 @@ protected:
     void FindCascadeEnds(TSitid* p, TSitid*& head, TSitid*& last);
 
 private:
-    // The lookup; nothing when it aborted (the reason shown already).
+    // The lookup; nothing when it aborted (the reason shown already). `carries`, when given, is
+    // set to whether the section found carries the current (the largest section may not).
     std::optional<double> FindSection(const std::string& nodeKind, const std::string& tableName,
                                       double current, int temperature, bool inAir,
-                                      const std::string& material);
+                                      const std::string& material, bool* carries = nullptr);
     // FindSection as the table gives it, read anew; `feeder` for the smallest feeder's rule.
     std::optional<double> LookUpSection(bool feeder, const std::string& tableName, double current,
-                                        int temperature, bool inAir, const std::string& material);
+                                        int temperature, bool inAir, const std::string& material,
+                                        bool* carries);
     std::optional<std::string> FindBrand(const std::string& tableName);
     // The multiplicity of GetTripMultiplicity; nothing for a series the base does not hold.
     std::optional<double> SeriesMultiplicity(const std::string& series);

@@ -214,6 +214,14 @@ void FetchPanelLines(const TSitid& panel) {
     }
 }
 
+std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::string& name) {
+    std::array<long double, 3> powers{};
+    for (int x = 0; x < 3; ++x)
+        if (const TFasaGrup1d* r = panel.SinglePhaseByPhase[x].Cursor; r && r->GroupName1 == name)
+            powers[x] = r->Power1;
+    return powers;
+}
+
 template TFasaGrup1d* FirstRecordNamed<TFasaGrup1d>(TSitid&, const std::string&);
 template TFasaGrup2d* FirstRecordNamed<TFasaGrup2d>(TSitid&, const std::string&);
 template TFasaGrup3d* FirstRecordNamed<TFasaGrup3d>(TSitid&, const std::string&);

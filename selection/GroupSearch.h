@@ -30,6 +30,11 @@ bool SeekResultRowNamed(TSitid& panel, const std::string& name);
 template <typename Record>
 std::optional<std::array<Record*, 3>> RowOfLastRecordNamed(TSitid& panel, const std::string& name);
 
+// The phase powers a single-phase line of that name loses by, from the row of three under the
+// panel's single-phase result cursors: its own copy's power on its phase and nothing on the
+// others. The lines beside it in its row have cables, lengths and breakers of their own.
+std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::string& name);
+
 // Asks the memory for what the searches above read of the panel, ahead of a walk that searches
 // each of its lines: the records of its scheme chain, of its three phase-record chains and of its
 // nine result chains as far as the searches walk them, with the fields a line's loss and largest

@@ -56,14 +56,29 @@ double EquipmentSelection::NextButOneStandardRating() {
 // ---------------------------------------------------------------------------------------------
 // Group cross-section and breaker
 
+std::optional<double> EquipmentSelection::LineSection(TCxemaGrupd& line, double designCurrent) {
+    // A breaker with an inverse-time release protects the cable only when its rating is within
+    // what the cable carries: the section is chosen for the larger of the two.
+    bool carries = true;
+    const std::optional<double> section =
+        FindSection("0", line.CableTable, std::max(designCurrent, line.BreakerRating),
+                    line.AmbientTemperature, selection::InAir(line.LayingMethod), "0", &carries);
+    if (section) line.CableUnprotected = !carries;
+    return section;
+}
+
+double EquipmentSelection::LineDesignCurrent() {
+    TSitid* p = selection::CurrentPanel();
+    const TCxemaGrupd* g = p ? p->SchemeGroups.Cursor : nullptr;
+    if (!g) return 0.0;
+    return g->PhaseKind == 2 ? PhaseCurrent(g->Power, g->CosPhi) : MaxGroupPhaseCurrent();
+}
+
 bool EquipmentSelection::SelectGroupCrossSection(TCxemaGrupd* group) {
     TSitid* p = selection::CurrentPanel();
     if (!group || !p) return true;
     p->SchemeGroups.Cursor = group;
-    const auto choose = [&](double current) {
-        return FindSection("0", group->CableTable, current, group->AmbientTemperature,
-                           selection::InAir(group->LayingMethod), "0");
-    };
+    const auto choose = [&](double current) { return LineSection(*group, current); };
 
     // Walks the kind's record chain and its three result chains in step until the record of the
     // group; the cursors stay on the matched copies (or past the end).

@@ -203,8 +203,10 @@ double NetworkChecks::GroupLossMax() {
     if (!group) return 0.0;
     double largest = 0.0;
     for (int x = 0; x < 3; ++x) {
-        if (group->PhaseKind == 2 && panel->SinglePhaseByPhase[x].Cursor)
-            largest = std::max(largest, panel->SinglePhaseByPhase[x].Cursor->VoltageLoss1);
+        // A single-phase line's own copy: the others of its row belong to other lines.
+        if (const TFasaGrup1d* r = panel->SinglePhaseByPhase[x].Cursor;
+            group->PhaseKind == 2 && r && r->GroupName1 == group->GroupName)
+            largest = std::max(largest, r->VoltageLoss1);
         if (group->PhaseKind == 3 && panel->TwoPhaseByPhase[x].Cursor)
             largest = std::max(largest, panel->TwoPhaseByPhase[x].Cursor->VoltageLoss2);
         if (group->PhaseKind == 4 && panel->ThreePhaseByPhase[x].Cursor)
@@ -351,10 +353,16 @@ void NetworkChecks::RaiseCrossSections(double target, double deviation) {
                     return;
                 }
                 if (reached >= target) {
-                    // A line that causes the larger part of the loss may take a smaller section.
+                    // A line that causes the larger part of the loss may take a smaller section,
+                    // never one below what its current and its breaker need.
                     if (lineLoss > upstreamLoss && lineLoss > panelLoss && section < panelSection &&
-                        section < supplySection)
-                        group->CrossSection = section;
+                        section < supplySection) {
+                        const std::optional<double> least =
+                            LineSection(*group, LineDesignCurrent());
+                        if (!least) FailureFlag = 1;
+                        if (failed()) return;
+                        group->CrossSection = std::max(section, *least);
+                    }
                     reached = DeviationAt(name, group->CrossSection);
                     putBack();
                 }

@@ -298,8 +298,8 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
             if (!selection::SeekResultRowNamed<TFasaGrup1d>(*p, groupName)) return 0.0;
             ClearCursors(p->TwoPhaseByPhase);
             ClearCursors(p->ThreePhaseByPhase);
-            const auto power = [&](int x) { return rows[x] ? rows[x]->Power1 : 0.0L; };
-            lossOf(power(0), power(1), power(2));
+            const std::array<long double, 3> power = selection::OwnSinglePhasePowers(*p, groupName);
+            lossOf(power[0], power[1], power[2]);
             for (int x = 0; x < 3; ++x) {
                 if (TFasaGrup1d* r = rows[x]; r && carries(*r)) {
                     r->ConsumerVoltageLoss1 = r->VoltageLoss1 + panelTotal[x];

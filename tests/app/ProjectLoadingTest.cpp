@@ -286,17 +286,20 @@ std::vector<double> FaultCurrents() {
 }
 
 // A file written with other fault currents than this program computes (as an earlier version
-// wrote them), and with the breaker of line 1.1 raised from its rating to 50 A, which has the same
-// coils and contacts but trips only at 50 times the multiplicity: opened, every fault current is
-// the one the sections give, the line is named once, and the project stays as the file has it.
+// wrote them), and with the breaker of line 1.1 (8 A, C characteristic: it trips at 80 A)
+// changed to the D characteristic of the same rating, which has the same coils and contacts but
+// trips only at 160 A: opened, every fault current is the one the sections give, the line is
+// named once, and the project stays as the file has it.
 TEST_F(ProjectCommandsTest, OpeningComputesTheFaultCurrentsAgain) {
     const std::string original = WriteProject(SmallProject(), ProjectPath("Малый.VPQ"));
     OpenThroughMenu(original);
     const std::vector<double> computed = FaultCurrents();
     const TCxemaGrupd* line = PanelNumbered(1)->SchemeGroups.First;
     ASSERT_EQ(line->GroupName, "1.1");
-    ASSERT_LT(line->BreakerRating, 50);
-    ASSERT_LT(line->SinglePhaseFaultCurrent, 50 * Dan1->GetTripMultiplicity(line->BreakerType));
+    ASSERT_EQ(line->BreakerRating, 8);
+    ASSERT_EQ(line->BreakerType, "ВА47-29 1P C");
+    ASSERT_GT(line->SinglePhaseFaultCurrent, 80);
+    ASSERT_LT(line->SinglePhaseFaultCurrent, 160);
     Form2->close();
 
     projectfile::LoadResult loaded = projectfile::LoadProjectFile(original);
@@ -309,7 +312,7 @@ TEST_F(ProjectCommandsTest, OpeningComputesTheFaultCurrentsAgain) {
             p->PanelFaultCurrent1 = p->PanelFaultCurrent3 = p->PanelSurgeCurrent = 1;
             for (TCxemaGrupd* g = p->SchemeGroups.First; g; g = g->SchemeGroups.Next) {
                 g->SinglePhaseFaultCurrent = 1;
-                if (g->GroupName == "1.1") g->BreakerRating = 50;
+                if (g->GroupName == "1.1") g->BreakerType = "ВА47-29 1P D";
             }
         }
     }
@@ -324,7 +327,7 @@ TEST_F(ProjectCommandsTest, OpeningComputesTheFaultCurrentsAgain) {
     responder_.VerifyDone();
     ASSERT_NE(ProjectRoot, nullptr);
     EXPECT_EQ(FaultCurrents(), computed);
-    EXPECT_EQ(PanelNumbered(1)->SchemeGroups.First->BreakerRating, 50);
+    EXPECT_EQ(PanelNumbered(1)->SchemeGroups.First->BreakerType, "ВА47-29 1P D");
 }
 
 }  // namespace

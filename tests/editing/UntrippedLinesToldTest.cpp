@@ -45,14 +45,20 @@ protected:
 
 TEST_F(UntrippedLinesTold, ALineNoRaiseBringsToTripIsNamedOnce) {
     // A breaker of 1000 A on line Г1-2 trips at 10000 A or more, beyond any current the base's
-    // transformers drive through its cables.
+    // transformers drive through its cables; and no section of the line's table carries 1000 A,
+    // so its cable is not protected against overload either.
     TCxemaGrupd* line = LineNamed(2, "Г1-2");
     ASSERT_NE(line, nullptr);
     line->BreakerType = "ВА47-29 3P C";
     line->BreakerRating = 1000;
+    responder_.ExpectMessage(
+        "Ток короткого замыкания в конце линии не превышает ток "
+        "электромагнитного расцепителя автомата групп: Г1-2.",
+        "Предупреждение", platform::mrOk);
     DeleteLineOfPanel1("Г2-1",
-                       "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
-                       "расцепителя автомата групп: Г1-2.");
+                       "Номинальный ток автомата групп больше длительно допустимого тока "
+                       "наибольшего сечения кабеля в таблице, кабель не защищен от перегрузки: "
+                       "Г1-2.");
     EXPECT_EQ(LineNamed(2, "Г1-2")->BreakerRating, 1000) << "the project stays as it is";
     // Still so after the next change: nothing more is said (an unscripted message fails).
     DeleteLineOfPanel1("Г1-1");

@@ -1,12 +1,16 @@
 #include "GroupsFixture.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QTableWidget>
 #include <QTest>
 #include <algorithm>
 
 #include "TreeLookup.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/SchemeWindow.h"
+#include "documents/ResultTable.h"
 #include "drawings/DrawingState.h"
 #include "editing/EditDialog.h"
 #include "groups/Dan12.h"
@@ -19,7 +23,6 @@
 #include "platform/Messages.h"
 #include "refdb/TableSchemas.h"
 #include "selection/CheckSupport.h"
-#include "app/PowerSystem.h"
 
 const std::vector<TableRow> kWire2Rows = {{1.5, 19}, {2.5, 27}, {4, 38},
                                           {6, 46},   {10, 70},  {16, 100}};
@@ -281,6 +284,32 @@ std::vector<BreakerSeriesRow> BreakerSeries(const std::array<double, 4>& largest
 
 std::vector<std::string> NamesOf(const TSitid& panel) {
     return GroupNames(panel, panel.SchemeGroupCount);
+}
+
+std::vector<std::vector<std::string>> GroupDialogTest::ShowGroupResults(
+    const std::string& panelNumber) {
+    Form1->N22->trigger();
+    QComboBox* chooser = Form1->PanelChooserCombo;
+    EXPECT_NE(chooser, nullptr);
+    if (!chooser) return {};
+    Choose(*chooser, panelNumber);
+    QTest::mouseClick(Form1->PanelChooserButton, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_NE(Form4, nullptr);
+    if (!Form4) return {};
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 0; r < Form4->StringGrid1->rowCount(); ++r)
+        rows.push_back(RowOf(*Form4->StringGrid1, r));
+    return rows;
+}
+
+std::vector<std::string> RowOf(const QTableWidget& grid, int row) {
+    std::vector<std::string> texts;
+    for (int c = 0; c < grid.columnCount(); ++c) {
+        const QTableWidgetItem* item = grid.item(row, c);
+        texts.push_back(item ? item->text().toStdString() : "");
+    }
+    return texts;
 }
 
 TCxemaGrupd* SchemeRecord(const std::string& name) {

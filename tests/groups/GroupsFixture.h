@@ -16,6 +16,7 @@
 #include "model/Classd.h"
 
 class QAbstractButton;
+class QTableWidget;
 
 struct TableRow {
     double section;
@@ -112,6 +113,9 @@ protected:
 
     // Every message shown so far, in order.
     void ExpectShown(const std::vector<Shown>& expected);
+    // "Результаты" > "Группы" with the panel chosen and "OK": the results grid's rows, each as
+    // its cells' texts.
+    std::vector<std::vector<std::string>> ShowGroupResults(const std::string& panelNumber);
 
     TGrsed* sw = nullptr;
     TSitid* panel = nullptr;
@@ -127,5 +131,7 @@ TCxemaGrupd* SchemeRecord(const std::string& name);
 TFasaGrup1d* SinglePhaseRecord(const std::string& name);
 TFasaGrup2d* TwoPhaseRecord(const std::string& name);
 TFasaGrup3d* ThreePhaseRecord(const std::string& name);
+// The texts of a grid row's cells.
+std::vector<std::string> RowOf(const QTableWidget& grid, int row);
 // The names of the panel's group lines in its chain's order, as many as the panel counts.
 std::vector<std::string> NamesOf(const TSitid& panel);

@@ -65,29 +65,57 @@ protected:
     }
 };
 
-// The line's cable table ends at 100 A: 21.94 kW on one phase draws 21940 / 219.393 = 100.003
-// -> 100.00 A and passes; 21.95 kW draws 100.049 -> 100.05 A and is refused. The cable name it
-// reserved is free for the next entry.
+// The line's cable table ends at 100 A, which must carry the line's breaker too: 21.93 kW on one
+// phase draws 21930 / 219.393 = 99.958 -> 99.96 A, breaker 100 A, and passes; 21.94 kW draws
+// 21940 / 219.393 = 100.003 -> 100.00 A, within the table, but its breaker of 125 A is not, and
+// the line is refused. The cable name it reserved is free for the next entry.
 TEST_F(RollbackTest, TheCableTableOfTheLineCarriesTheCurrent) {
     AddFirstLine();
     const State before = Closed();
     OpenGroupWindow();
-    Fill(Refused("21,95"));
+    Fill(Refused("21,94"));
     responder_.ExpectMessage("Для данной мощности, в таблице нет данных.", kCaption, mrOk);
     Apply();
     ExpectShown({{"Для данной мощности, в таблице нет данных.", kCaption, MsgIcon::Warning}});
     ExpectTakenBack(before, "above the table");
 
     OpenGroupWindow();
-    Fill(Refused("21,94"));
+    Fill(Refused("21,93"));
     ExpectBreakerDialogs({"Группы"});
     Apply();
     const TCxemaGrupd* accepted = SchemeRecord("Гр9");
     ASSERT_NE(accepted, nullptr);
-    EXPECT_DOUBLE_EQ(accepted->DesignCurrent, 100.0);
+    EXPECT_DOUBLE_EQ(accepted->DesignCurrent, 99.96);
+    EXPECT_EQ(accepted->BreakerRating, 100);
     EXPECT_EQ(accepted->CableName, "К9");
     EXPECT_EQ(Dan1->GroupCounter, 3);
     EXPECT_EQ(Dan1->GroupCounterCode, 1000);
+}
+
+// At 40 C in air the same table carries 0.79 of its currents, 79 A at its largest section, and
+// that is what the line's breaker is held against: 15.36 kW draws 15360 / 219.393 = 70.01 A,
+// which the warm table carries, but its breaker of 80 A is above it and the line is refused;
+// 13.6 kW draws 61.99 A, breaker 63 A, and takes 16 mm2 (10 mm2 carries 70 x 0.79 = 55.3 A).
+TEST_F(RollbackTest, TheWarmCableCarriesTheLinesBreaker) {
+    AddFirstLine();
+    const State before = Closed();
+    Entry hot = Refused("15,36");
+    hot.temperature = "40";
+    OpenGroupWindow();
+    Fill(hot);
+    responder_.ExpectMessage("Для данной мощности, в таблице нет данных.", kCaption, mrOk);
+    Apply();
+    ExpectTakenBack(before, "breaker above the warm table");
+
+    hot.power = "13,6";
+    OpenGroupWindow();
+    Fill(hot);
+    ExpectBreakerDialogs({"Группы"});
+    Apply();
+    const TCxemaGrupd* accepted = SchemeRecord("Гр9");
+    ASSERT_NE(accepted, nullptr);
+    EXPECT_EQ(accepted->BreakerRating, 63);
+    EXPECT_EQ(accepted->CrossSection, 16);
 }
 
 // The data checks before any breaker is chosen: the breaker range (630 A: 140 kW on one phase

@@ -62,15 +62,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, TripLimitTest,
                          ::testing::Values(LimitCase{"44", 1.5, 126.2},
                                            LimitCase{"45", 2.5, 202.1}));
 
-std::vector<std::string> RowOf(const QTableWidget& grid, int row) {
-    std::vector<std::string> texts;
-    for (int c = 0; c < grid.columnCount(); ++c) {
-        const QTableWidgetItem* item = grid.item(row, c);
-        texts.push_back(item ? item->text().toStdString() : "");
-    }
-    return texts;
-}
-
 // The single-phase current, the smallest, by the phase-zero loop with the conductors at 65 C and
 // the arc factor; the three-phase and surge currents, the largest, bolted with the conductors at
 // 20 C; breakers below 50 A with the 50 A row of coils and contacts.
@@ -136,16 +127,9 @@ TEST_F(FaultCurrentsShownTest, TheResultsWindowsShowTheSmallestAndTheLargestCurr
               (std::vector<std::string>{"184,2", "616,4", "0,91"}));
 
     // "Результаты" > "Группы", panel 1: the line's single-phase current at its end.
-    Form1->N22->trigger();
-    QComboBox* chooser = Form1->PanelChooserCombo;
-    ASSERT_NE(chooser, nullptr);
-    Choose(*chooser, "1");
-    QTest::mouseClick(Form1->PanelChooserButton, Qt::LeftButton);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ASSERT_NE(Form4, nullptr);
-    const QTableWidget& groups = *Form4->StringGrid1;
-    ASSERT_EQ(groups.rowCount(), 2);
-    const std::vector<std::string> row = RowOf(groups, 1);
+    const std::vector<std::vector<std::string>> groups = ShowGroupResults("1");
+    ASSERT_EQ(groups.size(), 2u);
+    const std::vector<std::string>& row = groups[1];
     EXPECT_EQ(row[0], "Гр1");
     EXPECT_EQ(row[22], "132");
 }

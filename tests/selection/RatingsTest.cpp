@@ -236,6 +236,46 @@ TEST_F(RatingsTest, GroupCrossSectionFromItsTable) {
     EXPECT_EQ(p->SchemeGroups.Cursor, two);
 }
 
+// The breaker protects the line's cable only when the cable carries the breaker's rating: the
+// section is chosen for the larger of the design current and the rating. On the shipped tables
+// in air at 25 C (factor 1.00):
+//   11.6 kW on three phases at cos 0.8: 11600 / 3 / (219.393 x 0.8) = 22.03 A a phase, breaker
+//   25 A; "ВВГв4" 2.5 mm2 carries 23 A, so 4 mm2 (32 A);
+//   3.9 kW on one phase at cos 0.95: 3900 / (219.393 x 0.95) = 18.71 A, breaker 20 A; "ВВГв2"
+//   1.5 mm2 carries 19 A, so 2.5 mm2 (27 A).
+// The cable pass takes the rating the line holds (as a file has it): 20 A on the same line of
+// 1.5 mm2 takes 2.5 mm2; 500 A is beyond the 405 A of 185 mm2, the largest section, which the line
+// keeps, marked unprotected.
+TEST_F(RatingsTest, GroupCableCarriesItsBreaker) {
+    AddShippedTables();
+    TSitid* p = AddPanel(sw, 1, kCopperCable, kCopperCableRows, true);
+    const std::vector<CableRow> sections = {{1.5, 0, 0}, {2.5, 0, 0}, {4, 0, 0}, {185, 0, 0}};
+    TCxemaGrupd* three = AddGroup(p, {"L1", 4, 11.6, 0.8, 20, "ВВГв4.xml"}, sections);
+    checks().SelectLastGroupBreaker();
+    EXPECT_EQ(three->BreakerRating, 25);
+    EXPECT_TRUE(checks().SelectGroupCrossSection(three));
+    EXPECT_EQ(three->CrossSection, 4);
+    TCxemaGrupd* single = AddGroup(p, {"L2", 2, 3.9, 0.95, 20, "ВВГв2.xml"}, sections);
+    checks().SelectLastGroupBreaker();
+    EXPECT_EQ(single->BreakerRating, 20);
+    EXPECT_TRUE(checks().SelectGroupCrossSection(single));
+    EXPECT_EQ(single->CrossSection, 2.5);
+
+    const struct {
+        double rating;
+        double section;
+        bool unprotected;
+    } stored[] = {{20, 2.5, false}, {500, 185, true}, {0, 1.5, false}};
+    for (const auto& c : stored) {
+        single->BreakerRating = c.rating;
+        single->CrossSection = 1.5;
+        MakeCurrent(sw, p);
+        EXPECT_TRUE(checks().CheckGroupCables("L2"));
+        EXPECT_EQ(single->CrossSection, c.section) << c.rating;
+        EXPECT_EQ(single->CableUnprotected, c.unprotected) << c.rating;
+    }
+}
+
 TEST_F(RatingsTest, FeederSectionsForTheirBreakers) {
     TSitid* p = AddPanel(sw, 1, kCopperCable, kCopperCableRows, true);
     p->FeederLayingMethod = "В земле";

@@ -79,4 +79,60 @@ TEST_F(RecalculatedPanelTest, GroupPassesFindTheDistributedCopies) {
     }
 }
 
+// Three single-phase lines of 2 kW of copper 2.5 mm2, of 50, 20 and 80 m, share one row of three,
+// one line on each phase. Each has its own cable, length and breaker: each loses by its own power
+// over its own length on two wires, P x L / (12.8 x S): 100 / 32 = 3.125 %, 40 / 32 = 1.25 % and
+// 160 / 32 = 5 %; the lines beside it add nothing (as one balanced line of 6 kW over 50 m it
+// would be 300 / (77 x 2.5) = 1.558 %).
+TEST_F(RecalculatedPanelTest, SinglePhaseLinesOfARowLoseOnTheirOwnLines) {
+    TGrsed* sw = AddSwitchboard(1);
+    AddPanel(sw, 1, kCopperCable, kCopperCableRows, true);
+    const struct {
+        const char* name;
+        double length;
+        double loss;
+    } lines[] = {{"L50", 50, 3.125}, {"L20", 20, 1.25}, {"L80", 80, 5.0}};
+    for (const auto& l : lines) {
+        TCxemaGrupd scheme;
+        scheme.GroupName = l.name;
+        scheme.PhaseKind = 2;
+        scheme.Power = 2;
+        scheme.LineLength = l.length;
+        scheme.CableTable = kCopperWire;
+        scheme.LayingMethod = "Два провода в трубе";
+        scheme.AmbientTemperature = 25;
+        scheme.ConductorMaterial = "Медь";
+        scheme.CrossSection = 2.5;
+        TFasaGrup1d record;
+        record.GroupName1 = l.name;
+        record.Power1 = 2;
+        record.LineLength1 = l.length;
+        ProjectRoot->AddCxemaGroup(1, 1, scheme);
+        ProjectRoot->AddFasaGroup1(1, 1, record);
+    }
+    ASSERT_TRUE(ProjectRoot->FindPanel(1));
+    TSitid* panel = ProjectRoot->CurrentPanel();
+    panel->SchemeGroupCount = panel->SinglePhaseCount = 3;
+    checks().RecalculateNetwork();
+    ASSERT_EQ(panel->RowsOfThree, 1);
+
+    for (const auto& l : lines) {
+        MakeCurrent(sw, panel);
+        ASSERT_TRUE(checks().CheckGroupCables(l.name)) << l.name;
+        ASSERT_EQ(panel->SchemeGroups.Cursor->CrossSection, 2.5) << l.name;
+        MakeCurrent(sw, panel);
+        EXPECT_DOUBLE_EQ(checks().GroupVoltageLoss(l.name, 2.5), l.loss) << l.name;
+    }
+    // The cable pass and the totals left each copy its own line's loss.
+    for (int x = 0; x < 3; ++x) {
+        const TFasaGrup1d* copy = panel->SinglePhaseByPhase[x].First;
+        ASSERT_NE(copy, nullptr);
+        for (const auto& l : lines)
+            if (copy->GroupName1 == l.name) {
+                EXPECT_DOUBLE_EQ(copy->VoltageLoss1, l.loss) << l.name;
+                EXPECT_DOUBLE_EQ(copy->ConsumerVoltageLoss1, l.loss) << l.name;
+            }
+    }
+}
+
 }  // namespace

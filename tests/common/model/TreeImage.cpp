@@ -110,7 +110,8 @@ namespace {
     F(GroupName)               \
     F(CableName)               \
     F(AllowedSections)         \
-    F(AllowedSectionCount)
+    F(AllowedSectionCount)     \
+    F(CableUnprotected)
 
 #define FASAGRUP1D_FIELDS(F) \
     F(Power1)                \
