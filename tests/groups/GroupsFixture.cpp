@@ -1,16 +1,21 @@
 #include "GroupsFixture.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QPushButton>
 #include <QTest>
 #include <algorithm>
 
 #include "TreeLookup.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/SchemeWindow.h"
 #include "drawings/DrawingState.h"
 #include "editing/EditDialog.h"
 #include "groups/Dan12.h"
 #include "groups/InsertAvtomat.h"
+#include "groups/NotSimmetr2F.h"
+#include "groups/NotSimmetr3F.h"
 #include "model/Chains.h"
 #include "platform/Canvas.h"
 #include "platform/ClientDataSet.h"
@@ -19,7 +24,6 @@
 #include "platform/Messages.h"
 #include "refdb/TableSchemas.h"
 #include "selection/CheckSupport.h"
-#include "app/PowerSystem.h"
 
 const std::vector<TableRow> kWire2Rows = {{1.5, 19}, {2.5, 27}, {4, 38},
                                           {6, 46},   {10, 70},  {16, 100}};
@@ -227,6 +231,35 @@ void GroupDialogTest::TakeTheFirstSeriesEveryTime() {
         QTest::mouseClick(InsertAvtomat->Button2, Qt::LeftButton);
         return platform::mrNone;
     });
+}
+
+void GroupDialogTest::EnterUnbalancedLoad(const std::vector<std::string>& powers,
+                                          const std::vector<std::string>& cosines) {
+    const bool three = powers.size() == 3;
+    responder_.ExpectModal(three ? "TNotSimmetr_3F" : "TNotSimmetr_2F", [&, three](QDialog&) {
+        const std::vector<QLineEdit*> powerEdits =
+            three ? std::vector<QLineEdit*>{NotSimmetr_3F->Edit1, NotSimmetr_3F->Edit2,
+                                            NotSimmetr_3F->Edit3}
+                  : std::vector<QLineEdit*>{NotSimmetr_2F->Edit1, NotSimmetr_2F->Edit2};
+        const std::vector<QLineEdit*> cosPhiEdits =
+            three ? std::vector<QLineEdit*>{NotSimmetr_3F->Edit4, NotSimmetr_3F->Edit5,
+                                            NotSimmetr_3F->Edit6}
+                  : std::vector<QLineEdit*>{NotSimmetr_2F->Edit3, NotSimmetr_2F->Edit4};
+        for (std::size_t i = 0; i < powerEdits.size(); ++i) Type(*powerEdits[i], powers.at(i));
+        for (std::size_t i = 0; i < cosPhiEdits.size(); ++i) Type(*cosPhiEdits[i], cosines.at(i));
+        QTest::mouseClick(three ? NotSimmetr_3F->Button1 : NotSimmetr_2F->Button1, Qt::LeftButton);
+        return platform::mrNone;
+    });
+    Click(*Dan1->RadioButton2);
+    responder_.VerifyDone();
+}
+
+void GroupDialogTest::ShowGroupResults(const std::string& panel) {
+    Form1->N22->trigger();
+    ASSERT_NE(Form1->PanelChooserCombo, nullptr);
+    Choose(*Form1->PanelChooserCombo, panel);
+    QTest::mouseClick(Form1->PanelChooserButton, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 void GroupDialogTest::OpenGroupEditor(const std::string& name) {

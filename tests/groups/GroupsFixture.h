@@ -104,6 +104,12 @@ protected:
     void AddFourConductorLine();
     // From now on every breaker dialog takes the first series it offers.
     void TakeTheFirstSeriesEveryTime();
+    // "Несимметричная" in the open window: the powers and cos phi of the line's two or three
+    // loaded phases typed into the dialog of its conductors, then "Ok".
+    void EnterUnbalancedLoad(const std::vector<std::string>& powers,
+                             const std::vector<std::string>& cosines);
+    // "Результаты" > "Группы" with that panel chosen: the results window it opens is Form4.
+    static void ShowGroupResults(const std::string& panel);
 
     // "Редактирование" > "Группы", panel 1 and the named line chosen in the edit window,
     // "Изменить", the power system dialog accepted: the group line window in its edit mode, the
