@@ -1,5 +1,7 @@
 #include "documents/ConsumerTable.h"
 
+#include <algorithm>
+
 #include "model/Chains.h"
 #include "model/Classd.h"
 #include "platform/Conversions.h"
@@ -13,15 +15,16 @@ namespace {
 // Cells 3, 4, 5, 7 and 11 (0-based 2, 3, 4, 6, 10) depend on the kind of the group.
 enum Cell { kPower = 2, kCosPhi = 3, kCurrent = 4, kRating = 6, kDrop = 10 };
 
+// The rating of the line's one breaker, however its load is spread over its phases.
+std::string Rating(const TCxemaGrupd& group) {
+    return FloatToStr(group.BreakerRating);
+}
+
 void SchemeValues(const TCxemaGrupd& group, std::vector<std::string>& row) {
     row[kPower] = FloatToStr(group.Power);
     row[kCosPhi] = FloatToStr(group.CosPhi);
     row[kCurrent] = FloatToStr(group.DesignCurrent);
-    row[kRating] = FloatToStr(group.BreakerRating);
-}
-
-std::string Rating(double current) {
-    return FloatToStr(TGrsed::StandardRating(current));
+    row[kRating] = Rating(group);
 }
 
 void SinglePhaseDrop(TSitid& panel, const TCxemaGrupd& group, std::vector<std::string>& row) {
@@ -71,9 +74,10 @@ void TwoPhaseValues(TSitid& panel, const TCxemaGrupd& group, std::vector<std::st
                     current[pair[0]] = fi;
                     current[pair[1]] = si;
                 }
-                for (const auto& pair : kPairs)
-                    if (current[pair[0]] != 0 && current[pair[1]] != 0)
-                        row[kRating] = Rating(current[pair[0]]) + "/" + Rating(current[pair[1]]);
+                // The line's one breaker, once two of its phases carry a current.
+                if (std::count_if(current.begin(), current.end(),
+                                  [](double i) { return i != 0; }) >= 2)
+                    row[kRating] = Rating(group);
             }
         }
         if (record) record = record->TwoPhaseGroups.Next;
@@ -101,7 +105,7 @@ void ThreePhaseValues(TSitid& panel, const TCxemaGrupd& group, std::vector<std::
                               FloatToStr(RoundTo(double(c->Power3), -1));
                 row[kCosPhi] = FloatToStr(a->CosPhi3) + "/" + FloatToStr(b->CosPhi3) + "/" +
                                FloatToStr(c->CosPhi3);
-                row[kRating] = Rating(ia) + "/" + Rating(ib) + "/" + Rating(ic);
+                row[kRating] = Rating(group);
                 row[kCurrent] = FloatToStr(RoundTo(ia, 0)) + "/" + FloatToStr(RoundTo(ib, 0)) +
                                 "/" + FloatToStr(RoundTo(ic, 0));
             }

@@ -14,8 +14,9 @@ inline constexpr int kConsumerTableCells = 12;
 
 // The rows of the panel with that number, in the order of its scheme records; none when no panel
 // has the number. A two- or three-phase group entered phase by phase shows its per-phase powers,
-// cos f, currents and ratings joined by "/"; where several pairs of phases qualify, the last one
-// is shown. A value that the phase results do not give is an empty cell.
+// cos f and currents joined by "/"; where several pairs of phases qualify, the last one is shown.
+// Its rating is that of its one breaker, as for a balanced group. A value that the phase results
+// do not give is an empty cell.
 std::vector<std::vector<std::string>> ConsumerTableRows(TGrsed& root, int panelNumber);
 
 // The number of group lines of the panel with that number; 0 when no panel has it.

@@ -52,8 +52,10 @@ double PhaseCurrent(long double power, double cosPhi) {
 }
 
 // The columns that come from the panel's scheme record of that name: breaker type,
-// short-circuit current, power and cross-section. Every record of the name writes them.
-void SchemeColumns(TSitid& panel, Row& row) {
+// short-circuit current, power and cross-section. Every record of the name writes them; the last
+// one is returned (none when no record has the name).
+const TCxemaGrupd* SchemeColumns(TSitid& panel, Row& row) {
+    const TCxemaGrupd* found = nullptr;
     for (TCxemaGrupd* record :
          chains::Elements(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount)) {
         if (record->GroupName != row[kName]) continue;
@@ -62,7 +64,15 @@ void SchemeColumns(TSitid& panel, Row& row) {
         row[kPower] = FloatToStr(record->Power);
         // The phase records carry no cross-section of their own.
         row[kSection] = FloatToStr(record->CrossSection);
+        found = record;
     }
+    return found;
+}
+
+// The rating of the line's one breaker, written in the rating column of each phase it loads; a
+// line without a scheme record leaves them empty.
+std::string LineRating(const TCxemaGrupd* scheme) {
+    return scheme ? FloatToStr(scheme->BreakerRating) : std::string();
 }
 
 // The elements at the same place of the three result chains of a kind.
@@ -81,7 +91,7 @@ double SinglePhaseCurrent(const TFasaGrup1d& e, int phase) {
 }
 
 // The columns of the phase a single-phase line was placed on.
-void SinglePhaseColumns(const TFasaGrup1d& e, int phase, Row& row) {
+void SinglePhaseColumns(const TFasaGrup1d& e, int phase, const std::string& rating, Row& row) {
     const double current = SinglePhaseCurrent(e, phase);
     row[kBrand] = e.CableBrand1;
     row[kCurrentA + phase] = FloatToStr(current);
@@ -89,7 +99,7 @@ void SinglePhaseColumns(const TFasaGrup1d& e, int phase, Row& row) {
         for (int other = 0; other < 3; ++other)
             if (other != phase) row[kCurrentA + other] = "0";
     row[kNeutral] = FloatToStr(current);
-    row[kRatingA + phase] = FloatToStr(TGrsed::StandardRatingAbove(current));
+    row[kRatingA + phase] = rating;
     row[kLossA + phase] = LossText(e.ConsumerVoltageLoss1);
     for (int other = 0; other < 3; ++other) row[kDeviationA + other] = "";
     row[kDeviationA + phase] = DeviationText(e.ConsumerVoltageLoss1);
@@ -104,11 +114,11 @@ void SinglePhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
         for (std::size_t r = 0; r < records.size(); ++r) {
             Row& row = rows[first + r];
             row[kName] = records[r]->GroupName1;
-            SchemeColumns(panel, row);
+            const std::string rating = LineRating(SchemeColumns(panel, row));
             row[kLength] = FloatToStr(records[r]->LineLength1);
             for (int phase = 0; phase < 3; ++phase)
                 if (at[phase] && at[phase]->GroupName1 == row[kName])
-                    SinglePhaseColumns(*at[phase], phase, row);
+                    SinglePhaseColumns(*at[phase], phase, rating, row);
         }
         Advance<TFasaGrup1d, chains::SinglePhaseByPhaseLink>(at);
     }
@@ -139,7 +149,7 @@ void TwoPhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
                 current[s] = PhaseCurrent(at[s]->Power2, at[s]->CosPhi2);
                 const TFasaGrup2d& name = *at[naming];
                 row[kName] = name.GroupName2;
-                SchemeColumns(panel, row);
+                const std::string rating = LineRating(SchemeColumns(panel, row));
                 row[kBrand] = name.CableBrand2;
                 row[kCurrentA + free] = "0";
                 for (int phase : {f, s}) {
@@ -147,7 +157,7 @@ void TwoPhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
                     row[kLossA + phase] = LossText(at[phase]->ConsumerVoltageLoss2);
                     row[kDeviationA + phase] = DeviationText(at[phase]->ConsumerVoltageLoss2);
                     row[kCosPhiA + phase] = FloatToStr(at[phase]->CosPhi2);
-                    row[kRatingA + phase] = FloatToStr(TGrsed::StandardRating(current[phase]));
+                    row[kRatingA + phase] = rating;
                 }
                 row[kNeutral] = FloatToStr(
                     NetworkCalculation::NeutralCurrent(current[0], current[1], current[2]));
@@ -166,7 +176,7 @@ void ThreePhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
         row[kLength] = FloatToStr(records[r]->LineLength3);
         if (at[0] && at[1] && at[2]) {
             row[kName] = at[0]->GroupName3;
-            SchemeColumns(panel, row);
+            const std::string rating = LineRating(SchemeColumns(panel, row));
             row[kBrand] = at[0]->CableBrand3;
             std::array<double, 3> current{};
             for (int phase = 0; phase < 3; ++phase) {
@@ -176,7 +186,7 @@ void ThreePhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
                 row[kLossA + phase] = LossText(e.ConsumerVoltageLoss3);
                 row[kDeviationA + phase] = DeviationText(e.ConsumerVoltageLoss3);
                 row[kCosPhiA + phase] = FloatToStr(e.CosPhi3);
-                row[kRatingA + phase] = FloatToStr(TGrsed::StandardRating(current[phase]));
+                row[kRatingA + phase] = rating;
             }
             row[kNeutral] =
                 FloatToStr(NetworkCalculation::NeutralCurrent(current[0], current[1], current[2]));

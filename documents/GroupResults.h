@@ -18,7 +18,7 @@ const std::vector<std::string>& GroupResultHeadings();
 // first, then its two-phase and its three-phase lines, as the phase calculation placed them.
 // Per phase: current, rating, voltage loss from the transformer, deviation at 220 V and cos f;
 // the panel's scheme records give the name's breaker type, short-circuit current, power and
-// cross-section.
+// cross-section, and the rating: a line has one breaker, shown on every phase it loads.
 std::vector<std::vector<std::string>> GroupResultRows(TSitid& panel);
 
 // The headings of the switchboard results grid.

@@ -195,8 +195,9 @@ void PhasingPainter::TwoPhasePairing(int first, const TFasaGrup2d& r1, int secon
         c_.TextOut(x + 70, t_ + 195, Breaker(group, group.BreakerRating));
         c_.TextOut(x + 30, t_ + 340, "Pном " + Kw(group.Power));
     } else {
-        c_.TextOut(x + 70, t_ + 185, Breaker(group, TGrsed::StandardRating(i1)));
-        c_.TextOut(x + 70, t_ + 200, Breaker(group, TGrsed::StandardRating(i2)));
+        // One breaker for the line, written at each of its two phases.
+        c_.TextOut(x + 70, t_ + 185, Breaker(group, group.BreakerRating));
+        c_.TextOut(x + 70, t_ + 200, Breaker(group, group.BreakerRating));
         c_.TextOut(x + 30, t_ + 340, kPowerLabel[first] + Kw(r1.Power2));
         c_.TextOut(x + 30, t_ + 355, kPowerLabel[second] + Kw(r2.Power2));
     }
@@ -265,11 +266,9 @@ void PhasingPainter::ThreePhase(const std::array<TFasaGrup3d*, 3>& rows, const T
         else
             c_.TextOut(x + 30, t_ + kPowerY[p],
                        kPowerLabel[p] + Kw(RoundTo(double(row.Power3), -1)));
-        if (rb.Symmetric3)
-            c_.TextOut(x + 80, t_ + 200, Breaker(group, group.BreakerRating));
-        else
-            c_.TextOut(x + 80, t_ + kBreakerY[p],
-                       Breaker(group, TGrsed::StandardRating(current[p])));
+        // One breaker for the line, written at each phase when the load is uneven.
+        c_.TextOut(x + 80, t_ + (rb.Symmetric3 ? 200 : kBreakerY[p]),
+                   Breaker(group, group.BreakerRating));
         c_.TextOut(x + 72, t_ + kCurrentY[p], kCurrentLabel[p] + Amperes(current[p]));
     }
     c_.TextOut(x + 30, t_ + 325, "гр " + rb.GroupName3);

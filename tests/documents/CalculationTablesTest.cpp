@@ -10,6 +10,8 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QTest>
+#include <algorithm>
+#include <array>
 #include <functional>
 
 #include "TablesFixture.h"
@@ -193,6 +195,7 @@ class ConsumerTable : public CalculationTables {
 protected:
     // Panel 5: a single-phase line "1", a two-phase line "2" entered phase by phase (2.34 kW on
     // A, 1 kW on C), a three-phase line "3" entered phase by phase, a symmetric two-phase "4".
+    // Each line's breaker is the first rating above its largest phase current.
     TSitid& Panel() {
         TGrsed& sw = AddSwitchboard(1);
         TSitid& p = AddPanel(sw, 5);
@@ -210,7 +213,7 @@ protected:
         single[1]->VoltageLoss1 = 0.5;
         single[1]->ConsumerVoltageLoss1 = 1.25;
 
-        AddGroup(p, "2", 3);
+        AddGroup(p, "2", 3).BreakerRating = 12.5;
         auto two = AddResults<TFasaGrup2d, chains::TwoPhaseByPhaseLink>(p.TwoPhaseByPhase);
         for (auto* e : two) e->GroupName2 = "2";
         two[0]->Power2 = 2.34L, two[0]->CosPhi2 = 0.9, two[0]->CurrentA = 11.82;
@@ -218,7 +221,7 @@ protected:
         two[2]->Power2 = 1, two[2]->CosPhi2 = 0.8, two[2]->CurrentC = 5.68;
         two[2]->ConsumerVoltageLoss2 = 1.7;
 
-        AddGroup(p, "3", 4);
+        AddGroup(p, "3", 4).BreakerRating = 12.5;
         auto three = AddResults<TFasaGrup3d, chains::ThreePhaseByPhaseLink>(p.ThreePhaseByPhase);
         for (auto* e : three) e->GroupName3 = "3";
         three[0]->Power3 = 2.34L, three[0]->CosPhi3 = 0.85, three[0]->CurrentA3 = 10.4;
@@ -245,13 +248,13 @@ TEST_F(ConsumerTable, RowsByConductorKind) {
     // Single-phase: its own values; the drop of the element on phase B whose line loss is not 0.
     EXPECT_EQ(rows[0], (Row{"1", "1", "1,2", "0,95", "5,74", "ВА47-29-1234", "6", "ВВГ", "20",
                             "2 x 1,5", "1,25", "410,5"}));
-    // Pair A-C: powers to 0.1 kW, currents as stored; ratings 12.5 (11.82 A) and 6 (5.68 A); the
-    // drop the largest of 1.5, 0, 1.7.
-    EXPECT_EQ(rows[1], (Row{"2", "2", "2,3 / 1", "0,9/0,8", "11,82/5,68", "", "12,5/6", "ВВГ", "20",
+    // Pair A-C: powers to 0.1 kW, currents as stored; the line's breaker of 12.5 A (above
+    // 11.82 A); the drop the largest of 1.5, 0, 1.7.
+    EXPECT_EQ(rows[1], (Row{"2", "2", "2,3 / 1", "0,9/0,8", "11,82/5,68", "", "12,5", "ВВГ", "20",
                             "3 x 2,5", "1,7", "0"}));
-    // Three phases: 2.3/2.7/2, currents in whole amperes 10/12/9, ratings 12.5/12.5/10.
-    EXPECT_EQ(rows[2], (Row{"3", "3", "2,3/2,7/2", "0,85/0,86/0,87", "10/12/9", "", "12,5/12,5/10",
-                            "ВВГ", "20", "4 x 2,5", "2,1", "0"}));
+    // Three phases: 2.3/2.7/2, currents in whole amperes 10/12/9, the breaker of 12.5 A.
+    EXPECT_EQ(rows[2], (Row{"3", "3", "2,3/2,7/2", "0,85/0,86/0,87", "10/12/9", "", "12,5", "ВВГ",
+                            "20", "4 x 2,5", "2,1", "0"}));
     // Split evenly: the scheme record's values.
     EXPECT_EQ(rows[3],
               (Row{"4", "2", "3", "0,9", "8,77", "", "10", "ВВГ", "20", "3 x 2,5", "0", "0"}));
@@ -301,6 +304,7 @@ TEST_F(ConsumerTable, GroupResultsRowsByPhase) {
     TCxemaGrupd& g1 = AddGroup(p, "1", 2);
     g1.Power = 1.1L;
     g1.BreakerType = "ВА47";
+    g1.BreakerRating = 6;
     p.SinglePhaseGroups.First->LineLength1 = 20;
     p.RowsOfThree = 1;
     auto single = AddResults<TFasaGrup1d, chains::SinglePhaseByPhaseLink>(p.SinglePhaseByPhase);
@@ -309,7 +313,7 @@ TEST_F(ConsumerTable, GroupResultsRowsByPhase) {
     single[1]->ConsumerVoltageLoss1 = 2;
     single[1]->CosPhi1 = 0.95;
     single[1]->CableBrand1 = "ВВГ";
-    AddGroup(p, "2", 3);
+    AddGroup(p, "2", 3).BreakerRating = 10;
     auto two = AddResults<TFasaGrup2d, chains::TwoPhaseByPhaseLink>(p.TwoPhaseByPhase);
     for (auto* e : two) e->GroupName2 = "2";
     two[0]->PhaseUsed = 1, two[0]->Power2 = 2, two[0]->CosPhi2 = 1,
@@ -319,7 +323,7 @@ TEST_F(ConsumerTable, GroupResultsRowsByPhase) {
 
     const std::vector<Row> rows = GroupResultRows(p);
     ASSERT_EQ(rows.size(), 2u);
-    // Phase B: "0" on A and C, its current also in the neutral, the next rating above 5.2 A (6);
+    // Phase B: "0" on A and C, its current also in the neutral, its breaker (6 A, above 5.2 A);
     // at 220 V: Us = 230.94 V, U = 230.94 x 0.98 = 226.32 V -> 226.3 V, 226.32 / 220 = +2.87 %.
     EXPECT_EQ(rows[0], (Row{"1",
                             "1,1",
@@ -345,14 +349,139 @@ TEST_F(ConsumerTable, GroupResultsRowsByPhase) {
                             "",
                             "0"}));
     // Phases A and C used: I = P x 1000 / (219.39 x cos f): 9.116 -> 9.12 A and 5.698 -> 5.7 A;
-    // ratings 10 and 6; neutral sqrt(9.12² + 5.7² - 9.12 x 5.7) = 7.98 A; B free: "0".
+    // the line's breaker of 10 A (above 9.12 A) on both; neutral sqrt(9.12² + 5.7² - 9.12 x 5.7)
+    // = 7.98 A; B free: "0".
     const Row& r = rows[1];
     EXPECT_EQ(r[0], "2");
     EXPECT_EQ(r[2], "АВВГ");
     EXPECT_EQ((Row{r[4], r[5], r[6], r[7]}), (Row{"9,12", "0", "5,7", "7,98"}));
-    EXPECT_EQ((Row{r[9], r[10], r[11]}), (Row{"10", "", "6"}));
+    EXPECT_EQ((Row{r[9], r[10], r[11]}), (Row{"10", "", "10"}));
     EXPECT_EQ((Row{r[12], r[13], r[14]}), (Row{"1 %", "", "0 %"}));
     EXPECT_EQ((Row{r[19], r[20], r[21]}), (Row{"1", "", "0,8"}));
+}
+
+// A line as the calculation leaves it: its power and cos f on each phase it loads (0 kW: a
+// phase it leaves free), each phase's current, and its one breaker, the first rating of the
+// series above the largest of them.
+struct RatedLine {
+    const char* what;
+    int conductors;
+    std::array<long double, 3> power;
+    std::array<double, 3> cosPhi;
+    std::array<double, 3> current;
+    double breaker;
+    bool balanced;
+    Row gridCurrents;  // "IA", "IB", "IC"
+    Row gridRatings;   // "Ном. ток авт. A", "B", "C"
+    std::string consumerCurrent;
+    std::string consumerRating;
+};
+
+// Phase currents P x 1000 / (380 / sqrt 3 x cos f), 380 / sqrt 3 = 219.393 V, to 0.01 A.
+const RatedLine kRatedLines[] = {
+    // 2, 3, 4 kW at 0.9: 10.13, 15.19, 20.26 A; a breaker of 25 A, not 12.5, 16 and 25 A.
+    {"three phases unbalanced",
+     4,
+     {2, 3, 4},
+     {0.9, 0.9, 0.9},
+     {10.13, 15.19, 20.26},
+     25,
+     false,
+     {"10,13", "15,19", "20,26"},
+     {"25", "25", "25"},
+     "10/15/20",
+     "25"},
+    // 2 kW at 0.9 on A, 4 kW at 0.8 on C: 10.13 and 22.79 A; 25 A, not 12.5 and 25 A.
+    {"two phases unbalanced",
+     3,
+     {2, 0, 4},
+     {0.9, 1, 0.8},
+     {10.13, 0, 22.79},
+     25,
+     false,
+     {"10,13", "0", "22,79"},
+     {"25", "", "25"},
+     "10,13/22,79",
+     "25"},
+    // 2.194 kW on each phase at 1: 10.0003 -> 10 A, a rating of the series; the breaker is the
+    // one above it, 12.5 A, not 10 A.
+    {"three phases balanced",
+     4,
+     {2.194L, 2.194L, 2.194L},
+     {1, 1, 1},
+     {10, 10, 10},
+     12.5,
+     true,
+     {"10", "10", "10"},
+     {"12,5", "12,5", "12,5"},
+     "10",
+     "12,5"},
+    // 2 kW at 0.9 on B: 10.13 A, its own phase's cell only.
+    {"one phase",
+     2,
+     {0, 2, 0},
+     {1, 0.9, 1},
+     {0, 10.13, 0},
+     12.5,
+     true,
+     {"0", "10,13", "0"},
+     {"", "12,5", ""},
+     "10,13",
+     "12,5"},
+};
+
+// A line has one breaker: the results grid shows it in the rating cell of every phase the line
+// loads, the consumers table (page and report) in the line's one rating cell.
+TEST_F(ConsumerTable, EveryRatingCellShowsTheLinesOneBreaker) {
+    TGrsed& sw = AddSwitchboard(1);
+    int number = 0;
+    for (const RatedLine& c : kRatedLines) {
+        SCOPED_TRACE(c.what);
+        TSitid& p = AddPanel(sw, ++number);
+        TCxemaGrupd& g = AddGroup(p, "Гр1", c.conductors);
+        g.Power = c.power[0] + c.power[1] + c.power[2];
+        g.DesignCurrent = *std::max_element(c.current.begin(), c.current.end());
+        g.BreakerRating = c.breaker;
+        if (c.conductors == 2) {
+            p.RowsOfThree = 1;
+            auto at = AddResults<TFasaGrup1d, chains::SinglePhaseByPhaseLink>(p.SinglePhaseByPhase);
+            at[1]->GroupName1 = "Гр1";
+            at[1]->PhaseCurrentB1 = c.current[1];
+            at[1]->CosPhi1 = c.cosPhi[1];
+        } else if (c.conductors == 3) {
+            p.TwoPhaseGroups.Last->Symmetric2 = c.balanced;
+            auto at = AddResults<TFasaGrup2d, chains::TwoPhaseByPhaseLink>(p.TwoPhaseByPhase);
+            for (int x = 0; x < 3; ++x) {
+                at[x]->GroupName2 = "Гр1";
+                at[x]->PhaseUsed = c.power[x] != 0;
+                at[x]->Power2 = c.power[x];
+                at[x]->CosPhi2 = c.cosPhi[x];
+            }
+            at[0]->CurrentA = c.current[0];
+            at[1]->CurrentB = c.current[1];
+            at[2]->CurrentC = c.current[2];
+        } else {
+            auto at = AddResults<TFasaGrup3d, chains::ThreePhaseByPhaseLink>(p.ThreePhaseByPhase);
+            for (int x = 0; x < 3; ++x) {
+                at[x]->GroupName3 = "Гр1";
+                at[x]->Symmetric3 = c.balanced;
+                at[x]->Power3 = c.power[x];
+                at[x]->CosPhi3 = c.cosPhi[x];
+            }
+            at[0]->CurrentA3 = c.current[0];
+            at[1]->CurrentB3 = c.current[1];
+            at[2]->CurrentC3 = c.current[2];
+        }
+
+        const std::vector<Row> grid = GroupResultRows(p);
+        ASSERT_EQ(grid.size(), 1u);
+        EXPECT_EQ((Row{grid[0][4], grid[0][5], grid[0][6]}), c.gridCurrents);
+        EXPECT_EQ((Row{grid[0][9], grid[0][10], grid[0][11]}), c.gridRatings);
+        const std::vector<Row> consumers = ConsumerTableRows(*ProjectRoot, number);
+        ASSERT_EQ(consumers.size(), 1u);
+        EXPECT_EQ(consumers[0][4], c.consumerCurrent);
+        EXPECT_EQ(consumers[0][6], c.consumerRating);
+    }
 }
 
 TEST_F(CalculationTables, ChooserListsEveryPanelAndShowsTheGroups) {

@@ -94,20 +94,20 @@ TEST_F(PanelPhasing, PlacesEveryElementAtFullScale) {
         {382, t + 260, "ПВ1 - 4 кв.мм"},
         {382, t + 275, "Длина - 20 м"},
         {350, t + 325, "гр 2"},
-        // "3", unbalanced: per phase its power to tenths, the standard rating of its current
-        // (5, 10, 16 A) and the current. The neutral current, normalised to the largest phase C:
+        // "3", unbalanced: per phase its power to tenths, the line's one breaker (20 A) and the
+        // current. The neutral current, normalised to the largest phase C:
         // a = 4.55 / 13.64 = 0.3336, b = 0.6664; t = sqrt(a^2 + b^2 - ab) = 0.5771;
         // w = (b^2 + t^2 - a^2) * 0.5 * b * t = 0.1281, alpha = 82.64 deg;
         // psi = (380 - 2 * (120 + alpha)) / 2 = -12.64 deg;
         // r = sqrt(1 + t^2 - 2 t cos psi) = 0.4547; 0.4547 * 13.64 = 6.20 A, in whole amperes 6.
         {510, t + 340, "PAном 1 кВт"},
-        {560, t + 185, "ВА88 - 5 A"},
+        {560, t + 185, "ВА88 - 20 A"},
         {552, t + 230, "IA - 4,55 A"},
         {510, t + 355, "PBном 2 кВт"},
-        {560, t + 200, "ВА88 - 10 A"},
+        {560, t + 200, "ВА88 - 20 A"},
         {552, t + 245, "IB - 9,09 A"},
         {510, t + 370, "PCном 3 кВт"},
-        {560, t + 215, "ВА88 - 16 A"},
+        {560, t + 215, "ВА88 - 20 A"},
         {552, t + 260, "IC - 13,64 A"},
         {510, t + 325, "гр 3"},
         {560, t + 275, "IN - 6 A"},
@@ -254,11 +254,10 @@ TEST_F(PanelPhasing, UnbalancedTwoPhaseLineOnBAndC) {
     AddTwo(panel_, {"2", 3, 20, 4, "", "ВА47", 16, "ПВ1"}, {0, 1, 2}, {0, 4.55, 9.09}, false);
     Draw(160);
     const int t = top_;
-    // One pairing, B-C: a breaker of the standard rating of each current (5 and 10 A), the power
-    // of each phase, and the neutral current unrounded: sqrt(4.55^2 + 9.09^2 - 4.55 * 9.09) =
-    // 7.87 A.
+    // One pairing, B-C: the line's one breaker (16 A) at each phase, the power of each phase, and
+    // the neutral current unrounded: sqrt(4.55^2 + 9.09^2 - 4.55 * 9.09) = 7.87 A.
     const std::vector<PlacedText> expected = {
-        {70, t + 185, "ВА47 - 5 A"},  {70, t + 200, "ВА47 - 10 A"},   {30, t + 340, "PBном 1 кВт"},
+        {70, t + 185, "ВА47 - 16 A"}, {70, t + 200, "ВА47 - 16 A"},   {30, t + 340, "PBном 1 кВт"},
         {30, t + 355, "PCном 2 кВт"}, {62, t + 215, "IB - 4,55 A"},   {62, t + 230, "IC - 9,09 A"},
         {62, t + 245, "IN - 7,87 A"}, {62, t + 260, "ПВ1 - 4 кв.мм"}, {62, t + 275, "Длина - 20 м"},
         {30, t + 325, "гр 2"},
@@ -362,5 +361,5 @@ TEST_F(PanelPhasing, NeutralCurrentOfAThreePhaseLineFollowsThePhaseOrder) {
     const int t = top_;
     EXPECT_EQ(TextsAt(Ops(), 80, t + 275), std::vector<std::string>{"IN - 8 A"});
     EXPECT_EQ(TextsAt(Ops(), 30, t + 340), std::vector<std::string>{"PAном 3 кВт"});
-    EXPECT_EQ(TextsAt(Ops(), 80, t + 185), std::vector<std::string>{"ВА88 - 16 A"});
+    EXPECT_EQ(TextsAt(Ops(), 80, t + 185), std::vector<std::string>{"ВА88 - 20 A"});
 }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <algorithm>
@@ -15,6 +16,8 @@
 #include "editing/EditDialog.h"
 #include "groups/Dan12.h"
 #include "groups/InsertAvtomat.h"
+#include "groups/NotSimmetr2F.h"
+#include "groups/NotSimmetr3F.h"
 #include "model/Chains.h"
 #include "platform/Canvas.h"
 #include "platform/ClientDataSet.h"
@@ -230,6 +233,27 @@ void GroupDialogTest::TakeTheFirstSeriesEveryTime() {
         QTest::mouseClick(InsertAvtomat->Button2, Qt::LeftButton);
         return platform::mrNone;
     });
+}
+
+void GroupDialogTest::EnterUnbalancedLoad(const std::vector<std::string>& powers,
+                                          const std::vector<std::string>& cosines) {
+    const bool three = powers.size() == 3;
+    responder_.ExpectModal(three ? "TNotSimmetr_3F" : "TNotSimmetr_2F", [&, three](QDialog&) {
+        const std::vector<QLineEdit*> powerEdits =
+            three ? std::vector<QLineEdit*>{NotSimmetr_3F->Edit1, NotSimmetr_3F->Edit2,
+                                            NotSimmetr_3F->Edit3}
+                  : std::vector<QLineEdit*>{NotSimmetr_2F->Edit1, NotSimmetr_2F->Edit2};
+        const std::vector<QLineEdit*> cosPhiEdits =
+            three ? std::vector<QLineEdit*>{NotSimmetr_3F->Edit4, NotSimmetr_3F->Edit5,
+                                            NotSimmetr_3F->Edit6}
+                  : std::vector<QLineEdit*>{NotSimmetr_2F->Edit3, NotSimmetr_2F->Edit4};
+        for (std::size_t i = 0; i < powerEdits.size(); ++i) Type(*powerEdits[i], powers.at(i));
+        for (std::size_t i = 0; i < cosPhiEdits.size(); ++i) Type(*cosPhiEdits[i], cosines.at(i));
+        QTest::mouseClick(three ? NotSimmetr_3F->Button1 : NotSimmetr_2F->Button1, Qt::LeftButton);
+        return platform::mrNone;
+    });
+    Click(*Dan1->RadioButton2);
+    responder_.VerifyDone();
 }
 
 void GroupDialogTest::OpenGroupEditor(const std::string& name) {

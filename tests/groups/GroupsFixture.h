@@ -105,6 +105,10 @@ protected:
     void AddFourConductorLine();
     // From now on every breaker dialog takes the first series it offers.
     void TakeTheFirstSeriesEveryTime();
+    // "Несимметричная" in the open window: the powers and cos phi of the line's two or three
+    // loaded phases typed into the dialog of its conductors, then "Ok".
+    void EnterUnbalancedLoad(const std::vector<std::string>& powers,
+                             const std::vector<std::string>& cosines);
 
     // "Редактирование" > "Группы", panel 1 and the named line chosen in the edit window,
     // "Изменить", the power system dialog accepted: the group line window in its edit mode, the
@@ -113,8 +117,8 @@ protected:
 
     // Every message shown so far, in order.
     void ExpectShown(const std::vector<Shown>& expected);
-    // "Результаты" > "Группы" with the panel chosen and "OK": the results grid's rows, each as
-    // its cells' texts.
+    // "Результаты" > "Группы" with the panel chosen and "OK": the results window it opens is
+    // Form4; the rows of its grid, each as its cells' texts.
     std::vector<std::vector<std::string>> ShowGroupResults(const std::string& panelNumber);
 
     TGrsed* sw = nullptr;

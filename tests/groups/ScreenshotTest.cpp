@@ -1,10 +1,16 @@
-// Pictures of the group line window for entering new lines and in its edit mode, taken from the
-// screen when VELTRANOVA_SCREENSHOTS names a folder.
+// Pictures of the group line window for entering new lines and in its edit mode, and of the
+// results of an unbalanced line, taken from the screen when VELTRANOVA_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
 
 #include "GroupsFixture.h"
 #include "ScreenCapture.h"
 #include "app/Mainform.h"
+#include "documents/Preview.h"
+#include "documents/ResultTable.h"
 #include "groups/Dan12.h"
 
 namespace {
@@ -31,6 +37,28 @@ TEST_F(Screenshots, GroupLineWindow) {
     OpenGroupEditor("Гр0");
     CaptureWindow(*Dan1, folder_, "TDan1-edit.png");
     Click(*Dan1->Button1);
+}
+
+// "Результаты" > "Группы" of a line of 2, 3 and 4 kW on its three phases: as opened, scrolled
+// across to the ratings of its breaker, and the consumers table its preview shows.
+TEST_F(Screenshots, ResultsOfAnUnbalancedLine) {
+    OpenGroupWindow();
+    Entry entry;
+    entry.conductors = "4";
+    entry.table = kCable4;
+    Fill(entry);
+    EnterUnbalancedLoad({"2", "3", "4"}, {"0,9", "0,9", "0,9"});
+    ExpectBreakerDialogs(kNewProjectBreakers);
+    Apply();
+    Click(*Dan1->ok);
+    ShowGroupResults("1");
+    ASSERT_NE(Form4, nullptr);
+    CaptureWindow(*Form4, folder_, "TForm4-groups-unbalanced.png");
+    // From the column of the breaker type on.
+    Form4->StringGrid1->horizontalScrollBar()->setValue(8);
+    CaptureWindow(*Form4, folder_, "TForm4-groups-unbalanced-ratings.png");
+    QTest::mouseClick(Form4->ToolBar1->widgetForAction(Form4->ToolButton1), Qt::LeftButton);
+    CaptureWindow(*Form7, folder_, "TForm7-consumers-unbalanced.png");
 }
 
 }  // namespace
