@@ -32,6 +32,37 @@ const std::vector<int> kThreePoles = {3};
 
 using cascades::InCascade;
 
+// The poles a group line's breaker has by its conductors: 2 takes one pole, 3 two, 4 three or
+// four; any other count none.
+std::vector<int> GroupPoles(int conductors) {
+    if (conductors == 2) return {1};
+    if (conductors == 3) return {2};
+    if (conductors == 4) return {3, 4};
+    return {};
+}
+
+// The two ratings a panel's series must carry: its own breaker's, and the breaker ahead of it
+// (the feeder's in the switchboard, the one ahead of a panel fed past the switchboard); a panel
+// in a cascade has its own breaker only.
+struct PanelRatings {
+    double low;
+    double high;
+};
+
+PanelRatings RatingsOfPanel(const TSitid& panel) {
+    if (panel.OnTrunk) return {panel.PanelBreakerRating, panel.CascadeBreakerRating};
+    if (InCascade(panel)) return {panel.PanelBreakerRating, panel.PanelBreakerRating};
+    return {panel.PanelBreakerRating, panel.FeederBreakerRating};
+}
+
+// A row of the base carries the ratings from low to high when its range takes them in, with
+// one of the poles asked for.
+bool Carries(const selection::BreakerRow& row, double low, double high,
+             const std::vector<int>& poles) {
+    return row.maxRating >= high && row.minRating <= low &&
+           std::find(poles.begin(), poles.end(), row.poles) != poles.end();
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -68,11 +99,8 @@ bool NetworkChecks::ListSeries(double low, double high, const std::vector<int>& 
         return true;
     }
     std::vector<std::string> fitting;
-    for (const selection::BreakerRow& row : *rows) {
-        if (row.maxRating >= high && row.minRating <= low &&
-            std::find(poles.begin(), poles.end(), row.poles) != poles.end())
-            fitting.push_back(row.series);
-    }
+    for (const selection::BreakerRow& row : *rows)
+        if (Carries(row, low, high, poles)) fitting.push_back(row.series);
     selection::SetBreakerSeriesList(fitting);
     const std::string notFound =
         "Номинальный ток автомата " + platform::FloatToStr(high) + " A." + section + kNoSuchBreaker;
@@ -120,13 +148,8 @@ bool NetworkChecks::SelectPanelBreakers() {
         panel->PanelBreakerType.clear();
         return true;
     }
-    const double low = panel->PanelBreakerRating;
-    double high = panel->FeederBreakerRating;
-    if (panel->OnTrunk)
-        high = panel->CascadeBreakerRating;
-    else if (InCascade(*panel))
-        high = panel->PanelBreakerRating;
-    return ListSeries(low, high, kThreePoles, "", true);
+    const PanelRatings ratings = RatingsOfPanel(*panel);
+    return ListSeries(ratings.low, ratings.high, kThreePoles, "", true);
 }
 
 bool NetworkChecks::SelectTransformerVruBreaker() {
@@ -147,11 +170,7 @@ bool NetworkChecks::SelectGroupPanelBreaker() {
     if (rating == 0.0) return false;
     if (RefuseBeyondSeries(rating)) return false;
     platform::MakeProgramFolderCurrent();
-    std::vector<int> poles;
-    if (group->PhaseKind == 2) poles = {1};
-    if (group->PhaseKind == 3) poles = {2};
-    if (group->PhaseKind == 4) poles = {3, 4};
-    return ListSeries(rating, rating, poles, kGroupSection, false);
+    return ListSeries(rating, rating, GroupPoles(group->PhaseKind), kGroupSection, false);
 }
 
 bool NetworkChecks::SelectSwitchboardVruBreaker() {
@@ -168,23 +187,28 @@ bool NetworkChecks::SelectSwitchboardVruBreaker() {
 // ---------------------------------------------------------------------------------------------
 // Breaker dialogs
 
-void NetworkChecks::OfferBreakerChoice(const std::string& stored, double rating, bool noChoice) {
+void NetworkChecks::OfferBreakerChoice(const std::string& stored, double low, double high,
+                                       const std::vector<int>& poles, bool noChoice) {
     // A missing breaker file leaves the base as it was loaded last.
     const std::optional<std::vector<selection::BreakerRow>> loaded = selection::LoadBreakerRows();
     const std::vector<selection::BreakerRow> rows = loaded ? *loaded : selection::BreakerRows();
     if (!stored.empty() && !rows.empty()) {
         // The base lists a series in a row for each range of its ratings: the stored series
-        // stands when any of its rows reaches the rating. A series the base no longer holds is
-        // measured by the last row.
+        // stands when each rating the node shows with it (low and high, the same for most nodes)
+        // lies within one of its rows that has the node's poles. A rating that grew past the
+        // series, or fell below it, asks for a series again. A rating of 0 protects nothing and
+        // asks for nothing. A series the base no longer holds is measured by the last row.
         bool listed = false;
-        bool reaches = false;
+        bool carriesLow = low == 0.0;
+        bool carriesHigh = high == 0.0;
         for (const selection::BreakerRow& r : rows) {
             if (r.series != stored) continue;
             listed = true;
-            reaches = reaches || !(r.maxRating < rating);
+            carriesLow = carriesLow || Carries(r, low, low, poles);
+            carriesHigh = carriesHigh || Carries(r, high, high, poles);
         }
-        if (!listed) reaches = !(rows.back().maxRating < rating);
-        if (reaches) return;  // the stored series stands
+        const bool stands = listed ? carriesLow && carriesHigh : !(rows.back().maxRating < high);
+        if (stands) return;
     }
     if (noChoice) return;
     selection::RunBreakerDialog(selection::AutomaticBreakers());
@@ -196,7 +220,8 @@ void NetworkChecks::ShowGroupBreakerDialog() {
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
     if (!group) return;
     selection::SetBreakerDialogCaptions("Группы", "Группа", std::nullopt);
-    OfferBreakerChoice(group->BreakerType, group->BreakerRating, group->Power == 0);
+    OfferBreakerChoice(group->BreakerType, group->BreakerRating, group->BreakerRating,
+                       GroupPoles(group->PhaseKind), group->Power == 0);
 }
 
 void NetworkChecks::ShowMainBreakerDialog() {
@@ -213,7 +238,8 @@ void NetworkChecks::ShowMainBreakerDialog() {
     if (node->TrunkBreakerRating == 0.0) return;
     const bool loaded = CascadeHasGroups(node);
     sw->Panels.Cursor = panel;
-    OfferBreakerChoice(node->TrunkBreakerType, node->TrunkBreakerRating, !loaded);
+    OfferBreakerChoice(node->TrunkBreakerType, node->TrunkBreakerRating, node->TrunkBreakerRating,
+                       kThreePoles, !loaded);
 }
 
 void NetworkChecks::ShowPanelBreakerDialog() {
@@ -222,7 +248,10 @@ void NetworkChecks::ShowPanelBreakerDialog() {
     platform::MakeProgramFolderCurrent();
     selection::SetBreakerDialogCaptions("Щит", "Щит№ " + platform::IntToStr(panel->PanelNumber),
                                         "Тип автомата");
-    OfferBreakerChoice(panel->PanelBreakerType, panel->FeederBreakerRating,
+    // The ratings its list was made for: a panel in a cascade is fed by the trunk, and its own
+    // breaker is the one its series must carry.
+    const PanelRatings ratings = RatingsOfPanel(*panel);
+    OfferBreakerChoice(panel->PanelBreakerType, ratings.low, ratings.high, kThreePoles,
                        panel->SchemeGroupCount == 0);
 }
 
@@ -232,7 +261,8 @@ void NetworkChecks::ShowSwitchboardBreakerDialog() {
     platform::MakeProgramFolderCurrent();
     selection::SetBreakerDialogCaptions("Грщ", "Грщ№ " + platform::IntToStr(sw->SwitchboardNumber),
                                         std::nullopt);
-    OfferBreakerChoice(sw->SwitchboardBreakerType, sw->SwitchboardInputRating,
+    OfferBreakerChoice(sw->SwitchboardBreakerType, sw->SwitchboardBreakerRating,
+                       sw->SwitchboardInputRating, kThreePoles,
                        sw->SwitchboardInstalledPower == 0.0);
 }
 
@@ -242,5 +272,6 @@ void NetworkChecks::ShowSectionBreakerDialog() {
     platform::MakeProgramFolderCurrent();
     selection::SetBreakerDialogCaptions("Секция КТП", "Секция КТП", std::nullopt);
     OfferBreakerChoice(root->SectionBreakerType, root->TransformerBreakerRating,
+                       root->TransformerBreakerRating, kThreePoles,
                        root->TotalInstalledPower == 0.0);
 }

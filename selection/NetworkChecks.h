@@ -278,7 +278,10 @@ private:
     bool ListSeries(double low, double high, const std::vector<int>& poles,
                     const std::string& section, bool panelTexts);
     bool AskForBreakerBase(const std::string& text);
-    void OfferBreakerChoice(const std::string& stored, double rating, bool noChoice);
+    // The dialog for a node's series unless the stored one carries the node's ratings (low and
+    // high) with one of its poles; none when the node needs no choice.
+    void OfferBreakerChoice(const std::string& stored, double low, double high,
+                            const std::vector<int>& poles, bool noChoice);
 
     // Fault current shapes of the trip raising.
     double FaultAtGroup(double g, double p, double s, const selection::TransformerRow& t);
