@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -112,15 +114,70 @@ int DismissAnswer(MsgButtons buttons) {
     return mrCancel;
 }
 
-// A window that stays on top of the others, shown: a modal window opened beneath it would be out
-// of the user's sight and reach, with every other window blocked.
-bool AnotherWindowStaysOnTop(const QWidget& modal) {
-    for (const QWidget* window : QApplication::topLevelWidgets()) {
-        if (window != &modal && window->isVisible() &&
-            (window->windowFlags() & Qt::WindowStaysOnTopHint))
-            return true;
+// The program's windows in the order they last came to the top, the latest last: a window comes
+// to the top when it is shown and when it is activated (a click raises it).
+class WindowsComingToTheTop : public QObject {
+public:
+    static WindowsComingToTheTop& Instance() {
+        static WindowsComingToTheTop* order = [] {
+            auto* made = new WindowsComingToTheTop;
+            made->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(made);
+            return made;
+        }();
+        return *order;
     }
-    return false;
+
+    // The window that came to the top last of those for which `fits` holds; nullptr for none.
+    template <typename Fits>
+    QWidget* Latest(Fits fits) const {
+        for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+            if (!it->isNull() && fits(**it)) return it->data();
+        return nullptr;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::Show || type == QEvent::WindowActivate) && watched->isWidgetType()) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (window->isWindow()) CameToTheTop(*window);
+        }
+        return false;
+    }
+
+private:
+    void CameToTheTop(QWidget& window) {
+        std::erase_if(order_, [&window](const QPointer<QWidget>& w) {
+            return w.isNull() || w.data() == &window;
+        });
+        order_.emplace_back(&window);
+    }
+    std::vector<QPointer<QWidget>> order_;
+};
+
+// Watches the windows from the start, so that the order is known when the first modal run asks.
+void WatchWindowsComingToTheTop() {
+    WindowsComingToTheTop::Instance();
+}
+Q_COREAPP_STARTUP_FUNCTION(WatchWindowsComingToTheTop)
+
+bool StaysOnTop(const QWidget& window) {
+    return window.isWindow() && window.isVisible() &&
+           (window.windowFlags() & Qt::WindowStaysOnTopHint) && window.windowType() != Qt::Popup &&
+           window.windowType() != Qt::ToolTip;
+}
+
+// Of the shown windows that stay on top of the others, other than the modal window, the one
+// that came to the top last; nullptr when none is shown. A modal window opened beneath it would
+// be out of the user's sight and reach, with every other window blocked.
+QWidget* TopWindowStayingOnTop(const QWidget& modal) {
+    if (QWidget* latest = WindowsComingToTheTop::Instance().Latest(
+            [&modal](const QWidget& w) { return &w != &modal && StaysOnTop(w); }))
+        return latest;
+    // One never seen coming to the top (shown before the order was watched).
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != &modal && StaysOnTop(*window)) return window;
+    return nullptr;
 }
 
 // Gives a window other hints. A window that was never shown has no native window yet, which
@@ -149,7 +206,7 @@ public:
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
         run &= ~Qt::WindowMinimizeButtonHint;
         if (modal.minimumSize() == modal.maximumSize()) run &= ~Qt::WindowMaximizeButtonHint;
-        if (AnotherWindowStaysOnTop(modal)) run |= Qt::WindowStaysOnTopHint;
+        if (TopWindowStayingOnTop(modal) != nullptr) run |= Qt::WindowStaysOnTopHint;
         added_ = run & ~flags;
         removed_ = flags & ~run;
         if (run != flags) SetHints(modal, run);
@@ -166,6 +223,41 @@ private:
     QWidget& modal_;
     Qt::WindowFlags added_;
     Qt::WindowFlags removed_;
+};
+
+// For its run a modal window belongs to the window on top that came there last. Staying on top as
+// well is not enough: a click on that window raises it over the others that stay on top, the
+// modal one included, which is then out of sight while every other window is blocked. A window
+// manager keeps a window above the one it belongs to, and gives it the focus when that one is
+// clicked. The modal window's own owner is back after the run.
+class OwnedByTheTopWindow {
+public:
+    explicit OwnedByTheTopWindow(QWidget& modal) {
+        QWidget* top = TopWindowStayingOnTop(modal);
+        if (top == nullptr) return;
+        // Both native windows are made now (the modal one is shown in a moment anyway).
+        modal.winId();
+        top->winId();
+        window_ = modal.windowHandle();
+        QWindow* owner = top->windowHandle();
+        // Never one that belongs to the modal window itself.
+        if (window_.isNull() || owner == nullptr ||
+            window_->isAncestorOf(owner, QWindow::IncludeTransients))
+            return;
+        ownOwner_ = window_->transientParent();
+        window_->setTransientParent(owner);
+        owned_ = true;
+    }
+    ~OwnedByTheTopWindow() {
+        if (owned_ && !window_.isNull()) window_->setTransientParent(ownOwner_.data());
+    }
+    OwnedByTheTopWindow(const OwnedByTheTopWindow&) = delete;
+    OwnedByTheTopWindow& operator=(const OwnedByTheTopWindow&) = delete;
+
+private:
+    QPointer<QWindow> window_;
+    QPointer<QWindow> ownOwner_;
+    bool owned_ = false;
 };
 
 // Some window managers offer minimise on every dialog whatever its hints say: a modal window
@@ -222,9 +314,11 @@ private:
 // Everything a modal run of a window or a message box holds for its length; the observer is told
 // before the window appears and after it has gone.
 struct ModalRun {
-    explicit ModalRun(QWidget& modal) : hints(modal), shown(modal) {}
+    explicit ModalRun(QWidget& modal) : hints(modal), owner(modal), shown(modal) {}
     WaitForTheUser wait;
+    // The hints first: a change of them may give the native window its own owner again.
     ModalRunHints hints;
+    OwnedByTheTopWindow owner;
     ShownWhileModal shown;
 };
 }  // namespace

@@ -52,7 +52,9 @@ int MessageBox(const std::string& text, const std::string& caption,
 
 // Runs a window modally and returns its modal result. While it runs, the window offers no
 // minimise button (nor maximise when its size is fixed) and is shown again at once when a window
-// manager minimises it anyway; message boxes run the same way.
+// manager minimises it anyway. While a window that stays on top of the others is shown, it stays
+// on top as well and belongs to the one of them that came to the top last, so that no click puts
+// it beneath. Message boxes run the same way.
 int ShowModal(QDialog& dialog);
 
 // Told when a modal window or a message box starts waiting for the user's answer (true) and when

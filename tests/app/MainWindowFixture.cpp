@@ -1,10 +1,13 @@
 #include "MainWindowFixture.h"
 
+#include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "ExampleProjects.h"
+#include "WindowManager.h"
 #include "app/Mainform.h"
 #include "drawings/DrawingState.h"
 
@@ -26,12 +29,20 @@ std::string MainWindowTest::OpenSmallProject() {
     return path;
 }
 
-void ClickToolbarButton(QAction* command) {
-    for (QToolBar* bar : Form1->ControlBar1->findChildren<QToolBar*>()) {
-        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(command))) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    }
+QWidget* ToolbarButton(QAction* command) {
+    for (QToolBar* bar : Form1->ControlBar1->findChildren<QToolBar*>())
+        if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(command))) return button;
     ADD_FAILURE() << "no toolbar button for " << command->objectName().toStdString();
+    return nullptr;
+}
+
+void ClickToolbarButton(QAction* command) {
+    if (QWidget* button = ToolbarButton(command)) QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void ComeBackToTheMainWindow() {
+    QMenuBar& bar = *Form1->menuBar();
+    ClickAsTheUser(bar, QPoint(bar.width() - 5, bar.height() / 2));
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activeWindow() == Form1; }))
+        << "the main window is not the active one";
 }

@@ -23,5 +23,11 @@ protected:
     ShellRecorder shell_;
 };
 
+// The toolbar button of a main window command; nullptr, and the test fails, when it has none.
+QWidget* ToolbarButton(QAction* command);
 // Clicks the toolbar button of a main window command.
 void ClickToolbarButton(QAction* command);
+
+// The user comes back to the main window: a click at the end of its menu bar, where no menu is;
+// the main window is then the active one.
+void ComeBackToTheMainWindow();

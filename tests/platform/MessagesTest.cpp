@@ -7,7 +7,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "ScreenCapture.h"
 #include "ScriptedResponder.h"
@@ -151,6 +153,55 @@ TEST(RealMessageBox, ModalWindowsOpenAboveAWindowThatStaysOnTop) {
         EXPECT_EQ(ShowModal(chooser), mrOk);
         EXPECT_EQ(chooserOnTop, staying);
         EXPECT_EQ(chooser.windowFlags(), chooserFlags);
+    }
+}
+
+// A window that stays on top is raised over another one that does when it is clicked: a modal
+// window that only stays on top too would go beneath it. For its run it belongs to the window on
+// top that came there last, shown or clicked last, and a window manager keeps it above that one;
+// once it is closed its own owner is back.
+TEST(RealMessageBox, ModalWindowsBelongToTheWindowOnTopThatCameThereLast) {
+    QDialog journal;
+    QDialog results;
+    for (QDialog* window : {&journal, &results}) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint);
+        window->show();
+    }
+    QDialog chooser;
+    const struct {
+        const char* what;
+        QDialog* clicked;  // none: as they were shown
+        QDialog* owner;
+    } cases[] = {
+        {"the window shown last", nullptr, &results},
+        {"the other one clicked", &journal, &journal},
+        {"the first one clicked again", &results, &results},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.clicked != nullptr) {
+            c.clicked->activateWindow();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&c] { return QApplication::activeWindow() == c.clicked; }));
+        }
+        QWindow* boxOwner = nullptr;
+        QTimer::singleShot(0, [&boxOwner] {
+            QWidget* box = QApplication::activeModalWidget();
+            ASSERT_NE(box, nullptr);
+            boxOwner = box->windowHandle()->transientParent();
+            qobject_cast<QDialog*>(box)->reject();
+        });
+        MessageBox("Текст", "", MsgButtons::Ok, MsgIcon::None);
+        EXPECT_EQ(boxOwner, c.owner->windowHandle());
+
+        QWindow* chooserOwner = nullptr;
+        QTimer::singleShot(0, [&] {
+            chooserOwner = chooser.windowHandle()->transientParent();
+            chooser.accept();
+        });
+        EXPECT_EQ(ShowModal(chooser), mrOk);
+        EXPECT_EQ(chooserOwner, c.owner->windowHandle());
+        EXPECT_EQ(chooser.windowHandle()->transientParent(), nullptr);
     }
 }
 

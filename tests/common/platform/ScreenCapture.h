@@ -13,3 +13,7 @@ std::string ScreenshotFolder();
 // Lets the window settle, then writes it with its frame as <folder>/<name>; a failed capture
 // fails the test.
 void CaptureWindow(QWidget& window, const std::string& folder, const std::string& name);
+
+// The whole screen as <folder>/<name>, for windows that lie over each other; a failed capture
+// fails the test.
+void CaptureScreen(const std::string& folder, const std::string& name);
