@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPointer>
@@ -90,6 +91,26 @@ QStyle* SubWindowStyle() {
     return style;
 }
 
+// A sub-window's system menu brings keys of its own, which work wherever it is shown in the main
+// window: "Close" takes the platform's close keys, Ctrl+W among them. A key that the main window's
+// commands use as well ("Редактирование" > "Группы" is Ctrl+W) would then have two owners, and
+// such a key runs neither. The main window's commands keep their keys; the system menu keeps the
+// rest (Ctrl+F4 closes the sub-window).
+void LeaveTheMainWindowsKeys(const QMdiSubWindow& frame, const QWidget& main) {
+    const QMenu* menu = frame.systemMenu();
+    if (menu == nullptr) return;
+    QList<QKeySequence> taken;
+    for (const QAction* command :
+         main.findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+        for (const QKeySequence& key : command->shortcuts())
+            if (!key.isEmpty()) taken.append(key);
+    for (QAction* item : menu->actions()) {
+        QList<QKeySequence> keys = item->shortcuts();
+        if (keys.removeIf([&taken](const QKeySequence& key) { return taken.contains(key); }) > 0)
+            item->setShortcuts(keys);
+    }
+}
+
 }  // namespace
 
 QMdiSubWindow* TForm2::Frame() const {
@@ -107,6 +128,7 @@ QMdiSubWindow* PlaceInClientArea(QWidget& window) {
     frame->setStyle(SubWindowStyle());
     frame->setWindowIcon(Form1->windowIcon());
     frame->setWidget(&window);
+    LeaveTheMainWindowsKeys(*frame, *Form1);
     Form1->ClientArea->addSubWindow(frame);
     // Maximised, the sub-window fills the client area and follows every change of its size.
     frame->setWindowState(Qt::WindowMaximized);

@@ -1,19 +1,24 @@
 // Every command of the main window reaches its handler, whichever way the user starts it: the
 // main menu, the toolbar, the main window's pop-up menu or the scheme window's pop-up menu. Each
-// route is triggered with the small project open and the command's own effect is looked for.
+// route is triggered with the small project open and the command's own effect is looked for. The
+// main menu's keys the same way, in every state the main window is left in.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QPrintDialog>
 #include <QTableWidget>
+#include <QTest>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "MainWindowFixture.h"
+#include "WindowManager.h"
 #include "app/About.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/SchemeWindow.h"
 #include "documents/AdjustmentProject.h"
 #include "documents/Kabj2.h"
@@ -31,7 +36,6 @@
 #include "refdb/BazaAvt.h"
 #include "refdb/BazaT.h"
 #include "refdb/BazaTran.h"
-#include "app/PowerSystem.h"
 
 namespace {
 
@@ -62,7 +66,8 @@ void PrintTo(const Route& route, std::ostream* out) {
 
 }  // namespace
 
-class CommandRoutes : public MainWindowTest, public ::testing::WithParamInterface<Route> {
+// The small project open, and the effect of every command to look for.
+class CommandEffects : public MainWindowTest {
 protected:
     using MainWindowTest::dialogs_;
     using MainWindowTest::responder_;
@@ -86,7 +91,7 @@ protected:
     std::string path_;
 };
 
-Effect CommandRoutes::EffectOf(const std::string& command) {
+Effect CommandEffects::EffectOf(const std::string& command) {
     auto none = [](MainWindowTest&) {};
     if (command == "New1Click")
         return {[this](MainWindowTest&) { ExpectModalRun("TShiti"); },
@@ -247,6 +252,8 @@ Effect CommandRoutes::EffectOf(const std::string& command) {
     return {none, none};
 }
 
+class CommandRoutes : public CommandEffects, public ::testing::WithParamInterface<Route> {};
+
 TEST_P(CommandRoutes, ReachTheirHandler) {
     const Route& route = GetParam();
     path_ = OpenSmallProject();
@@ -357,5 +364,142 @@ INSTANTIATE_TEST_SUITE_P(AllRoutes, CommandRoutes, ::testing::ValuesIn(kRoutes),
                          [](const ::testing::TestParamInfo<Route>& info) {
                              return std::string(info.param.name);
                          });
+
+}  // namespace
+
+// The keys of the main menu work in every state the main window is left in, whatever the
+// windows inside it bring: the scheme window and the preview are sub-windows whose system menus
+// have keys of their own, and a key that two commands claim runs neither.
+namespace {
+
+struct MenuKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* command;
+};
+
+void PrintTo(const MenuKey& key, std::ostream* out) {
+    *out << key.name;
+}
+
+enum class MainWindowState {
+    OpenedThroughFileOpen,
+    OpenedFromTheRecentList,
+    SchemeClicked,
+    PreviewShown,
+    PreviewClosed,
+};
+
+const char* NameOf(MainWindowState state) {
+    switch (state) {
+        case MainWindowState::OpenedThroughFileOpen:
+            return "OpenedThroughFileOpen";
+        case MainWindowState::OpenedFromTheRecentList:
+            return "OpenedFromTheRecentList";
+        case MainWindowState::SchemeClicked:
+            return "SchemeClicked";
+        case MainWindowState::PreviewShown:
+            return "PreviewShown";
+        case MainWindowState::PreviewClosed:
+            return "PreviewClosed";
+    }
+    return "";
+}
+
+void PrintTo(MainWindowState state, std::ostream* out) {
+    *out << NameOf(state);
+}
+
+}  // namespace
+
+class MainMenuKeys : public CommandEffects,
+                     public ::testing::WithParamInterface<std::tuple<MenuKey, MainWindowState>> {
+protected:
+    // Leaves the main window, with the small project open, in that state; the project's path.
+    std::string Enter(MainWindowState state) {
+        Form1->show();
+        std::string path = OpenSmallProject();
+        switch (state) {
+            case MainWindowState::OpenedThroughFileOpen:
+                break;
+            case MainWindowState::OpenedFromTheRecentList: {
+                // The program started again, the project chosen among the File menu's recent
+                // items.
+                Restart();
+                Form1->show();
+                QAction* item = nullptr;
+                for (QAction* action : Form1->File1->actions())
+                    if (action->text().toStdString() == path) item = action;
+                EXPECT_NE(item, nullptr) << "no recent item for " << path;
+                if (item != nullptr) item->trigger();
+                EXPECT_EQ(Form1->SchemeCaption(), path);
+                break;
+            }
+            case MainWindowState::SchemeClicked: {
+                QWidget* picture = Form2->Image1;
+                EXPECT_NE(picture, nullptr);
+                if (picture != nullptr) ClickAsTheUser(*picture, QPoint(10, 10));
+                break;
+            }
+            case MainWindowState::PreviewShown:
+            case MainWindowState::PreviewClosed:
+                if (QWidget* preview = ToolbarButton(Form1->ToolButton43)) ClickAsTheUser(*preview);
+                EXPECT_TRUE(Form1->PreviewShown());
+                if (state == MainWindowState::PreviewShown) break;
+                ClickAsTheUser(*Form1->BitBtn1);
+                EXPECT_FALSE(Form1->PreviewShown());
+                break;
+        }
+        return path;
+    }
+};
+
+TEST_P(MainMenuKeys, RunTheirCommand) {
+    const auto& [key, state] = GetParam();
+    path_ = Enter(state);
+    ComeBackToTheMainWindow();
+    const Effect effect = EffectOf(key.command);
+    effect.arrange(*this);
+    PressAsTheUser(key.key, key.modifiers);
+    effect.check(*this);
+    responder_.VerifyDone();
+}
+
+namespace {
+
+// Every item of the main menu that has a key.
+const MenuKey kMenuKeys[] = {
+    {"New", Qt::Key_N, Qt::ControlModifier, "New1Click"},
+    {"Open", Qt::Key_O, Qt::ControlModifier, "Open1Click"},
+    {"Save", Qt::Key_S, Qt::ControlModifier, "Save1Click"},
+    {"Print", Qt::Key_P, Qt::ControlModifier, "Print1Click"},
+    {"Exit", Qt::Key_A, Qt::ControlModifier, "Exit1Click"},
+    {"Switchboards", Qt::Key_B, Qt::ControlModifier, "N21Click"},
+    {"Groups", Qt::Key_C, Qt::ControlModifier, "N11Click"},
+    {"EditSwitchboard", Qt::Key_F, Qt::ControlModifier, "N30Click"},
+    {"EditPanels", Qt::Key_G, Qt::ControlModifier, "N4Click"},
+    {"EditGroups", Qt::Key_W, Qt::ControlModifier, "N25Click"},
+    {"CableTables", Qt::Key_A, Qt::ControlModifier | Qt::AltModifier, "N12Click"},
+    {"TransformerBase", Qt::Key_B, Qt::ControlModifier | Qt::AltModifier, "N13Click"},
+    {"BreakerBase", Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, "N14Click"},
+    {"Cables", Qt::Key_K, Qt::ControlModifier, "N18Click"},
+    {"Transformers", Qt::Key_T, Qt::ControlModifier, "N19Click"},
+    {"Breakers", Qt::Key_J, Qt::ControlModifier, "N20Click"},
+    {"Help", Qt::Key_X, Qt::ControlModifier, "Contents1Click"},
+    {"About", Qt::Key_Y, Qt::ControlModifier, "About1Click"},
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    AllKeys, MainMenuKeys,
+    ::testing::Combine(::testing::ValuesIn(kMenuKeys),
+                       ::testing::Values(MainWindowState::OpenedThroughFileOpen,
+                                         MainWindowState::OpenedFromTheRecentList,
+                                         MainWindowState::SchemeClicked,
+                                         MainWindowState::PreviewShown,
+                                         MainWindowState::PreviewClosed)),
+    [](const ::testing::TestParamInfo<std::tuple<MenuKey, MainWindowState>>& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + NameOf(std::get<1>(info.param));
+    });
 
 }  // namespace
