@@ -124,7 +124,8 @@ protected:
         });
         EXPECT_EQ(std::string(modal->metaObject()->className()), c.window);
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-            EXPECT_TRUE(box->text().startsWith(QString::fromUtf8(c.text))) << Text(box->text());
+            EXPECT_TRUE(box->text().startsWith(QString::fromUtf8(c.text)))
+                << box->text().toStdString();
         }
         QAbstractButton* answer = c.answer(*modal);
         ASSERT_NE(answer, nullptr);
@@ -156,8 +157,6 @@ protected:
             EXPECT_FALSE(modal->isVisible()) << "the modal window did not answer the click";
         }
     }
-
-    static std::string Text(const QString& text) { return text.toStdString(); }
 
     std::string path_;
 };
