@@ -6,9 +6,11 @@
 #include <QApplication>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
 
 #include "GridUser.h"
 #include "RefdbFixture.h"
+#include "ScreenCapture.h"
 #include "platform/DBGrid.h"
 #include "platform/DBNavigator.h"
 #include "platform/FileListBox.h"
@@ -292,6 +294,108 @@ TEST_F(CableTableTyping, TheZeroConductorOfAFourCoreCableCannotBeZero) {
     EXPECT_EQ(grid.CellText(0, 1), "1,5");
 }
 
+// ---- The correction of a refused value ----
+
+// The refusal is a message box on the screen, which takes the keyboard focus from the cell
+// editor; the window gets it back once the box is answered. The corrected value the user then
+// types goes into the refused cell, however the editor was left (Return, Tab, a click on
+// "Название таблицы"), and not into another control.
+struct CorrectionCase {
+    std::string label;
+    bool newRow;
+    Qt::Key ending;  // Qt::Key_unknown: a click on "Название таблицы"
+};
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class RefusedValueCorrection : public CableTableTyping,
+                               public ::testing::WithParamInterface<CorrectionCase> {
+protected:
+    // The user types where the keyboard focus is, once the window is active again.
+    static void TypeWhereTheFocusIs(const std::string& keys) {
+        for (const char key : keys) {
+            QWidget* focus = Focus();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, key);
+        }
+        QCoreApplication::processEvents();
+    }
+    static void PressWhereTheFocusIs(Qt::Key key) {
+        QWidget* focus = Focus();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+        QCoreApplication::processEvents();
+    }
+    static QWidget* Focus() {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(BazaT));
+        return QApplication::focusWidget();
+    }
+};
+
+TEST_P(RefusedValueCorrection, IsTypedIntoTheRefusedCell) {
+    const CorrectionCase& c = GetParam();
+    const std::string folder = ScreenshotFolder();
+    const std::string path = ProgramFile("АВВГв2.xml");
+    // The window is the active one, as the user works in it: the cell editor has the focus.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(BazaT));
+    PickByClick("АВВГв2.xml");
+    TDBGrid& grid = *BazaT->DBGrid1;
+    int line = LineOf("4");
+    if (c.newRow) {
+        User().Click(TDBNavigator::nbInsert);
+        line = grid.model()->rowCount() - 1;
+        User().ClickCell(line, 0);
+        User().Type("300");
+        User().Press(Qt::Key_Tab);
+    } else {
+        User().ClickCell(line, 1);
+    }
+    ASSERT_EQ(User().CurrentColumn(), 1);
+    User().Type("-5");
+    responder_.ShowMessageBoxes([&](QWidget& box) {
+        if (folder.empty()) return;
+        CaptureWindow(box, folder, "TBazaT-refused-value-" + c.label + "-box.png");
+        CaptureScreen(folder, "TBazaT-refused-value-" + c.label + "-screen.png");
+    });
+    responder_.ExpectMessage("Введите в поле 'Длительный ток' число не меньше нуля.",
+                             "Veltranovaplanir", mrOk);
+    if (c.ending == Qt::Key_unknown) {
+        QTest::mouseClick(BazaT->Edit1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    } else {
+        User().Press(c.ending);
+    }
+
+    EXPECT_EQ(Focus(), BazaT->DBGrid1);
+    TypeWhereTheFocusIs("30");
+    EXPECT_EQ(User().CurrentRow(), line);
+    EXPECT_EQ(User().CurrentColumn(), 1);
+    ASSERT_NE(User().Editor(), nullptr);
+    if (!folder.empty())
+        CaptureWindow(*BazaT, folder, "TBazaT-refused-value-" + c.label + "-corrected.png");
+    PressWhereTheFocusIs(Qt::Key_Return);
+    EXPECT_EQ(BazaT->Edit1->text().toStdString(), "");
+    EXPECT_EQ(grid.CellText(line, 1), "30");
+    if (c.newRow) User().Click(TDBNavigator::nbPost);
+
+    ClickClose();
+    const std::vector<double> sections = FileValues(path, "Сечение");
+    const std::vector<double> currents = FileValues(path, "Длительный ток");
+    const double section = c.newRow ? 300 : 4;
+    const auto at = std::find(sections.begin(), sections.end(), section);
+    ASSERT_NE(at, sections.end());
+    EXPECT_EQ(currents[static_cast<size_t>(at - sections.begin())], 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CableTableTyping, RefusedValueCorrection,
+    ::testing::Values(CorrectionCase{"Return", false, Qt::Key_Return},
+                      CorrectionCase{"Tab", false, Qt::Key_Tab},
+                      CorrectionCase{"NewRowTab", true, Qt::Key_Tab},
+                      CorrectionCase{"ClickElsewhere", false, Qt::Key_unknown}),
+    [](const ::testing::TestParamInfo<CorrectionCase>& info) { return info.param.label; });
+
 TEST_F(CableTableTyping, ARowThatCannotBeStoredWhenAnotherCommandOpensATableIsNamed) {
     // A row begun in the window and left without its current; meanwhile another window's
     // command opens another table.
@@ -310,3 +414,4 @@ TEST_F(CableTableTyping, ARowThatCannotBeStoredWhenAnotherCommandOpensATableIsNa
     ASSERT_TRUE(OpenCurrentTable("АВВГв2.xml"));
     EXPECT_EQ(Floats(BazaT->ClientDataSet1, "Сечение").back(), 185);
 }
+

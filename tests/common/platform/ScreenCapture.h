@@ -13,3 +13,6 @@ std::string ScreenshotFolder();
 // Lets the window settle, then writes it with its frame as <folder>/<name>; a failed capture
 // fails the test.
 void CaptureWindow(QWidget& window, const std::string& folder, const std::string& name);
+// Lets the windows settle, then writes the whole screen as <folder>/<name> (a message box with
+// the window it is over); a failed capture fails the test.
+void CaptureScreen(const std::string& folder, const std::string& name);
