@@ -207,24 +207,31 @@ void TBazaT::Button2Click() {
     const int selected = FileListBox1->ItemIndex();
     const std::string fileName = FileListBox1->Items(selected);
     CloseCableTable();
-    if (selected >= 0) {
-        if (MessageBox("Хотите удалить таблицу?", "Подтверждение.", MsgButtons::YesNoCancel,
-                       MsgIcon::Question) != platform::mrYes)
-            return;
-        const std::string path = platform::ProgramFolder() + fileName;
-        platform::TClientDataSet::ForgetFile(path);
-        std::error_code ec;
-        fs::remove(path, ec);
-        if (ec) {
-            Warn("Не удалось удалить таблицу «" + fileName + "»: " + RemoveErrorText(ec) + ".");
-            return;
-        }
-        refdb::ForgetTable(path);
-        FileListBox1->Update();
+    if (selected < 0) {
+        // With an empty list there is nothing to select.
+        if (FileListBox1->Count() > 0) Warn("Выделите таблицу.");
         return;
     }
-    // With an empty list there is nothing to select.
-    if (FileListBox1->Count() > 0) Warn("Выделите таблицу.");
+    // The question is about the table chosen: it stays highlighted, in view, until the answer.
+    FileListBox1->SetItemIndex(selected);
+    FileListBox1->scrollToItem(FileListBox1->item(selected));
+    if (MessageBox("Хотите удалить таблицу?", "Подтверждение.", MsgButtons::YesNoCancel,
+                   MsgIcon::Question) != platform::mrYes) {
+        ShowOpenTableInList();
+        return;
+    }
+    const std::string path = platform::ProgramFolder() + fileName;
+    platform::TClientDataSet::ForgetFile(path);
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) {
+        Warn("Не удалось удалить таблицу «" + fileName + "»: " + RemoveErrorText(ec) + ".");
+        ShowOpenTableInList();
+        return;
+    }
+    refdb::ForgetTable(path);
+    FileListBox1->Update();
+    ShowOpenTableInList();
 }
 
 void TBazaT::Button3Click() {
@@ -330,6 +337,9 @@ void TBazaT::showEvent(QShowEvent* event) {
     DropForeignChanges();
     DBGrid1->Refresh();
     QDialog::showEvent(event);
+    // The list opens at its top, where the user looks for a table, not scrolled to the one the
+    // last calculation read (which stays highlighted).
+    FileListBox1->scrollToTop();
 }
 
 void TBazaT::changeEvent(QEvent* event) {

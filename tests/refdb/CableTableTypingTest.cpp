@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <algorithm>
+#include <filesystem>
 
 #include "GridUser.h"
 #include "RefdbFixture.h"
@@ -16,6 +18,7 @@
 #include "platform/FileListBox.h"
 #include "refdb/BazaT.h"
 
+namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
@@ -415,3 +418,85 @@ TEST_F(CableTableTyping, ARowThatCannotBeStoredWhenAnotherCommandOpensATableIsNa
     EXPECT_EQ(Floats(BazaT->ClientDataSet1, "Сечение").back(), 185);
 }
 
+// ---- The table list ----
+
+namespace {
+
+std::string Highlighted() {
+    return BazaT->FileListBox1->Items(BazaT->FileListBox1->ItemIndex());
+}
+
+// The user sees the whole entry in the list.
+bool EntryInView(const std::string& name) {
+    TFileListBox& list = *BazaT->FileListBox1;
+    const int entry = list.IndexOf(name);
+    if (entry < 0) return false;
+    const QRect rect = list.visualItemRect(list.item(entry));
+    return !rect.isEmpty() && list.viewport()->rect().contains(rect);
+}
+
+}  // namespace
+
+// Another window's calculation read a table from the end of the list while the window was
+// closed: the window opens with the list at its top all the same, so that a click near the top
+// picks the table the user sees there.
+TEST_F(CableTableTyping, TheListOpensAtItsTopWhateverTableWasReadLast) {
+    BazaT->hide();
+    TFileListBox& list = *BazaT->FileListBox1;
+    ASSERT_EQ(list.IndexOf("ПВ1т4.xml"), list.Count() - 1);
+    ASSERT_TRUE(OpenCurrentTable("ПВ1т4.xml"));
+    ShowWindow();
+    QCoreApplication::processEvents();
+    ASSERT_GT(list.verticalScrollBar()->maximum(), 0) << "the list holds more than it shows";
+    EXPECT_TRUE(EntryInView("АВВГв2.xml"));
+    EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+    if (const std::string folder = ScreenshotFolder(); !folder.empty())
+        CaptureWindow(*BazaT, folder, "TBazaT-list-opened.png");
+
+    // A click on the second line from the top.
+    const int line = list.visualItemRect(list.item(0)).height();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      QPoint(list.viewport()->width() / 2, line * 3 / 2));
+    EXPECT_EQ(Highlighted(), "АВВГв3.xml");
+    EXPECT_TRUE(fs::equivalent(BazaT->ClientDataSet1.FileName(), ProgramFile("АВВГв3.xml")));
+}
+
+// "Удалить" asks about the table chosen: it stays highlighted, and in view, while the question is
+// on the screen, even after the user scrolled the list away from it; "Да" deletes that file.
+class DeleteQuestion : public CableTableTyping, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DeleteQuestion, ShowsTheTableChosen) {
+    const int answer = GetParam();
+    const std::string folder = ScreenshotFolder();
+    TFileListBox& list = *BazaT->FileListBox1;
+    PickByClick("АВВГв3.xml");
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    ASSERT_FALSE(EntryInView("АВВГв3.xml"));
+    const std::vector<std::string> listed = Listed();
+
+    std::string highlighted;
+    bool inView = false;
+    responder_.ShowMessageBoxes([&](QWidget& box) {
+        highlighted = Highlighted();
+        inView = EntryInView("АВВГв3.xml");
+        if (folder.empty()) return;
+        CaptureWindow(box, folder, "TBazaT-delete-question-box.png");
+        CaptureScreen(folder, "TBazaT-delete-question-screen.png");
+    });
+    responder_.ExpectMessage("Хотите удалить таблицу?", "Подтверждение.", answer);
+    QTest::mouseClick(BazaT->Button2, Qt::LeftButton);
+    EXPECT_EQ(highlighted, "АВВГв3.xml");
+    EXPECT_TRUE(inView);
+
+    // The table was closed before the question: afterwards nothing is highlighted.
+    EXPECT_EQ(list.ItemIndex(), -1);
+    std::vector<std::string> left = listed;
+    if (answer == mrYes) std::erase(left, "АВВГв3.xml");
+    EXPECT_EQ(Listed(), left);
+    EXPECT_EQ(fs::exists(ProgramFile("АВВГв3.xml")), answer != mrYes);
+}
+
+INSTANTIATE_TEST_SUITE_P(CableTableTyping, DeleteQuestion, ::testing::Values(mrNo, mrYes),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == mrYes ? std::string("Yes") : std::string("No");
+                         });
