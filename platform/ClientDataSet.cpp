@@ -244,6 +244,8 @@ struct BatchedStamps {
     std::unordered_map<std::string, std::pair<bool, FileStamp>> byPath;
     // Grows at the start of every outermost batch and whenever a file is written or forgotten.
     std::uint64_t generation = 0;
+    // Grows at the start of every outermost batch.
+    std::uint64_t pass = 0;
 };
 
 BatchedStamps& Batch() {
@@ -1102,7 +1104,9 @@ std::string TClientDataSet::FileVersion(const std::string& path) {
 }
 
 FileCheckBatch::FileCheckBatch() {
-    if (Batch().depth++ == 0) ++Batch().generation;
+    if (Batch().depth++ > 0) return;
+    ++Batch().generation;
+    ++Batch().pass;
 }
 
 FileCheckBatch::~FileCheckBatch() {
@@ -1114,6 +1118,10 @@ FileCheckBatch::~FileCheckBatch() {
 
 std::uint64_t FileCheckBatch::Generation() {
     return Batch().depth > 0 ? Batch().generation : 0;
+}
+
+std::uint64_t FileCheckBatch::Pass() {
+    return Batch().depth > 0 ? Batch().pass : 0;
 }
 
 // Reads the whole packet, or takes the one kept for the file, and opens the dataset on it only

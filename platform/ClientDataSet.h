@@ -201,6 +201,8 @@ public:
     // 0 outside a batch; inside, a number that stays the same while no table file is written or
     // forgotten: what was looked up in a table under one number still holds under it.
     static std::uint64_t Generation();
+    // 0 outside a batch; inside, the number of the outermost batch, another for every one.
+    static std::uint64_t Pass();
 };
 
 class TClientDataSet {

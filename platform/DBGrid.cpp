@@ -412,13 +412,44 @@ QWidget* TDBGrid::OpenEditor() const {
     return indexWidget(currentIndex());
 }
 
+void TDBGrid::commitData(QWidget* editor) {
+    editRefused_ = false;
+    refusedEditor_ = nullptr;
+    // A cell is edited where it is current.
+    const QModelIndex cell = currentIndex();
+    const QPointer<QWidget> alive(editor);
+    QTableView::commitData(editor);
+    if (!editRefused_) return;
+    refusedEditor_ = editor;
+    refusedEditorAlive_ = alive;
+    refusedRow_ = cell.row();
+    refusedColumn_ = cell.column();
+}
+
+void TDBGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    if (editor == nullptr || editor != refusedEditor_) {
+        QTableView::closeEditor(editor, hint);
+        return;
+    }
+    // The refusal was shown in a message box, which took the keyboard focus from the editor:
+    // when the window became active again the focus went to its first control, and the
+    // corrected value was typed there. The refused cell stays current (Tab does not move on to
+    // the next one) and the grid takes the focus back; in a window not active yet it gets the
+    // focus when the window does.
+    refusedEditor_ = nullptr;
+    // Qt may have closed the editor already, as its window lost the focus to the box.
+    if (refusedEditorAlive_ && indexWidget(model_->index(refusedRow_, refusedColumn_)) == editor)
+        QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    refusedEditorAlive_.clear();
+    setFocus(Qt::OtherFocusReason);
+}
+
 bool TDBGrid::FinishEditing() {
     QWidget* editor = OpenEditor();
     if (editor == nullptr) return true;
-    editRefused_ = false;
     commitData(editor);
     const bool taken = !editRefused_;
-    if (OpenEditor() == editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
+    if (!taken || OpenEditor() == editor) closeEditor(editor, QAbstractItemDelegate::NoHint);
     return taken;
 }
 

@@ -15,6 +15,11 @@
 // view keeps its scroll position and its cell editor, and a row that a posted value moved in the
 // order takes the current cell and the editor along. Only the dataset's cursor moves the current
 // line during a refresh; the user's moves are clicks and keys.
+//
+// A value refused in a cell editor leaves that cell current and the keyboard focus in the grid,
+// however the editor was left (Return, Tab, a click elsewhere), so that the corrected value is
+// typed where the refused one was.
+#include <QPointer>
 #include <QTableView>
 #include <string>
 
@@ -62,6 +67,8 @@ protected:
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void commitData(QWidget* editor) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
     class Model;
@@ -85,6 +92,12 @@ private:
     bool columnsFitted_ = false;  // the column widths suit the fields shown
     bool stale_ = false;          // a refresh was put off while the grid was hidden
     bool editRefused_ = false;    // the last value handed to the dataset was not taken
+    // The cell editor whose value was refused last, until it is closed, and its cell. The raw
+    // pointer is only compared: the editor may have been deleted while the refusal was shown.
+    QWidget* refusedEditor_ = nullptr;
+    QPointer<QWidget> refusedEditorAlive_;
+    int refusedRow_ = -1;
+    int refusedColumn_ = -1;
 };
 
 }  // namespace platform

@@ -5,6 +5,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "model/Chains.h"
+#include "model/Classd.h"
+#include "platform/Conversions.h"
 #include "platform/Cp1251.h"
 #include "platform/DBNavigator.h"
 #include "platform/Events.h"
@@ -42,6 +45,26 @@ std::string RemoveErrorText(const std::error_code& ec) {
         default:
             return ec.message();
     }
+}
+
+// What of the open project has its cable chosen from the table (the file name as the list shows
+// it and the project keeps it), the first in the tree's order; "" when nothing does or no
+// project is open.
+std::string ProjectUserOfTable(const std::string& fileName) {
+    if (ProjectRoot == nullptr) return {};
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+        if (sw->SwitchboardTable == fileName)
+            return "питающий кабель ГРЩ " + platform::IntToStr(sw->SwitchboardNumber);
+        for (const TSitid* panel : chains::PanelsOf(*sw)) {
+            const std::string ofPanel = "щита " + platform::IntToStr(panel->PanelNumber);
+            if (panel->CurrentTableName == fileName) return "питающий кабель " + ofPanel;
+            const TCxemaGrupd* line = chains::FindFirst(
+                panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
+                [&](const TCxemaGrupd& group) { return group.CableTable == fileName; });
+            if (line) return "кабель группы \"" + line->GroupName + "\" " + ofPanel;
+        }
+    }
+    return {};
 }
 
 }  // namespace
@@ -207,24 +230,40 @@ void TBazaT::Button2Click() {
     const int selected = FileListBox1->ItemIndex();
     const std::string fileName = FileListBox1->Items(selected);
     CloseCableTable();
-    if (selected >= 0) {
-        if (MessageBox("Хотите удалить таблицу?", "Подтверждение.", MsgButtons::YesNoCancel,
-                       MsgIcon::Question) != platform::mrYes)
-            return;
-        const std::string path = platform::ProgramFolder() + fileName;
-        platform::TClientDataSet::ForgetFile(path);
-        std::error_code ec;
-        fs::remove(path, ec);
-        if (ec) {
-            Warn("Не удалось удалить таблицу «" + fileName + "»: " + RemoveErrorText(ec) + ".");
-            return;
-        }
-        refdb::ForgetTable(path);
-        FileListBox1->Update();
+    if (selected < 0) {
+        // With an empty list there is nothing to select.
+        if (FileListBox1->Count() > 0) Warn("Выделите таблицу.");
         return;
     }
-    // With an empty list there is nothing to select.
-    if (FileListBox1->Count() > 0) Warn("Выделите таблицу.");
+    // Whatever the user is told or asked is about the table chosen: it stays highlighted, in
+    // view, until the answer.
+    FileListBox1->SetItemIndex(selected);
+    FileListBox1->scrollToItem(FileListBox1->item(selected));
+    // A table the open project's cables are chosen from stays: without it every later
+    // recalculation would find the table missing.
+    if (const std::string user = ProjectUserOfTable(fileName); !user.empty()) {
+        Warn("Таблицу «" + fileName + "» нельзя удалить: по ней выбран " + user +
+             " открытого проекта.");
+        ShowOpenTableInList();
+        return;
+    }
+    if (MessageBox("Хотите удалить таблицу?", "Подтверждение.", MsgButtons::YesNoCancel,
+                   MsgIcon::Question) != platform::mrYes) {
+        ShowOpenTableInList();
+        return;
+    }
+    const std::string path = platform::ProgramFolder() + fileName;
+    platform::TClientDataSet::ForgetFile(path);
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec) {
+        Warn("Не удалось удалить таблицу «" + fileName + "»: " + RemoveErrorText(ec) + ".");
+        ShowOpenTableInList();
+        return;
+    }
+    refdb::ForgetTable(path);
+    FileListBox1->Update();
+    ShowOpenTableInList();
 }
 
 void TBazaT::Button3Click() {
@@ -330,6 +369,9 @@ void TBazaT::showEvent(QShowEvent* event) {
     DropForeignChanges();
     DBGrid1->Refresh();
     QDialog::showEvent(event);
+    // The list opens at its top, where the user looks for a table, not scrolled to the one the
+    // last calculation read (which stays highlighted).
+    FileListBox1->scrollToTop();
 }
 
 void TBazaT::changeEvent(QEvent* event) {

@@ -25,7 +25,7 @@ public:
     void ComboBox1Change();
     // "Создать": a new, empty table from the parameters.
     void Button1Click();
-    // "Удалить": deletes the selected table after asking.
+    // "Удалить": deletes the selected table after asking; a table the open project uses stays.
     void Button2Click();
     // "Закрыть": posts a pending edit, closes the table (writing it back) and the window.
     void Button3Click();

@@ -1,5 +1,7 @@
 #include "refdb/CableTableLoader.h"
 
+#include <algorithm>
+
 #include "platform/ClientDataSet.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -18,6 +20,27 @@ std::string CableTableBrandOf(const std::string& tableName) {
 
 namespace refdb {
 
+namespace {
+
+// Whether the table was found missing before in the same pass over the project (a
+// FileCheckBatch): a refresh asks for a table at every line whose cable comes from it, and is
+// told once. Outside a pass every ask is told.
+bool MissingToldInThisPass(const std::string& tableName) {
+    static std::uint64_t pass = 0;
+    static std::vector<std::string> told;
+    const std::uint64_t now = platform::FileCheckBatch::Pass();
+    if (now == 0) return false;
+    if (now != pass) {
+        pass = now;
+        told.clear();
+    }
+    if (std::find(told.begin(), told.end(), tableName) != told.end()) return true;
+    told.push_back(tableName);
+    return false;
+}
+
+}  // namespace
+
 bool OpenCableTable(const std::string& tableName) {
     if (BazaT == nullptr) return false;
     platform::KeepProgramFolderCurrent();
@@ -26,9 +49,10 @@ bool OpenCableTable(const std::string& tableName) {
     // reads and writes nothing.
     if (BazaT->ReopenUnchangedTable(path)) return true;
     if (!platform::TClientDataSet::IsRegularFile(path) && !HasKeptRows(path)) {
-        platform::MessageBox("Таблица  " + tableName + "  несуществует в базе данных",
-                             "Предупреждение", platform::MsgButtons::Ok,
-                             platform::MsgIcon::Warning);
+        if (!MissingToldInThisPass(tableName))
+            platform::MessageBox("Таблица  " + tableName + "  несуществует в базе данных",
+                                 "Предупреждение", platform::MsgButtons::Ok,
+                                 platform::MsgIcon::Warning);
         return false;
     }
     BazaT->CloseCableTable();

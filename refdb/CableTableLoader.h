@@ -18,7 +18,8 @@ namespace refdb {
 
 // What OpenCurrentTable does, for callers that have no group-entry window at hand.
 //
-// A missing file is reported and leaves the open table as it was. Otherwise the open table is
+// A missing file is reported (once for the table in a pass over the project, a FileCheckBatch)
+// and leaves the open table as it was. Otherwise the open table is
 // closed (the changes made to it in the cable table window are written back; changes made by
 // other code, such as temperature-scaled currents, are dropped) and the named one is opened. A
 // table that cannot be read, or lacks the numbers read from it ("Сечение", "Длительный ток"), is

@@ -80,7 +80,7 @@ namespace {
 // The sections the lookups by continuous current found, for the rest of a pass over the project
 // in which no table file changes (FileCheckBatch): a refresh asks for the same table, current
 // and conditions at every line it passes again. Only found sections are kept: a failure is
-// looked up (and reported) again.
+// looked up again (a missing table is reported once in the pass, by the table loader).
 struct KeptSections {
     using Key = std::tuple<std::string, double, int, bool, bool, std::string>;
     // A key to look one up by, the texts not copied.

@@ -4,16 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
+#include <algorithm>
+#include <filesystem>
 
 #include "GridUser.h"
 #include "RefdbFixture.h"
+#include "ScreenCapture.h"
 #include "platform/DBGrid.h"
 #include "platform/DBNavigator.h"
 #include "platform/FileListBox.h"
 #include "refdb/BazaT.h"
 
+namespace fs = std::filesystem;
 using namespace platform;
 
 namespace {
@@ -292,6 +297,108 @@ TEST_F(CableTableTyping, TheZeroConductorOfAFourCoreCableCannotBeZero) {
     EXPECT_EQ(grid.CellText(0, 1), "1,5");
 }
 
+// ---- The correction of a refused value ----
+
+// The refusal is a message box on the screen, which takes the keyboard focus from the cell
+// editor; the window gets it back once the box is answered. The corrected value the user then
+// types goes into the refused cell, however the editor was left (Return, Tab, a click on
+// "Название таблицы"), and not into another control.
+struct CorrectionCase {
+    std::string label;
+    bool newRow;
+    Qt::Key ending;  // Qt::Key_unknown: a click on "Название таблицы"
+};
+void PrintTo(const CorrectionCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class RefusedValueCorrection : public CableTableTyping,
+                               public ::testing::WithParamInterface<CorrectionCase> {
+protected:
+    // The user types where the keyboard focus is, once the window is active again.
+    static void TypeWhereTheFocusIs(const std::string& keys) {
+        for (const char key : keys) {
+            QWidget* focus = Focus();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, key);
+        }
+        QCoreApplication::processEvents();
+    }
+    static void PressWhereTheFocusIs(Qt::Key key) {
+        QWidget* focus = Focus();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key);
+        QCoreApplication::processEvents();
+    }
+    static QWidget* Focus() {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(BazaT));
+        return QApplication::focusWidget();
+    }
+};
+
+TEST_P(RefusedValueCorrection, IsTypedIntoTheRefusedCell) {
+    const CorrectionCase& c = GetParam();
+    const std::string folder = ScreenshotFolder();
+    const std::string path = ProgramFile("АВВГв2.xml");
+    // The window is the active one, as the user works in it: the cell editor has the focus.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(BazaT));
+    PickByClick("АВВГв2.xml");
+    TDBGrid& grid = *BazaT->DBGrid1;
+    int line = LineOf("4");
+    if (c.newRow) {
+        User().Click(TDBNavigator::nbInsert);
+        line = grid.model()->rowCount() - 1;
+        User().ClickCell(line, 0);
+        User().Type("300");
+        User().Press(Qt::Key_Tab);
+    } else {
+        User().ClickCell(line, 1);
+    }
+    ASSERT_EQ(User().CurrentColumn(), 1);
+    User().Type("-5");
+    responder_.ShowMessageBoxes([&](QWidget& box) {
+        if (folder.empty()) return;
+        CaptureWindow(box, folder, "TBazaT-refused-value-" + c.label + "-box.png");
+        CaptureScreen(folder, "TBazaT-refused-value-" + c.label + "-screen.png");
+    });
+    responder_.ExpectMessage("Введите в поле 'Длительный ток' число не меньше нуля.",
+                             "Veltranovaplanir", mrOk);
+    if (c.ending == Qt::Key_unknown) {
+        QTest::mouseClick(BazaT->Edit1, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    } else {
+        User().Press(c.ending);
+    }
+
+    EXPECT_EQ(Focus(), BazaT->DBGrid1);
+    TypeWhereTheFocusIs("30");
+    EXPECT_EQ(User().CurrentRow(), line);
+    EXPECT_EQ(User().CurrentColumn(), 1);
+    ASSERT_NE(User().Editor(), nullptr);
+    if (!folder.empty())
+        CaptureWindow(*BazaT, folder, "TBazaT-refused-value-" + c.label + "-corrected.png");
+    PressWhereTheFocusIs(Qt::Key_Return);
+    EXPECT_EQ(BazaT->Edit1->text().toStdString(), "");
+    EXPECT_EQ(grid.CellText(line, 1), "30");
+    if (c.newRow) User().Click(TDBNavigator::nbPost);
+
+    ClickClose();
+    const std::vector<double> sections = FileValues(path, "Сечение");
+    const std::vector<double> currents = FileValues(path, "Длительный ток");
+    const double section = c.newRow ? 300 : 4;
+    const auto at = std::find(sections.begin(), sections.end(), section);
+    ASSERT_NE(at, sections.end());
+    EXPECT_EQ(currents[static_cast<size_t>(at - sections.begin())], 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CableTableTyping, RefusedValueCorrection,
+    ::testing::Values(CorrectionCase{"Return", false, Qt::Key_Return},
+                      CorrectionCase{"Tab", false, Qt::Key_Tab},
+                      CorrectionCase{"NewRowTab", true, Qt::Key_Tab},
+                      CorrectionCase{"ClickElsewhere", false, Qt::Key_unknown}),
+    [](const ::testing::TestParamInfo<CorrectionCase>& info) { return info.param.label; });
+
 TEST_F(CableTableTyping, ARowThatCannotBeStoredWhenAnotherCommandOpensATableIsNamed) {
     // A row begun in the window and left without its current; meanwhile another window's
     // command opens another table.
@@ -310,3 +417,86 @@ TEST_F(CableTableTyping, ARowThatCannotBeStoredWhenAnotherCommandOpensATableIsNa
     ASSERT_TRUE(OpenCurrentTable("АВВГв2.xml"));
     EXPECT_EQ(Floats(BazaT->ClientDataSet1, "Сечение").back(), 185);
 }
+
+// ---- The table list ----
+
+namespace {
+
+std::string Highlighted() {
+    return BazaT->FileListBox1->Items(BazaT->FileListBox1->ItemIndex());
+}
+
+// The user sees the whole entry in the list.
+bool EntryInView(const std::string& name) {
+    TFileListBox& list = *BazaT->FileListBox1;
+    const int entry = list.IndexOf(name);
+    if (entry < 0) return false;
+    const QRect rect = list.visualItemRect(list.item(entry));
+    return !rect.isEmpty() && list.viewport()->rect().contains(rect);
+}
+
+}  // namespace
+
+// Another window's calculation read a table from the end of the list while the window was
+// closed: the window opens with the list at its top all the same, so that a click near the top
+// picks the table the user sees there.
+TEST_F(CableTableTyping, TheListOpensAtItsTopWhateverTableWasReadLast) {
+    BazaT->hide();
+    TFileListBox& list = *BazaT->FileListBox1;
+    ASSERT_EQ(list.IndexOf("ПВ1т4.xml"), list.Count() - 1);
+    ASSERT_TRUE(OpenCurrentTable("ПВ1т4.xml"));
+    ShowWindow();
+    QCoreApplication::processEvents();
+    ASSERT_GT(list.verticalScrollBar()->maximum(), 0) << "the list holds more than it shows";
+    EXPECT_TRUE(EntryInView("АВВГв2.xml"));
+    EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+    if (const std::string folder = ScreenshotFolder(); !folder.empty())
+        CaptureWindow(*BazaT, folder, "TBazaT-list-opened.png");
+
+    // A click on the second line from the top.
+    const int line = list.visualItemRect(list.item(0)).height();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
+                      QPoint(list.viewport()->width() / 2, line * 3 / 2));
+    EXPECT_EQ(Highlighted(), "АВВГв3.xml");
+    EXPECT_TRUE(fs::equivalent(BazaT->ClientDataSet1.FileName(), ProgramFile("АВВГв3.xml")));
+}
+
+// "Удалить" asks about the table chosen: it stays highlighted, and in view, while the question is
+// on the screen, even after the user scrolled the list away from it; "Да" deletes that file.
+class DeleteQuestion : public CableTableTyping, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DeleteQuestion, ShowsTheTableChosen) {
+    const int answer = GetParam();
+    const std::string folder = ScreenshotFolder();
+    TFileListBox& list = *BazaT->FileListBox1;
+    PickByClick("АВВГв3.xml");
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    ASSERT_FALSE(EntryInView("АВВГв3.xml"));
+    const std::vector<std::string> listed = Listed();
+
+    std::string highlighted;
+    bool inView = false;
+    responder_.ShowMessageBoxes([&](QWidget& box) {
+        highlighted = Highlighted();
+        inView = EntryInView("АВВГв3.xml");
+        if (folder.empty()) return;
+        CaptureWindow(box, folder, "TBazaT-delete-question-box.png");
+        CaptureScreen(folder, "TBazaT-delete-question-screen.png");
+    });
+    responder_.ExpectMessage("Хотите удалить таблицу?", "Подтверждение.", answer);
+    QTest::mouseClick(BazaT->Button2, Qt::LeftButton);
+    EXPECT_EQ(highlighted, "АВВГв3.xml");
+    EXPECT_TRUE(inView);
+
+    // The table was closed before the question: afterwards nothing is highlighted.
+    EXPECT_EQ(list.ItemIndex(), -1);
+    std::vector<std::string> left = listed;
+    if (answer == mrYes) std::erase(left, "АВВГв3.xml");
+    EXPECT_EQ(Listed(), left);
+    EXPECT_EQ(fs::exists(ProgramFile("АВВГв3.xml")), answer != mrYes);
+}
+
+INSTANTIATE_TEST_SUITE_P(CableTableTyping, DeleteQuestion, ::testing::Values(mrNo, mrYes),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == mrYes ? std::string("Yes") : std::string("No");
+                         });

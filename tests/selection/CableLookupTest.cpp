@@ -60,8 +60,8 @@ constexpr char kEndsLikeCopperCable[] = "БКабель4Медь.xml";
 // A pass over the project asks for the same table, current and conditions at line after line:
 // within it each answer is the one a lookup outside any pass gives, whatever was asked between,
 // the table asked for is the open one afterwards (also after a table whose name ends with its
-// name), a table written during the pass is read again, and a table that cannot be read is
-// reported at every lookup.
+// name), a table written during the pass is read again, and a missing table fails every lookup
+// but is reported once in the pass.
 TEST_F(CableLookupTest, SectionsWithinOnePassAreThoseOfTheTable) {
     WriteCableTable(kEndsLikeCopperCable, "ПВ1", "Два провода в трубе", "Медь", false,
                     kCopperWireRows);
@@ -91,9 +91,10 @@ TEST_F(CableLookupTest, SectionsWithinOnePassAreThoseOfTheTable) {
     WriteCableTable(kCopperCable, "ВВГ", "В воздухе", "Медь", true, doubled);
     EXPECT_EQ(checks().ContinuousCurrentLookup("0", kCopperCable, 27.01, 25, true, "Медь"),
               kCopperCableRows.front().section);
+    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+                             platform::mrOk);
     for (int round = 0; round < 2; ++round) {
-        responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
-                                 platform::mrOk);
+        checks().FailureFlag = 0;
         EXPECT_EQ(checks().ContinuousCurrentLookup("0", "Нет.xml", 10, 25, true, "Медь"), 0.0);
         EXPECT_EQ(checks().FailureFlag, 1);
     }

@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
 
 using platform::mrCancel;
 using platform::mrNone;
@@ -51,6 +58,54 @@ std::vector<int> ScriptedResponder::AnswersOf(platform::MsgButtons buttons) {
             break;
     }
     return {platform::mrYes, platform::mrNo, mrCancel};
+}
+
+void ScriptedResponder::ShowMessageBoxes(std::function<void(QWidget& box)> whileShown) {
+    showBoxes_ = true;
+    whileShown_ = std::move(whileShown);
+}
+
+int ScriptedResponder::ShowAndAnswer(const platform::MessageRecord& message, int answer) {
+    // The captions of the program's buttons, as the user reads them.
+    const char* caption = answer == platform::mrOk    ? "OK"
+                          : answer == platform::mrYes ? "Да"
+                          : answer == platform::mrNo  ? "Нет"
+                                                      : "Отмена";
+    QElapsedTimer waited;
+    waited.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        // The window manager makes the box active some time after it is shown; a platform
+        // that never does is not waited for long.
+        if (QApplication::activeWindow() != box && waited.elapsed() < 5000) return;
+        poll.stop();
+        if (whileShown_) whileShown_(*box);
+        for (QAbstractButton* button : box->buttons())
+            if (button->text() == QString::fromUtf8(caption)) {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        ADD_FAILURE() << "No button \"" << caption << "\" on the box \"" << message.text << '"';
+        box->reject();
+    });
+    poll.start(10);
+    const QPointer<QWidget> activeBefore = QApplication::activeWindow();
+    // The box the program shows when nobody stands in for the user.
+    platform::SetResponder(nullptr);
+    const int clicked = platform::MessageBox(message.text, message.caption, message.buttons,
+                                             message.icon);
+    platform::SetResponder(this);
+    // A window manager makes the window the box was over active again once the box is gone,
+    // by the time the program is back in its event loop; without one (the offscreen platform)
+    // no window would be.
+    if (QGuiApplication::platformName() == "offscreen" && activeBefore)
+        QTimer::singleShot(0, activeBefore, [activeBefore] {
+            if (activeBefore && QApplication::activeWindow() == nullptr)
+                QApplication::setActiveWindow(activeBefore);
+        });
+    return clicked;
 }
 
 std::vector<platform::MessageRecord> ScriptedResponder::Messages() const {
@@ -107,6 +162,7 @@ int ScriptedResponder::OnMessage(const platform::MessageRecord& message) {
         event.answer = script_.front().answer;
         script_.pop_front();
     }
+    if (showBoxes_) event.answer = ShowAndAnswer(message, event.answer);
     log_.push_back(event);
     return event.answer;
 }

@@ -10,6 +10,8 @@
 
 #include "platform/Messages.h"
 
+class QWidget;
+
 class ScriptedResponder : public platform::Responder {
 public:
     struct Event {
@@ -46,6 +48,11 @@ public:
     void AnswerFreely(MessageAction onMessage, ModalAction onModal);
     // The answers a message box with these buttons can give, in the order of its buttons.
     static std::vector<int> AnswersOf(platform::MsgButtons buttons);
+    // From now on every scripted message box is also shown on the screen as the program shows
+    // it, and its scripted answer is clicked on its button once the box is the active window: the
+    // box takes the keyboard focus from the program's windows and gives it back as it does for
+    // the user. `whileShown` runs first, with the box on the screen.
+    void ShowMessageBoxes(std::function<void(QWidget& box)> whileShown = {});
 
     const std::vector<Event>& Log() const { return log_; }
     std::vector<platform::MessageRecord> Messages() const;
@@ -60,6 +67,8 @@ public:
 private:
     // Runs `action` on the window, logged; its result, else the window's, else Cancel.
     int Drive(QDialog& dialog, const ModalAction& action);
+    // Shows the message box on the screen and clicks the answer on it; the answer clicked.
+    int ShowAndAnswer(const platform::MessageRecord& message, int answer);
     struct Step {
         Event::Kind kind;
         std::string text;
@@ -75,4 +84,6 @@ private:
     ModalAction freeModal_;
     std::vector<Event> log_;
     bool terminateRequested_ = false;
+    bool showBoxes_ = false;
+    std::function<void(QWidget&)> whileShown_;
 };
