@@ -8,6 +8,7 @@
 #include "model/Chains.h"
 #include "model/Classd.h"
 #include "model/NodeResets.h"
+#include "model/PanelListItems.h"
 #include "platform/Conversions.h"
 
 namespace {
@@ -99,6 +100,7 @@ struct TreeLists {
     std::vector<std::string> cableNames;    // switchboard, then each panel and its groups
     std::vector<std::string> groupNames;    // scheme records
     std::vector<std::string> panelNumbers;  // decimal text
+    std::vector<std::string> panelItems;    // as the group line window shows a panel
 };
 
 TreeLists CollectTreeLists(TGrsed& root) {
@@ -108,6 +110,7 @@ TreeLists CollectTreeLists(TGrsed& root) {
         chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
             lists.cableNames.push_back(panel.FeederCableName);
             lists.panelNumbers.push_back(platform::IntToStr(panel.PanelNumber));
+            lists.panelItems.push_back(PanelListItem(panel));
             chains::StepCursor(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
                                [&](TCxemaGrupd& record) {
                                    lists.cableNames.push_back(record.CableName);
@@ -404,7 +407,7 @@ void TreeEditing::RefillPanelLists(bool withCableNames) {
     if (withCableNames) Lists().SetCableNames(lists.cableNames);
     Lists().SetGroupNames(lists.groupNames);
     Lists().SetEditDialogFirstList(lists.panelNumbers);
-    Lists().SetGroupEntryPanelList(lists.panelNumbers);
+    Lists().SetGroupEntryPanelList(lists.panelItems);
 }
 
 void TreeEditing::DeletePanel(TSitid* panel) {
@@ -612,7 +615,7 @@ void TreeEditing::RemoveLastPanel() {
     root->Switchboards.Cursor = sw;
     Lists().SetGroupNames(lists.groupNames);
     Lists().SetEditDialogFirstList(lists.panelNumbers);
-    Lists().SetGroupEntryPanelList(lists.panelNumbers);
+    Lists().SetGroupEntryPanelList(lists.panelItems);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -653,7 +656,7 @@ void TreeEditing::SwapPanels(TGrsed* switchboard, TSitid* first, TSitid* second)
 
     const TreeLists lists = CollectTreeLists(*root);
     Lists().SetGroupNames(lists.groupNames);
-    Lists().SetGroupEntryPanelList(lists.panelNumbers);
+    Lists().SetGroupEntryPanelList(lists.panelItems);
     Lists().SetGroupCountCopy(0, first->SchemeGroupCount);
     Lists().SetGroupCountCopy(1, first->SinglePhaseCount);
     Lists().SetGroupCountCopy(2, first->TwoPhaseCount);
