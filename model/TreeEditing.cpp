@@ -1,5 +1,6 @@
 #include "model/TreeEditing.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -105,6 +106,22 @@ struct TreeLists {
 
 TreeLists CollectTreeLists(TGrsed& root) {
     TreeLists lists;
+    // Each list as long as the counts make it at most, so that none grows on the way.
+    std::size_t switchboards = 0;
+    std::size_t panels = 0;
+    std::size_t groups = 0;
+    for (const TGrsed* sw : SwitchboardsOf(root)) {
+        ++switchboards;
+        for (const TSitid* panel :
+             chains::Elements(sw->Panels, chains::PanelLink{}, sw->PanelCount)) {
+            ++panels;
+            groups += static_cast<std::size_t>(std::max(panel->SchemeGroupCount, 0));
+        }
+    }
+    lists.cableNames.reserve(switchboards + panels + groups);
+    lists.groupNames.reserve(groups);
+    lists.panelNumbers.reserve(panels);
+    lists.panelItems.reserve(panels);
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
         lists.cableNames.push_back(sw.SwitchboardCableName);
         chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
