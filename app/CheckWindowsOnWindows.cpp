@@ -90,7 +90,9 @@ void CheckWindowsOnWindows::RefreshGroupEntryLists(const TSitid& panel) {
                 Dan1->GroupNames.push_back(g->GroupName);
 }
 
-void CheckWindowsOnWindows::SetBreakerSeriesList(const std::vector<std::string>& series) {
+void CheckWindowsOnWindows::SetBreakerSeriesList(const std::vector<std::string>& series,
+                                                 const std::string& automaticChoice) {
+    automaticChoice_ = automaticChoice;
     if (!InsertAvtomat) return;
     QComboBox& list = *InsertAvtomat->ComboBox1;
     list.clear();
@@ -119,7 +121,11 @@ void CheckWindowsOnWindows::RunBreakerDialog(bool automatic) {
                     main.y() + main.height() / 2 - dialog.height() / 2);
     }
     if (automatic) {
-        dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->count() > 0 ? 0 : -1);
+        int chosen = automaticChoice_.empty()
+                         ? -1
+                         : dialog.ComboBox1->findText(platform::Q(automaticChoice_));
+        if (chosen < 0 && dialog.ComboBox1->count() > 0) chosen = 0;
+        dialog.ComboBox1->setCurrentIndex(chosen);
         dialog.Button2Click();
         return;
     }

@@ -20,10 +20,15 @@ public:
     TSitid* PanelToRestore() override;
     void CloseConnectionWindow() override;
     void RefreshGroupEntryLists(const TSitid& panel) override;
-    void SetBreakerSeriesList(const std::vector<std::string>& series) override;
+    void SetBreakerSeriesList(const std::vector<std::string>& series,
+                              const std::string& automaticChoice) override;
     void SetBreakerDialogCaptions(const std::string& target, const std::optional<std::string>& node,
                                   const std::optional<std::string>& heading) override;
     void RunBreakerDialog(bool automatic) override;
     void ShowBreakerBase() override;
     void SelectTransformerInPowerSystem(const std::string& name) override;
+
+private:
+    // The series the breaker dialog's automatic run takes from its list.
+    std::string automaticChoice_;
 };

@@ -1,6 +1,7 @@
 #include "documents/Kabj2.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableWidgetItem>
 #include <algorithm>
 #include <iterator>
@@ -107,6 +108,11 @@ void TForm8::FillJournal(int journalKind, int number) {
     for (int column = 0; column < kJournalGridCells; ++column)
         StringGrid1->setColumnWidth(column, StringGrid1->horizontalHeader()->defaultSectionSize());
     WidenColumnsToTexts(*StringGrid1);
+    // A journal starts at its first row and column, without the cell the last one was left on.
+    StringGrid1->setCurrentItem(nullptr);
+    StringGrid1->clearSelection();
+    StringGrid1->horizontalScrollBar()->setValue(0);
+    StringGrid1->verticalScrollBar()->setValue(0);
     StringGrid1->setUpdatesEnabled(true);
     TableRowCount = n;
 }

@@ -17,6 +17,7 @@
 #include "editing/TreeCursors.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/PanelListItems.h"
 #include "model/TreeEditing.h"
 #include "platform/Choices.h"
 #include "platform/ClientDataSet.h"
@@ -395,7 +396,7 @@ void TShiti::RebuildPanel(double k) {
     panel->SchemeGroupCount = panel->SinglePhaseCount = panel->TwoPhaseCount =
         panel->ThreePhaseCount = panel->RowsOfThree = 0;
     editing::RefillGroupEntryLists();
-    platform::ChooseText(*d.ComboBox2, platform::IntToStr(newNumber));
+    platform::ChooseText(*d.ComboBox2, PanelListItem(*panel));
     d.ComboBox2Change();
     PutBack(sw, panel);
     ShowWaitNotice(Form1);

@@ -11,6 +11,7 @@
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/PanelListItems.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
 
@@ -49,9 +50,7 @@ void RefillGroupEntryLists() {
     if (!Dan1 || !ProjectRoot) return;
     QComboBox& list = *Dan1->ComboBox2;
     list.clear();
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
-        for (const TSitid* panel : chains::PanelsOf(*sw))
-            list.addItem(platform::Q(platform::IntToStr(panel->PanelNumber)));
+    for (const std::string& item : ProjectPanelItems(*ProjectRoot)) list.addItem(platform::Q(item));
     list.setCurrentIndex(list.count() - 1);
     if (list.count() == 0) list.setEditText(QString());
 }

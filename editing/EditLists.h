@@ -6,8 +6,8 @@ class QWidget;
 
 namespace editing {
 
-// TDan1: the group names of the project and the panel list "Щит №" (every panel's number in
-// tree order, the last one chosen); the connection window's cable names.
+// TDan1: the group names of the project and the panel list "Щит №" (every panel in tree order as
+// the window shows it, the last one chosen); the connection window's cable names.
 void RefillGroupEntryLists();
 // The switchboard numbers in the connection window's list (none chosen) and its counter.
 void RefillSwitchboardList();

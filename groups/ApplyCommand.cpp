@@ -13,6 +13,7 @@
 #include "groups/Dan12.h"
 #include "model/Cascades.h"
 #include "model/Chains.h"
+#include "model/PanelListItems.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
@@ -198,8 +199,10 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     } else if (TGrsed* current = root->CurrentSwitchboard()) {
         current->Panels.Cursor = saved.panel;
     }
-    if (RemedyActive && ComboBox2->count() > 0) {
-        ComboBox2->setCurrentIndex(ComboBox2->count() - 1);
+    // A line moved to a new panel: the next line goes to that panel, wherever the project's list
+    // shows it.
+    if (const TSitid* moved = RemedyActive ? GroupChangePanel() : nullptr) {
+        ComboBox2->setCurrentIndex(ComboBox2->findText(platform::Q(PanelListItem(*moved))));
         ComboBox2Change();
     }
     // The rest of the project waits for the refresh until something reads it.

@@ -68,8 +68,9 @@ public:
     // shown, "Изменить" and "Отменa" hidden, power and cos phi open to typing.
     void ShowEntryFace();
 
-    // Lists the panels of the current switchboard in ComboBox2 ("Щит №"), the last panel chosen
-    // when it hangs on another panel; the switchboard's panel cursor ends on its last panel.
+    // Lists every panel of the project in ComboBox2 ("Щит №"), as the window shows a panel
+    // ("3(7)" for panel 7 hanging on panel 3), the current panel chosen (none without one). The
+    // cursors stay.
     void FillPanelNumbers();
 
     // --- Handlers ---

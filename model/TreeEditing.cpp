@@ -1,5 +1,6 @@
 #include "model/TreeEditing.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "model/Chains.h"
 #include "model/Classd.h"
 #include "model/NodeResets.h"
+#include "model/PanelListItems.h"
 #include "platform/Conversions.h"
 
 namespace {
@@ -99,15 +101,33 @@ struct TreeLists {
     std::vector<std::string> cableNames;    // switchboard, then each panel and its groups
     std::vector<std::string> groupNames;    // scheme records
     std::vector<std::string> panelNumbers;  // decimal text
+    std::vector<std::string> panelItems;    // as the group line window shows a panel
 };
 
 TreeLists CollectTreeLists(TGrsed& root) {
     TreeLists lists;
+    // Each list as long as the counts make it at most, so that none grows on the way.
+    std::size_t switchboards = 0;
+    std::size_t panels = 0;
+    std::size_t groups = 0;
+    for (const TGrsed* sw : SwitchboardsOf(root)) {
+        ++switchboards;
+        for (const TSitid* panel :
+             chains::Elements(sw->Panels, chains::PanelLink{}, sw->PanelCount)) {
+            ++panels;
+            groups += static_cast<std::size_t>(std::max(panel->SchemeGroupCount, 0));
+        }
+    }
+    lists.cableNames.reserve(switchboards + panels + groups);
+    lists.groupNames.reserve(groups);
+    lists.panelNumbers.reserve(panels);
+    lists.panelItems.reserve(panels);
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
         lists.cableNames.push_back(sw.SwitchboardCableName);
         chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
             lists.cableNames.push_back(panel.FeederCableName);
             lists.panelNumbers.push_back(platform::IntToStr(panel.PanelNumber));
+            lists.panelItems.push_back(PanelListItem(panel));
             chains::StepCursor(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
                                [&](TCxemaGrupd& record) {
                                    lists.cableNames.push_back(record.CableName);
@@ -404,7 +424,7 @@ void TreeEditing::RefillPanelLists(bool withCableNames) {
     if (withCableNames) Lists().SetCableNames(lists.cableNames);
     Lists().SetGroupNames(lists.groupNames);
     Lists().SetEditDialogFirstList(lists.panelNumbers);
-    Lists().SetGroupEntryPanelList(lists.panelNumbers);
+    Lists().SetGroupEntryPanelList(lists.panelItems);
 }
 
 void TreeEditing::DeletePanel(TSitid* panel) {
@@ -612,7 +632,7 @@ void TreeEditing::RemoveLastPanel() {
     root->Switchboards.Cursor = sw;
     Lists().SetGroupNames(lists.groupNames);
     Lists().SetEditDialogFirstList(lists.panelNumbers);
-    Lists().SetGroupEntryPanelList(lists.panelNumbers);
+    Lists().SetGroupEntryPanelList(lists.panelItems);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -653,7 +673,7 @@ void TreeEditing::SwapPanels(TGrsed* switchboard, TSitid* first, TSitid* second)
 
     const TreeLists lists = CollectTreeLists(*root);
     Lists().SetGroupNames(lists.groupNames);
-    Lists().SetGroupEntryPanelList(lists.panelNumbers);
+    Lists().SetGroupEntryPanelList(lists.panelItems);
     Lists().SetGroupCountCopy(0, first->SchemeGroupCount);
     Lists().SetGroupCountCopy(1, first->SinglePhaseCount);
     Lists().SetGroupCountCopy(2, first->TwoPhaseCount);

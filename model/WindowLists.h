@@ -13,7 +13,8 @@ public:
     virtual void SetGroupNames(const std::vector<std::string>& names) = 0;
     // One entry of TDan1::GroupCountCopies: 0 scheme, 1 single-phase, 2 two-phase, 3 three-phase.
     virtual void SetGroupCountCopy(int kind, int count) = 0;
-    // TDan1 ComboBox2 ("Щит №"): these items, the last one selected; empty text when none.
+    // TDan1 ComboBox2 ("Щит №"): these items (each panel as the window shows it, "3(7)" for
+    // panel 7 hanging on panel 3), the last one selected; empty text when none.
     virtual void SetGroupEntryPanelList(const std::vector<std::string>& items) = 0;
     // TForm3 ComboBox3: these items, the first one selected; empty text when none.
     virtual void SetEditDialogFirstList(const std::vector<std::string>& items) = 0;

@@ -98,10 +98,21 @@ bool NetworkChecks::ListSeries(double low, double high, const std::vector<int>& 
         selection::SetBreakerSeriesList({});
         return true;
     }
+    // Each series that fits once, in the order of the base: the question lists them alike
+    // whatever the rating and whichever row of a series carries it. The automatic choice stays
+    // the series of the first row that fits in the order of the largest ratings (the row that
+    // carries the rating with the least to spare).
+    const auto fits = [&](const selection::BreakerRow& row) {
+        return Carries(row, low, high, poles);
+    };
+    const auto first = std::find_if(rows->begin(), rows->end(), fits);
     std::vector<std::string> fitting;
-    for (const selection::BreakerRow& row : *rows)
-        if (Carries(row, low, high, poles)) fitting.push_back(row.series);
-    selection::SetBreakerSeriesList(fitting);
+    for (const std::string& series : selection::BreakerSeriesInBaseOrder())
+        if (std::any_of(rows->begin(), rows->end(), [&](const selection::BreakerRow& row) {
+                return row.series == series && fits(row);
+            }))
+            fitting.push_back(series);
+    selection::SetBreakerSeriesList(fitting, first != rows->end() ? first->series : "");
     const std::string notFound =
         "Номинальный ток автомата " + platform::FloatToStr(high) + " A." + section + kNoSuchBreaker;
     const double largest = rows->empty() ? 0.0 : rows->back().maxRating;

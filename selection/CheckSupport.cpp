@@ -1,5 +1,6 @@
 #include "selection/CheckSupport.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -162,6 +163,38 @@ std::vector<BreakerRow> BreakerRows() {
         rows.clear();
     }
     return rows;
+}
+
+std::vector<std::string> BreakerSeriesInBaseOrder() {
+    std::vector<std::string> series;
+    if (!BazaAvt) return series;
+    platform::TClientDataSet& ds = BazaAvt->AVT1;
+    try {
+        if (!ds.Active()) return series;
+        // The order it is seen in comes back whatever happens on the way.
+        struct OrderKept {
+            platform::TClientDataSet& ds;
+            const std::string order;
+            ~OrderKept() {
+                try {
+                    ds.SetIndexFieldNames(order);
+                    ds.First();
+                } catch (const std::exception&) {
+                    // Seen in the order of the base until the next load.
+                }
+            }
+        } kept{ds, ds.IndexFieldNames()};
+        ds.SetIndexFieldNames("");
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const std::string name = ds.FieldByName("Серии").AsString();
+            if (std::find(series.begin(), series.end(), name) == series.end())
+                series.push_back(name);
+        }
+    } catch (const std::exception&) {
+        // A table without the breaker fields offers no breaker.
+        series.clear();
+    }
+    return series;
 }
 
 FaultPath FaultPathThrough(const TGrsed& sw, double s, TSitid* panel, double p,

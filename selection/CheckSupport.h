@@ -60,6 +60,10 @@ struct BreakerRow {
 std::optional<std::vector<BreakerRow>> LoadBreakerRows();
 // The rows of the breaker window's dataset as it stands, in its present order.
 std::vector<BreakerRow> BreakerRows();
+// The series of the breaker window's dataset, each once, in the order of the base: the order its
+// rows were entered in, as its file keeps them, whatever order the dataset is seen in. Its index
+// and its cursor (on the first row) are put back afterwards.
+std::vector<std::string> BreakerSeriesInBaseOrder();
 
 // Whether a pass over the project (a FileCheckBatch) keeps what it read of the breaker base for
 // its later lookups; on from the start. Off, every lookup reads the base: the full path that the

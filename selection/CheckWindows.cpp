@@ -60,8 +60,9 @@ void RefreshGroupEntryLists(const TSitid& panel) {
     if (installed) installed->RefreshGroupEntryLists(panel);
 }
 
-void SetBreakerSeriesList(const std::vector<std::string>& series) {
-    if (installed) installed->SetBreakerSeriesList(series);
+void SetBreakerSeriesList(const std::vector<std::string>& series,
+                          const std::string& automaticChoice) {
+    if (installed) installed->SetBreakerSeriesList(series, automaticChoice);
 }
 
 void SetBreakerDialogCaptions(const std::string& target, const std::optional<std::string>& node,

@@ -48,9 +48,11 @@ void CloseConnectionWindow();
 // group name of the project (tree order), after a group line left the panel.
 void RefreshGroupEntryLists(const TSitid& panel);
 
-// The breaker dialog: its list of series, its captions (a caption given as nothing stays as it
-// is) and its run: modal, or "Установить" at once on the first series.
-void SetBreakerSeriesList(const std::vector<std::string>& series);
+// The breaker dialog: its list of series with the one its automatic run takes (the first when
+// the list does not hold it), its captions (a caption given as nothing stays as it is) and its
+// run: modal, or "Установить" at once on that series.
+void SetBreakerSeriesList(const std::vector<std::string>& series,
+                          const std::string& automaticChoice = "");
 void SetBreakerDialogCaptions(const std::string& target, const std::optional<std::string>& node,
                               const std::optional<std::string>& heading);
 void RunBreakerDialog(bool automatic);
@@ -77,7 +79,8 @@ public:
     virtual TSitid* PanelToRestore() = 0;
     virtual void CloseConnectionWindow() = 0;
     virtual void RefreshGroupEntryLists(const TSitid& panel) = 0;
-    virtual void SetBreakerSeriesList(const std::vector<std::string>& series) = 0;
+    virtual void SetBreakerSeriesList(const std::vector<std::string>& series,
+                                      const std::string& automaticChoice) = 0;
     virtual void SetBreakerDialogCaptions(const std::string& target,
                                           const std::optional<std::string>& node,
                                           const std::optional<std::string>& heading) = 0;

@@ -2,6 +2,8 @@
 // report, from one walk of the tree.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QTest>
 
 #include "TablesFixture.h"
@@ -344,4 +346,38 @@ TEST_F(ExampleJournal, NetworkResultsOfTheOffice) {
         EXPECT_EQ((Row{g[0], g[1], g[2], g[5], g[9], g[10]}), expected[r]);
     }
     EXPECT_EQ(Form8->TableRowCount, 5);
+}
+
+// A journal opens at its first row and column, however the journal shown before was scrolled:
+// the general journal of the office (14 rows of 7 columns, more than the grid shows either way)
+// scrolled to its last cell with the keys and left, then a journal opened from the menu.
+TEST_F(ExampleJournal, AJournalOpensAtItsFirstColumn) {
+    const struct {
+        const char* next;
+        QAction* command;
+    } cases[] = {
+        {"the same journal", Form1->N47},
+        {"the section journal", Form1->N48},
+    };
+    QTableWidget& grid = *Form8->StringGrid1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.next);
+        Form1->N47->trigger();
+        ASSERT_TRUE(Form8->isVisible());
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, Qt::NoModifier,
+                          grid.visualRect(grid.model()->index(1, 1)).center());
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_GT(grid.horizontalScrollBar()->value(), 0);
+        ASSERT_GT(grid.verticalScrollBar()->value(), 0);
+        QTest::mouseClick(Form8->BitBtn1, Qt::LeftButton);
+        ASSERT_FALSE(Form8->isVisible());
+
+        c.command->trigger();
+        ASSERT_TRUE(Form8->isVisible());
+        EXPECT_EQ(grid.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(grid.verticalScrollBar()->value(), 0);
+        EXPECT_EQ(grid.columnAt(0), 0);
+        EXPECT_EQ(grid.rowAt(0), 0);
+        QTest::mouseClick(Form8->BitBtn1, Qt::LeftButton);
+    }
 }

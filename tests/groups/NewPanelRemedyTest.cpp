@@ -192,15 +192,19 @@ protected:
 
     // "Гр1" (2.2 kW on one phase) of that length on panel 3 once breakers are held against a
     // short circuit: the offer answered Yes, the line moved to new panel 7 and refused with that
-    // message.
-    void RefuseLineMovedToPanel7(const std::string& length, const std::string& refusal) {
-        Entry far = SmallLine("3", "Гр1", "К1");
+    // message. Another line and panel: `line` and `cable` of the line, `number` and `feeder` of
+    // the new panel.
+    void RefuseLineMovedToPanel7(const std::string& length, const std::string& refusal,
+                                 const std::string& line = "Гр1", const std::string& cable = "К1",
+                                 const std::string& number = "7",
+                                 const std::string& feeder = "КЩ7") {
+        Entry far = SmallLine("3", line, cable);
         far.length = length;
         Fill(far);
         ExpectBreakerDialogs({"Группы"});
         responder_.ExpectMessage(kShortOffer, kCaption, mrYes);
         ExpectRecheckBreakers("C3");
-        ExpectNewPanelWindow("7", "КЩ7");
+        ExpectNewPanelWindow(number, feeder);
         ExpectNewPanelBreakers();
         responder_.ExpectMessage(refusal, kCaption, platform::mrOk);
         Apply();
@@ -699,6 +703,8 @@ TEST_F(PanelEditRemedyTest, TheNewPanelTakesTheFollowingLines) {
     EXPECT_EQ(panel3->PanelFlagB, 1);
     EXPECT_EQ(Form3->PanelEditMode, 0);
     EXPECT_EQ(Dan1->RemedyActive, 0);
+    // The group line window lists panel 7 as it shows a panel hanging on another.
+    EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3", "3(7)"}));
 }
 
 // "Гр2" of 20 kW on three phases makes panel 7's feeder breaker 63 A as well: the offer comes
@@ -790,4 +796,173 @@ TEST_F(SwitchboardEditRemedyTest, TheNewPanelTakesOnlyThatPanelsLines) {
     EXPECT_EQ(Panel(3)->PanelFlagB, 1);
     EXPECT_EQ(Form3->SwitchboardEditMode, 0);
     EXPECT_EQ(Dan1->RemedyActive, 0);
+    EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3", "3(7)"}));
 }
+
+// The lists of the windows at every end of the remedy, in a project of two switchboards: panels 1
+// and 3 on switchboard 1 ("Гр0" on panel 3), panels 4 and 5 on switchboard 2. However the
+// remedy for "Гр1" of panel 3 ends, the group line window lists every panel of the project as it
+// shows a panel ("3(7)" for panel 7 hanging on panel 3), and the names and the connection
+// window's switchboards are those of the tree.
+class RemedyWindowListsTest : public NewPanelRemedyTest {
+protected:
+    void SetUp() override {
+        NewPanelRemedyTest::SetUp();
+        TGrsed* second = AddSwitchboard(2);
+        AddPanel(second, 4);
+        AddPanel(second, 5);
+        Shiti->ComboBox2->addItem("2");
+        Shiti->SwitchboardCounter = 2;
+        ProjectRoot->Switchboards.Cursor = sw;
+        // The window opened again lists the panels of both switchboards.
+        OpenGroupWindow();
+        ASSERT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3", "4", "5"}));
+    }
+
+    // "Гр0" accepted, breakers then held against a short circuit (as
+    // HoldBreakersAgainstShortCircuit takes its arguments), "Гр1" (2.2 kW on one phase) filled
+    // in on panel 3 and the short offer answered.
+    void Offer(int answer, const std::vector<BreakerSeriesRow>& extra = {},
+               double smallestThreePole = 0.32) {
+        AddLargeLine("C3");
+        HoldBreakersAgainstShortCircuit(1600, true, extra, smallestThreePole);
+        Fill(SmallLine("3", "Гр1", "К1"));
+        ExpectBreakerDialogs({"Группы"});
+        responder_.ExpectMessage(kShortOffer, kCaption, answer);
+    }
+
+public:
+    // The ways the remedy ends, run by the cases below.
+    void Declined() {
+        Offer(mrNo);
+        Apply();
+    }
+    void WindowClosed() {
+        Offer(mrYes);
+        ExpectRecheckBreakers("C3");
+        responder_.ExpectModal("TShiti", [](QDialog& window) {
+            window.close();
+            return platform::mrNone;
+        });
+        Apply();
+    }
+    // Series "Z3" chosen for the switchboard trips at no fault current: the recheck of panel 3
+    // without the line refuses it.
+    void RecheckRefused() {
+        Offer(mrYes, {{"Z3", 0.32, 1600, 3, 1000}});
+        ExpectBreakerDialogs({"Щит"});
+        ExpectBreakerChoice("Грщ", "Z3");
+        ExpectBreakerChoice("Секция КТП", "C3");
+        responder_.ExpectMessage(kRefusedGroup, kCaption, platform::mrOk);
+        Apply();
+    }
+    // The new panel's breaker has no series (the three-pole ones start at 25 A): the base is
+    // opened from the question and closed again.
+    void NoBreakerForTheNewPanel() {
+        Offer(mrYes, {}, 25);
+        ExpectRecheckBreakers("C3");
+        ExpectNewPanelWindow("7", "КЩ7");
+        responder_.ExpectMessage(
+            "В базе данных нет нужного автомата. Открыть базу данных для редактирования?", kCaption,
+            mrYes);
+        responder_.ExpectModal("TBazaAvt", [](QDialog& window) {
+            window.close();
+            return platform::mrNone;
+        });
+        Apply();
+    }
+    // Refused on the new panel by its own short-circuit check (150 m, see
+    // ALineRefusedAfterItsMoveLeavesTheProjectAsBeforeIt) or by its voltage (2000 m, with
+    // single-pole breakers not held against a short circuit).
+    void RefusedByItsShortCircuit() {
+        AddLargeLine("C3");
+        HoldBreakersAgainstShortCircuit();
+        RefuseLineMovedToPanel7("150", kRefusedGroup);
+    }
+    void RefusedByItsVoltage() {
+        AddLargeLine("C3");
+        HoldBreakersAgainstShortCircuit(1600, false);
+        RefuseLineMovedToPanel7("2000",
+                                "Падение напряжения на потребителе более 10 %,группа отменяется");
+    }
+    // After "Гр1" went to panel 7, "Гр2" of 150 m on panel 3 goes to new panel 9 and is refused
+    // there by its own short-circuit check: panel 9 goes, panel 7 stays.
+    void RefusedAfterAnEarlierMove() {
+        MoveSecondLineToPanel7("C3");
+        RefuseLineMovedToPanel7("150", kRefusedGroup, "Гр2", "К2", "9", "КЩ9");
+    }
+    void Moved() { MoveSecondLineToPanel7("C3"); }
+};
+
+struct RemedyEnd {
+    const char* how;
+    void (RemedyWindowListsTest::*run)();
+    std::vector<std::string> panels;  // the group line window's "Щит №"
+    std::vector<std::string> groups;
+    std::vector<std::string> cables;
+    std::string chosen = "";  // in the window left open, none when it closed
+};
+
+class RemedyEndTest : public RemedyWindowListsTest,
+                      public ::testing::WithParamInterface<RemedyEnd> {};
+
+TEST_P(RemedyEndTest, TheWindowListsFollowTheTree) {
+    const RemedyEnd& c = GetParam();
+    (this->*c.run)();
+    responder_.VerifyDone();
+    EXPECT_EQ(Items(*Dan1->ComboBox2), c.panels);
+    EXPECT_EQ(Dan1->GroupNames, c.groups);
+    EXPECT_EQ(Shiti->CableNames, c.cables);
+    EXPECT_EQ(Items(*Shiti->ComboBox2), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Shiti->SwitchboardCounter, 2);
+    // A line kept on its new panel leaves the window open on that panel, for the next line;
+    // a refused one closes it.
+    EXPECT_EQ(Dan1->isVisible(), !c.chosen.empty());
+    if (Dan1->isVisible()) {
+        EXPECT_EQ(Dan1->ComboBox2->currentText().toStdString(), c.chosen);
+    }
+    // The window, opened again, lists the same.
+    if (Dan1->isVisible()) Click(*Dan1->ok);
+    OpenGroupWindow();
+    EXPECT_EQ(Items(*Dan1->ComboBox2), c.panels);
+}
+
+namespace {
+
+const std::vector<std::string> kPanelsBefore = {"1", "3", "4", "5"};
+const std::vector<std::string> kCablesBefore = {"КГ1", "КЩ1", "КЩ3", "К0", "КГ2", "КЩ4", "КЩ5"};
+const std::vector<std::string> kPanelsWith7 = {"1", "3", "3(7)", "4", "5"};
+const std::vector<std::string> kCablesWith7 = {"КГ1", "КЩ1", "КЩ3", "К0", "КЩ7",
+                                               "К1",  "КГ2", "КЩ4", "КЩ5"};
+
+using T = RemedyWindowListsTest;
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, RemedyEndTest,
+    ::testing::Values(
+        RemedyEnd{"declined", &T::Declined, kPanelsBefore, {"Гр0"}, kCablesBefore},
+        RemedyEnd{"window closed", &T::WindowClosed, kPanelsBefore, {"Гр0"}, kCablesBefore},
+        RemedyEnd{"recheck refused", &T::RecheckRefused, kPanelsBefore, {"Гр0"}, kCablesBefore},
+        RemedyEnd{"no breaker for the new panel",
+                  &T::NoBreakerForTheNewPanel,
+                  kPanelsBefore,
+                  {"Гр0"},
+                  kCablesBefore},
+        RemedyEnd{"refused by its short circuit",
+                  &T::RefusedByItsShortCircuit,
+                  kPanelsBefore,
+                  {"Гр0"},
+                  kCablesBefore},
+        RemedyEnd{"refused by its voltage",
+                  &T::RefusedByItsVoltage,
+                  kPanelsBefore,
+                  {"Гр0"},
+                  kCablesBefore},
+        RemedyEnd{"refused after an earlier move",
+                  &T::RefusedAfterAnEarlierMove,
+                  kPanelsWith7,
+                  {"Гр0", "Гр1"},
+                  kCablesWith7},
+        RemedyEnd{"moved", &T::Moved, kPanelsWith7, {"Гр0", "Гр1"}, kCablesWith7, "3(7)"}));
