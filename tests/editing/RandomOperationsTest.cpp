@@ -14,7 +14,7 @@
 // opened then show the rows of the settled project; File > Save settles it and writes it; a
 // refresh of every switchboard changes none of its bytes; and File > Open of them gives every
 // value of the tree and then the same file again. The copy hands back the bytes and what it found
-// and ends; a copy that does not end within minutes fails the step. A platform with a display
+// and ends; a copy that does not end within half a minute fails the step. A platform with a display
 // connection (xcb) cannot be copied: there the steps are settled and saved in the run itself and
 // the checks of the copy are left out, which the run says once. At the end the run closes its
 // windows, saves as and opens the project again itself.
@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "EditFixture.h"
+#include "HangBound.h"
 #include "ProjectFileDiff.h"
 #include "ProjectScript.h"
 #include "TreeImage.h"
@@ -285,9 +286,10 @@ bool ProcessCanBeCopied() {
     return platform == "offscreen" || platform == "minimal";
 }
 
-// How long the copy that checks a step may take (a sanitized build included) before the run
-// says so and goes on.
-constexpr int kCopyCheckSeconds = 300;
+// How long the copy that checks a step may take before the run says so and fails the step: a
+// copy takes under a second, sanitized too, and a copy that hangs fails the run well within the
+// time limit of its test.
+constexpr int kCopyCheckSeconds = 30;
 
 // Taken by another element than the one of number `own`.
 bool PanelNumberTaken(int number, int own) {
@@ -1518,7 +1520,10 @@ TEST(CopyOfTheProcess, ThatNeverEndsIsGivenUp) {
     ASSERT_EQ(pipe(channel), 0);
     ASSERT_TRUE(WriteAll(channel[1], "begun"));
     std::string text;
-    EXPECT_FALSE(ReadAllWithin(channel[0], 1, text));
+    {
+        const HangBound bound(10, "the wait for a copy that neither writes nor ends");
+        EXPECT_FALSE(ReadAllWithin(channel[0], 1, text));
+    }
     EXPECT_EQ(text, "begun");
     close(channel[1]);
     text.clear();

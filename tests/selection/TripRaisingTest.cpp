@@ -1,6 +1,7 @@
 // Cables and transformer raised until the group and panel breakers trip, and the fault currents
 // stored along cascades.
 #include "ChecksFixture.h"
+#include "HangBound.h"
 #include "selection/SelectionSupport.h"
 
 namespace {
@@ -250,9 +251,11 @@ TEST_F(CascadeLineTripTest, AFeederWithoutASectionEndsTheRaises) {
     member->FeederSection2 = 0;
     line->BreakerRating = 1000;  // 10000 A: beyond any section and transformer of the base
     const TreeImage before = ImageOf(*ProjectRoot);
-    alarm(300);  // a raise that never ends ends the test program
-    EXPECT_FALSE(checks().EnsureGroupTripCurrent());
-    alarm(0);
+    {
+        // The raises take a fraction of a second, sanitized too.
+        const HangBound bound(20, "the trip raises");
+        EXPECT_FALSE(checks().EnsureGroupTripCurrent());
+    }
     EXPECT_TRUE(ImageOf(*ProjectRoot) == before);
     EXPECT_EQ(ProjectRoot->TransformerName, "ТМ-400/10");
 }
