@@ -16,6 +16,7 @@
 #include "FakeOpener.h"
 #include "TablesFixture.h"
 #include "WindowChecks.h"
+#include "WordPackage.h"
 #include "app/Mainform.h"
 #include "documents/AdjustmentProject.h"
 #include "documents/ConsumerTable.h"
@@ -32,24 +33,6 @@ namespace {
 
 using Parts = std::map<std::string, std::string>;
 
-Parts ReadPackage(const std::string& path) {
-    Parts parts;
-    int error = 0;
-    zip_t* zip = zip_open(path.c_str(), ZIP_RDONLY, &error);
-    if (zip == nullptr) return parts;
-    for (zip_int64_t k = 0; k < zip_get_num_entries(zip, 0); ++k) {
-        zip_stat_t stat;
-        zip_stat_index(zip, k, 0, &stat);
-        std::string bytes(stat.size, '\0');
-        zip_file_t* file = zip_fopen_index(zip, k, 0);
-        zip_fread(file, bytes.data(), stat.size);
-        zip_fclose(file);
-        parts[stat.name] = bytes;
-    }
-    zip_discard(zip);
-    return parts;
-}
-
 void WritePackage(const std::string& path, const Parts& parts) {
     int error = 0;
     zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -62,7 +45,7 @@ void WritePackage(const std::string& path, const Parts& parts) {
 
 // A Word document as a test reads it: its body table and its first-page footer table.
 struct Report {
-    explicit Report(const std::string& path) : parts(ReadPackage(path)) {
+    explicit Report(const std::string& path) : parts(ReadWordPackage(path)) {
         body.load_string(parts["word/document.xml"].c_str(), pugi::parse_default);
         footer.load_string(parts["word/footer1.xml"].c_str(), pugi::parse_default);
     }
@@ -291,7 +274,7 @@ TEST_F(WordReport, EachTemplateHasAColumnForEveryCellOfItsRows) {
 // Besides the filled cells and the first-page setting, the document is its template.
 TEST_F(WordReport, RestOfTheTemplateUnchanged) {
     const Report report = PanelJournalReport(2);
-    Parts templ = ReadPackage(ProgramFile("Template/Cable/A3(420x297).dotx"));
+    Parts templ = ReadWordPackage(ProgramFile("Template/Cable/A3(420x297).dotx"));
     for (const auto& [name, bytes] : templ) {
         if (name.ends_with('/') || name == "word/document.xml" || name == "word/footer1.xml")
             continue;
@@ -341,7 +324,7 @@ class WordReportFailure : public WordReport,
 
 TEST_P(WordReportFailure, ShowsAMessageAndWritesNothing) {
     const std::string path = ProgramFile("Template/Cable/A3(420x297).dotx");
-    Parts parts = ReadPackage(path);
+    Parts parts = ReadWordPackage(path);
     QFile::remove(QString::fromStdString(path));
     if (GetParam().damage) {
         GetParam().damage(parts);

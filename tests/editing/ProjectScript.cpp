@@ -56,11 +56,15 @@ const std::vector<std::string> kPreferredSeries = {
     "ВА88-32 3P",   "ВА88-33 3P",   "ВА88-35 3P",    "ВА88-37 3P",    "ВА88-40 3P",
     "Э06В 3P",      "Э16В 3P",      "Э25В 3P",       "Э40В 3P"};
 
-ScriptedResponder::ModalAction TakePreferredSeries() {
-    return [](QDialog&) {
+// `forGroupLines`, when the dialog of a group line's breaker offers it, comes first.
+ScriptedResponder::ModalAction TakePreferredSeries(const std::string& forGroupLines = "") {
+    return [forGroupLines](QDialog&) {
         QComboBox& list = *InsertAvtomat->ComboBox1;
         int chosen = list.count() > 0 ? 0 : -1;
-        for (const std::string& series : kPreferredSeries) {
+        std::vector<std::string> preferred = kPreferredSeries;
+        if (!forGroupLines.empty() && InsertAvtomat->GroupBox1->title() == "Группы")
+            preferred.insert(preferred.begin(), forGroupLines);
+        for (const std::string& series : preferred) {
             const int at = list.findText(QString::fromStdString(series));
             if (at >= 0) {
                 chosen = at;
@@ -78,6 +82,10 @@ ScriptedResponder::ModalAction TakePreferredSeries() {
 void ProjectScriptTest::SetUp() {
     ConnectionTest::SetUp();
     responder_.AnswerEvery("TInsertAvtomat", TakePreferredSeries());
+}
+
+void ProjectScriptTest::TakeForGroupLines(const std::string& series) {
+    responder_.AnswerEvery("TInsertAvtomat", TakePreferredSeries(series));
 }
 
 void ProjectScriptTest::TearDown() {

@@ -70,6 +70,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // The breakers of the group lines entered from now on are of `series` where their dialog
+    // offers it (a single-pole series for the single-phase lines), the others as a designer
+    // takes them.
+    void TakeForGroupLines(const std::string& series);
     // The switchboards and panels in the connection window of File > New.
     void Connect(const script::Project& project);
     // "Подключение групп" with the transformer chosen in the power system dialog: the group

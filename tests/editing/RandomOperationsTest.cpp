@@ -10,14 +10,17 @@
 // the standard error box, each panel's counts agree with its chains and every window list with
 // the tree, and a refused operation left the bytes File > Save would write as they were. After
 // every step the main window is back from, a copy of the process (a child forked from the run)
-// checks the project as the step left it: with lines waiting to be settled, the results windows
-// opened then show the rows of the settled project; File > Save settles it and writes it; a
-// refresh of every switchboard changes none of its bytes; and File > Open of them gives every
-// value of the tree and then the same file again. The copy hands back the bytes and what it found
-// and ends; a copy that does not end within half a minute fails the step. A platform with a display
-// connection (xcb) cannot be copied: there the steps are settled and saved in the run itself and
-// the checks of the copy are left out, which the run says once. At the end the run closes its
-// windows, saves as and opens the project again itself.
+// checks the project as the step left it: with lines waiting to be settled, each results window
+// opened then (the network's, the journal, the groups of a panel in turn), in a copy of its own,
+// shows the rows of the settled project, and nothing only where the settled project has none;
+// File > Save settles it and writes it; a refresh of every switchboard changes none of its
+// bytes; and File > Open of them gives every value of the tree and then the same file again. The
+// copy hands back the bytes, what it found and what failed in it (an error box, a check of the
+// test) and ends; any of these fails the step, and so does a copy that does not end within
+// half a minute. A platform with a display connection (xcb) cannot be copied: there the run goes on
+// unsettled all the same, compares the bytes of the project as each step leaves it and leaves
+// the checks of the copy out, which it says once. At the end the run closes its windows, saves
+// as and opens the project again itself.
 //
 // VELTRANOVA_RANDOM_STEPS sets the steps of each seed, VELTRANOVA_RANDOM_SEEDS the seeds: a list
 // ("4,9"; "7," for seed 7 alone) or a count ("20": seeds 1 to 20). A run stops at its first
@@ -120,6 +123,21 @@ int FailuresSoFar() {
     return ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
 }
 
+// The failures the running test reported from its `from`-th result on, each with where it was
+// reported.
+std::string FailuresReportedSince(int from) {
+    const ::testing::TestResult& result =
+        *::testing::UnitTest::GetInstance()->current_test_info()->result();
+    std::string text;
+    for (int i = from; i < result.total_part_count(); ++i) {
+        const ::testing::TestPartResult& part = result.GetTestPartResult(i);
+        if (!part.failed()) continue;
+        text += std::string(part.file_name() ? part.file_name() : "") + ":" +
+                std::to_string(part.line_number()) + ": " + part.message() + "\n";
+    }
+    return text;
+}
+
 int StepsOfEachSeed(unsigned seed) {
     const char* text = std::getenv("VELTRANOVA_RANDOM_STEPS");
     if (text && *text) return std::atoi(text);
@@ -194,6 +212,14 @@ int RecordCount() {
             count += 1 + chains::Length(p->SchemeGroups, chains::SchemeLink{});
     }
     return count;
+}
+
+// Any group line in the project.
+bool AnyGroupLine() {
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
+        for (const TSitid* p : chains::PanelsOf(*sw))
+            if (chains::Length(p->SchemeGroups, chains::SchemeLink{}) > 0) return true;
+    return false;
 }
 
 // The bytes of the open project's file as the tree holds it, or why it would be refused.
@@ -399,6 +425,8 @@ protected:
         std::string bytes;
         int records = 0;
         std::size_t events = 0;
+        // Lines of the group line window were waiting to be settled.
+        bool linesWaiting = false;
     };
     // Whether the step was refused; a refused step leaves the project as it was.
     using Judge = std::function<bool(const Before&)>;
@@ -462,6 +490,7 @@ protected:
         before.bytes = SavedBytes(refusal);
         before.records = RecordCount();
         before.events = responder_.Log().size();
+        before.linesWaiting = Dan1->LinesUnsettled();
         messagesInStep_ = 0;
         const bool outerChanged = changedInside_;
         changedInside_ = false;
@@ -489,7 +518,11 @@ protected:
         const std::string after = SavedBytes(refusal, true);
         fileAfterEachStep_.push_back({lastStep_, after});
         EXPECT_EQ(refusal, "") << "File > Save would refuse the project";
-        if (mustBeUnchanged && refusal.empty() && after != before.bytes)
+        // Without a copy the bytes are those of the project unsettled: a step that settled the
+        // lines waiting before it compares with bytes no refusal gives back.
+        const bool comparable = ProcessCanBeCopied() || depth_ > 0 || !before.linesWaiting ||
+                                Dan1->LinesUnsettled();
+        if (mustBeUnchanged && comparable && refusal.empty() && after != before.bytes)
             ADD_FAILURE() << "A refused operation changed the file:\n"
                           << ProjectFileDifferences(after, before.bytes, 20);
         if (invalidAccepted) ADD_FAILURE() << "An invalid entry was accepted";
@@ -507,12 +540,17 @@ protected:
     // The bytes File > Save would write now, or why it would refuse. Back in the main window the
     // project is settled, saved, refreshed in full and opened again in a copy of the process
     // (`check`: each of these held against the others), so that the run goes on with the project
-    // exactly as the step left it. While a modal window is open nothing can be saved: the
-    // project is taken as it stands, settling it then would change what that window shows.
+    // exactly as the step left it. While a modal window is open nothing can be saved, and where
+    // the process cannot be copied nothing may be settled: the project is taken as it stands,
+    // settling it here would change what the user has.
     std::string SavedBytes(std::string& refusal, bool check = false) {
         refusal.clear();
         if (!ProjectRoot) return "";
         if (depth_ > 0) return FileOfTree(refusal);
+        if (!ProcessCanBeCopied()) {
+            SayOnceThatNoCopyChecks();
+            return FileOfTree(refusal);
+        }
         // Nothing has changed since the last copy looked: what it found stands.
         std::string unused;
         const std::string asItStands = FileOfTree(unused);
@@ -529,56 +567,60 @@ protected:
         return found.bytes;
     }
 
-    // The checks run in a child process forked from this one, which hands back what it found
-    // and ends; the run waits for it a bounded time. The program's few worker threads are joined
-    // before any command returns, and Qt's pool lets its threads go and they have ended first,
-    // so that the child is forked from this thread alone. A platform with a display connection cannot be copied: the
-    // project is then settled here and only saved.
-    CopyCheck CheckInACopy() {
-        if (!ProcessCanBeCopied()) {
-            if (!copyRefusedSaid_)
-                std::cerr << "The platform \"" << QGuiApplication::platformName().toStdString()
-                          << "\" shares a display connection that a copy of the process cannot"
-                             " use: the steps are settled in the run itself, and neither a full"
-                             " refresh nor File > Open checks them.\n";
-            copyRefusedSaid_ = true;
-            CopyCheck here;
-            Form1->SettleProject();
-            here.bytes = FileOfTree(here.refusal);
-            return here;
-        }
-        CopyCheck found;
+    // A platform with a display connection cannot be copied.
+    void SayOnceThatNoCopyChecks() {
+        if (copyRefusedSaid_) return;
+        copyRefusedSaid_ = true;
+        std::cerr << "The platform \"" << QGuiApplication::platformName().toStdString()
+                  << "\" shares a display connection that a copy of the process cannot use: the"
+                     " run goes on unsettled as it does offscreen and compares the bytes of the"
+                     " project as each step leaves it (not those of a refused step that settled"
+                     " the lines waiting before it); neither the results windows between two"
+                     " lines, nor a full refresh, nor File > Open check the steps.\n";
+    }
+
+    // What a copy of the process handed back: the text its work returned, and what failed in it
+    // (the checks and answers of the test that failed there, the standard error box among them,
+    // or why it handed back nothing).
+    struct CopyOutcome {
+        std::string handed;
+        std::string failures;
+    };
+
+    // `work` run in a child process forked from this one, which hands back what it returned and
+    // what failed in it and ends; the run waits for it a bounded time. The program's few worker
+    // threads are joined before any command returns, and Qt's pool lets its threads go and they
+    // have ended first, so that the child is forked from this thread alone. A copy may make
+    // copies of its own the same way.
+    CopyOutcome InACopy(const std::function<std::string()>& work) {
         QThreadPool::globalInstance()->waitForDone();
         WaitUntilSingleThreaded();
         std::fflush(nullptr);
         int channel[2];
-        if (pipe(channel) != 0) return {"", "", "no pipe to a copy of the process\n"};
+        if (pipe(channel) != 0) return {"", "no pipe to a copy of the process\n"};
         const pid_t child = fork();
         if (child < 0) {
             close(channel[0]);
             close(channel[1]);
-            return {"", "", "no copy of the process\n"};
+            return {"", "no copy of the process\n"};
         }
         if (child == 0) {
             // The child never returns into the test: whatever happens, it ends here.
             close(channel[0]);
-            std::string framed;
+            const int reportedBefore = FailuresSoFar();
+            std::string handed;
+            std::string failures;
             try {
-                const CopyCheck here = CheckedHere();
-                PutFramed(framed, here.bytes);
-                PutFramed(framed, here.refusal);
-                PutFramed(framed, here.failures);
+                handed = work();
             } catch (const std::exception& e) {
-                framed.clear();
-                PutFramed(framed, "");
-                PutFramed(framed, "");
-                PutFramed(framed, std::string("the check threw: ") + e.what() + "\n");
+                failures = std::string("the check threw: ") + e.what() + "\n";
             } catch (...) {
-                framed.clear();
-                PutFramed(framed, "");
-                PutFramed(framed, "");
-                PutFramed(framed, "the check threw\n");
+                failures = "the check threw\n";
             }
+            failures += FailuresReportedSince(reportedBefore);
+            std::string framed;
+            PutFramed(framed, handed);
+            PutFramed(framed, failures);
             _exit(WriteAll(channel[1], framed) ? 0 : 1);
         }
         close(channel[1]);
@@ -589,15 +631,38 @@ protected:
         int status = 0;
         const bool reaped = waitpid(child, &status, 0) == child;
         if (!ended)
-            return {"", "", "the copy checking the step did not finish within " +
-                                IntToStr(kCopyCheckSeconds) + " s\n"};
+            return {"", "the copy checking the step did not finish within " +
+                            IntToStr(kCopyCheckSeconds) + " s\n"};
+        CopyOutcome outcome;
         std::size_t at = 0;
-        if (!TakeFramed(framed, at, found.bytes) || !TakeFramed(framed, at, found.refusal) ||
-            !TakeFramed(framed, at, found.failures))
-            found.failures += "the copy checking the step handed back nothing whole\n";
+        if (!TakeFramed(framed, at, outcome.handed) || !TakeFramed(framed, at, outcome.failures))
+            outcome.failures += "the copy checking the step handed back nothing whole\n";
         if (!reaped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            found.failures += "the copy checking the step ended abnormally (status " +
-                              IntToStr(status) + ")\n";
+            outcome.failures += "the copy checking the step ended abnormally (status " +
+                                IntToStr(status) + ")\n";
+        return outcome;
+    }
+
+    // The project as the step left it, checked in a copy of the process.
+    CopyCheck CheckInACopy() {
+        const CopyOutcome copy = InACopy([this] {
+            const CopyCheck here = CheckedHere();
+            std::string framed;
+            PutFramed(framed, here.bytes);
+            PutFramed(framed, here.refusal);
+            PutFramed(framed, here.failures);
+            return framed;
+        });
+        CopyCheck found;
+        std::size_t at = 0;
+        if (!TakeFramed(copy.handed, at, found.bytes) ||
+            !TakeFramed(copy.handed, at, found.refusal) ||
+            !TakeFramed(copy.handed, at, found.failures)) {
+            found = {};
+            if (copy.failures.empty())
+                found.failures = "the copy checking the step handed back nothing whole\n";
+        }
+        found.failures += copy.failures;
         return found;
     }
 
@@ -621,61 +686,79 @@ protected:
         return here;
     }
 
-    // The results windows as the user opens them between two lines: the network's, each panel's
-    // groups and the general journal, their rows under the heading row. A command that shows
-    // nothing (a project without load) gives no rows.
-    using Rows = std::vector<std::vector<std::string>>;
-    struct Shown {
-        std::string window;
-        std::string panel;
-        Rows rows;
+    // The results windows the user opens between two lines: the network's, the groups of a
+    // panel and the general journal. Each costs a copy and a settling of its own: the groups are
+    // those of one panel, each panel in turn from step to step.
+    struct ResultsWindow {
+        std::string name;
+        std::string panel;  // whose groups
     };
-    std::vector<Shown> ResultsShown() {
-        std::vector<Shown> shown;
-        const auto take = [&shown](const std::string& window, const std::string& panel,
-                                   const QTableWidget* grid) {
+    static constexpr const char* kNetworkResults = "Результаты > Щиты";
+    static constexpr const char* kGroupResults = "Результаты > Группы";
+    static constexpr const char* kGeneralJournal = "Кабельный журнал (общий)";
+
+    std::vector<ResultsWindow> ResultsWindows() const {
+        std::vector<ResultsWindow> windows = {{kNetworkResults, ""}};
+        std::vector<std::string> panels;
+        for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
+            for (const TSitid* p : chains::PanelsOf(*sw))
+                panels.push_back(IntToStr(p->PanelNumber));
+        if (!panels.empty()) {
+            const std::size_t turn = static_cast<std::size_t>(step_) % panels.size();
+            windows.push_back({kGroupResults, panels[turn]});
+        }
+        windows.push_back({kGeneralJournal, ""});
+        return windows;
+    }
+
+    // The rows under the heading row of the window, opened by its command as the user gives it;
+    // none when the command opens no window.
+    using Rows = std::vector<std::vector<std::string>>;
+    static Rows Opened(const ResultsWindow& window) {
+        const auto rowsOf = [](const QTableWidget* grid) {
             Rows rows;
             for (int r = 1; grid != nullptr && r < grid->rowCount(); ++r) {
                 std::vector<std::string>& row = rows.emplace_back();
                 for (int c = 0; c < grid->columnCount(); ++c)
                     row.push_back(grid->item(r, c) ? grid->item(r, c)->text().toStdString() : "");
             }
-            shown.push_back({window, panel, rows});
-        };
-        const auto newResults = [](const TForm4* before) {
-            return Form4 != before && Form4 != nullptr ? Form4->StringGrid1 : nullptr;
+            return rows;
         };
         const TForm4* before = Form4;
-        Form1->N55->trigger();
-        take("Результаты > Щиты", "", newResults(before));
-        std::vector<std::string> panels;
-        for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
-            for (const TSitid* p : chains::PanelsOf(*sw)) panels.push_back(IntToStr(p->PanelNumber));
-        for (const std::string& panel : panels) {
-            before = Form4;
+        const auto newResults = [before] {
+            return Form4 != before && Form4 != nullptr ? Form4->StringGrid1 : nullptr;
+        };
+        if (window.name == kNetworkResults) {
+            Form1->N55->trigger();
+            return rowsOf(newResults());
+        }
+        if (window.name == kGroupResults) {
             Form1->N22->trigger();
-            if (!Form1->PanelChooserCombo) continue;
-            Choose(Form1->PanelChooserCombo, panel);
+            if (!Form1->PanelChooserCombo) return {};
+            Choose(Form1->PanelChooserCombo, window.panel);
             Click(Form1->PanelChooserButton);
-            take("Результаты > Группы", panel, newResults(before));
+            return rowsOf(newResults());
         }
         Form8->close();
         Form1->N47->trigger();
-        take("Кабельный журнал (общий)", "", Form8->isVisible() ? Form8->StringGrid1 : nullptr);
-        return shown;
+        return rowsOf(Form8->isVisible() ? Form8->StringGrid1 : nullptr);
     }
 
-    // The rows each of those windows fills from the project as it stands.
-    static Rows RowsOfTheProject(const Shown& window) {
+    // The rows each of those windows fills from the project as it stands. The network and the
+    // journal have rows once a line carries load, a panel's groups one for each of its lines.
+    static Rows RowsOfTheProject(const ResultsWindow& window) {
         Rows rows;
         TGrsed& root = *ProjectRoot;
-        if (window.window == "Результаты > Щиты") {
-            for (const NetworkTableEntry& entry : NetworkTableEntries(root))
-                rows.push_back(NetworkGridRow(entry));
-        } else if (window.window == "Результаты > Группы") {
+        if (window.name == kGroupResults) {
             int number = 0;
             if (platform::TryStrToInt(window.panel, number) && root.FindPanel(number))
                 rows = GroupResultRows(*root.CurrentPanel());
+            return rows;
+        }
+        if (!AnyGroupLine()) return rows;
+        if (window.name == kNetworkResults) {
+            for (const NetworkTableEntry& entry : NetworkTableEntries(root))
+                rows.push_back(NetworkGridRow(entry));
         } else {
             const std::vector<JournalEntry> entries = JournalEntries(root, GeneralJournal, 0);
             for (std::size_t i = 0; i < entries.size(); ++i)
@@ -684,27 +767,36 @@ protected:
         return rows;
     }
 
-    // Opened between two lines, each results window shows the rows of the project settled.
+    // Opened between two lines, each results window shows the rows of the project settled. Each
+    // is opened in a copy of its own, on the project exactly as the step left it: the first
+    // window opened settles the project for those opened after it.
     std::string ResultsShownUnsettled() {
-        const std::vector<Shown> between = ResultsShown();
-        Form1->SettleProject();
-        for (const Shown& window : between) {
-            if (window.rows.empty()) continue;
-            const Rows settled = RowsOfTheProject(window);
-            const std::string name =
-                "\"" + window.window + "\"" + (window.panel.empty() ? "" : " of panel " + window.panel);
-            if (window.rows.size() != settled.size())
-                return "Between two lines " + name + " shows " + IntToStr(int(window.rows.size())) +
-                       " rows where the settled project has " + IntToStr(int(settled.size())) +
-                       "\n";
-            for (std::size_t r = 0; r < settled.size(); ++r)
-                for (std::size_t c = 0; c < settled[r].size() && c < window.rows[r].size(); ++c)
-                    if (window.rows[r][c] != settled[r][c])
-                        return "Between two lines " + name + " shows " + Quoted(window.rows[r][c]) +
-                               " in row " + IntToStr(int(r) + 1) + ", column " +
-                               IntToStr(int(c) + 1) + ", where the settled project holds " +
-                               Quoted(settled[r][c]) + "\n";
+        for (const ResultsWindow& window : ResultsWindows()) {
+            const CopyOutcome copy = InACopy([&window] { return ShownAgainstSettled(window); });
+            if (!copy.handed.empty() || !copy.failures.empty())
+                return copy.handed + copy.failures;
         }
+        return "";
+    }
+
+    static std::string ShownAgainstSettled(const ResultsWindow& window) {
+        const Rows shown = Opened(window);
+        Form1->SettleProject();
+        const Rows settled = RowsOfTheProject(window);
+        const std::string name =
+            Quoted(window.name) + (window.panel.empty() ? "" : " of panel " + window.panel);
+        if (shown.empty() && !settled.empty())
+            return "Between two lines " + name + " shows nothing where the settled project has " +
+                   IntToStr(int(settled.size())) + " rows\n";
+        if (shown.size() != settled.size())
+            return "Between two lines " + name + " shows " + IntToStr(int(shown.size())) +
+                   " rows where the settled project has " + IntToStr(int(settled.size())) + "\n";
+        for (std::size_t r = 0; r < settled.size(); ++r)
+            for (std::size_t c = 0; c < settled[r].size() && c < shown[r].size(); ++c)
+                if (shown[r][c] != settled[r][c])
+                    return "Between two lines " + name + " shows " + Quoted(shown[r][c]) +
+                           " in row " + IntToStr(int(r) + 1) + ", column " + IntToStr(int(c) + 1) +
+                           ", where the settled project holds " + Quoted(settled[r][c]) + "\n";
         return "";
     }
 
