@@ -149,7 +149,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     RecalculateNetwork();
     SetCursors(saved);
     panel->SchemeGroups.Cursor = savedGroup;
-    if (CheckLineTableRow(*group)) {
+    if (CheckLineTableRow()) {
         RollBack(sender, saved);
         return false;
     }

@@ -138,10 +138,10 @@ public:
     // saved panel copies instead of the message.
     // `factor` corrects the table's currents for the ambient temperature.
     bool CheckCurrentTableRow(const std::string& tableName, double current, double factor = 1.0);
-    // The line's cable table has no section that carries the line's current and the rating its
-    // breaker will have (each corrected for the line's temperature and laying, as the section is
-    // chosen): the same message and true. The line is the current panel's current group.
-    bool CheckLineTableRow(const TCxemaGrupd& line);
+    // The cable table of the current panel's current group line has no section that carries the
+    // line's current and the rating its breaker will have (the table corrected for the line's
+    // temperature and laying, as the section is chosen): the same message and true.
+    bool CheckLineTableRow();
     // A current above 630 A: "Для данной мощности, нет данных для автомата." and true.
     bool CheckBreakerData(double current);
     // The transformer base ran out below the load: the message, and in the add mode the group

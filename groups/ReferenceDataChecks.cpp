@@ -55,11 +55,15 @@ bool TDan1::CheckCurrentTableRow(const std::string& tableName, double current, d
     return true;
 }
 
-bool TDan1::CheckLineTableRow(const TCxemaGrupd& line) {
+bool TDan1::CheckLineTableRow() {
+    const TSitid* panel = ProjectRoot ? ProjectRoot->CurrentPanel() : nullptr;
+    const TCxemaGrupd* line = panel ? panel->SchemeGroups.Cursor : nullptr;
+    if (!line) return false;
     const double current = LineDesignCurrent();
-    return CheckCurrentTableRow(line.CableTable, std::max(current, StandardRatingAbove(current)),
-                                CableCurrentCorrection::AmbientTemperatureFactor(
-                                    line.AmbientTemperature, selection::InAir(line.LayingMethod)));
+    return CheckCurrentTableRow(
+        line->CableTable, std::max(current, StandardRatingAbove(current)),
+        CableCurrentCorrection::AmbientTemperatureFactor(line->AmbientTemperature,
+                                                         selection::InAir(line->LayingMethod)));
 }
 
 bool TDan1::CheckBreakerData(double current) {
