@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "BenchApplication.h"
+#include "EditedProject.h"
 #include "FileBytes.h"
 #include "ProcessMemory.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/ProjectFile.h"
 #include "calc/Recalculation.h"
 #include "editing/EditDialog.h"
@@ -31,200 +33,13 @@
 #include "platform/Registry.h"
 #include "refdb/TableSchemas.h"
 #include "selection/CheckSupport.h"
-#include "app/PowerSystem.h"
 
 namespace {
-
-// Switchboards of the project BuildProject made last: 10, or 40 for the larger project.
-int projectSwitchboards = 10;
-constexpr int kPanels = 30;
-constexpr int kGroups = 30;
-constexpr char kTable[] = "Кабель.xml";
-
-struct Row {
-    double section, zero, current;
-};
-const std::vector<Row> kRows = {{2.5, 2.5, 27}, {4, 4, 36},     {6, 6, 46},     {10, 10, 63},
-                                {16, 16, 84},   {25, 16, 112},  {35, 16, 137},  {50, 25, 167},
-                                {70, 35, 211},  {95, 50, 255},  {120, 70, 295}, {150, 70, 335},
-                                {185, 95, 385}, {240, 120, 460}};
-
-void WriteTables(const std::string& folder) {
-    platform::TClientDataSet cable;
-    refdb::DefineCableTable(cable, {"ВВГ", "В воздухе", "4", "Кабель", "Медь"});
-    cable.CreateDataSet();
-    for (const Row& r : kRows) {
-        cable.Append();
-        cable.FieldByName("Сечение").SetAsFloat(r.section);
-        cable.FieldByName("Сечение 0 жилы").SetAsFloat(r.zero);
-        cable.FieldByName("Длительный ток").SetAsFloat(r.current);
-        cable.Post();
-    }
-    cable.SaveToFile(folder + kTable);
-
-    platform::TClientDataSet transformers;
-    refdb::DefineTransformerTable(transformers);
-    transformers.CreateDataSet();
-    transformers.Append();
-    transformers.FieldByName("Трансформатор").SetAsString("ТМ-1000/10");
-    transformers.FieldByName("Мощность кВА").SetAsFloat(1000);
-    transformers.FieldByName("Потери к.з. Вт").SetAsFloat(12200);
-    transformers.FieldByName("Напряжение к.з. %").SetAsFloat(5.5);
-    transformers.Post();
-    transformers.SaveToFile(folder + "tranform.xml");
-}
-
-// The application with the tables in its program folder, written once, its bases open on them.
-void StartWithTables() {
-    static const bool written = [] {
-        const std::string& folder = StartApplication();
-        WriteTables(folder);
-        OpenBaseTables(folder);
-        return true;
-    }();
-    (void)written;
-}
-
-int PanelNumber(int sw, int panel) {
-    return sw * 100 + panel;
-}
-
-// Builds and recalculates the project of that many switchboards, then selects breakers and
-// sections as the group dialog does once for every line. A larger project has its lines' powers
-// scaled down so that the whole load, and with it the section breaker, stays that of 10
-// switchboards.
-void BuildProject(int switchboards = 10) {
-    projectSwitchboards = switchboards;
-    ProjectRoot = new TGrsed;
-    ProjectRoot->TransformerName = "ТМ-1000/10";
-    std::vector<double> sections;
-    std::vector<double> zeros;
-    for (const Row& r : kRows) {
-        sections.push_back(r.section);
-        zeros.push_back(r.zero);
-    }
-    for (int s = 1; s <= projectSwitchboards; ++s) {
-        TGrsed sw;
-        sw.SwitchboardNumber = s;
-        sw.SwitchboardTable = kTable;
-        sw.SwitchboardLaying = "В воздухе";
-        sw.SwitchboardTemperature = 25;
-        sw.SwitchboardConductorMaterial = "Медь";
-        sw.SwitchboardFeederLength = 120;
-        sw.SwitchboardSections = sections;
-        sw.SwitchboardZeroSections = zeros;
-        sw.SwitchboardSectionCount = static_cast<int>(sections.size());
-        sw.SwitchboardZeroCoreTable = 1;
-        ProjectRoot->AddSwitchboard(sw);
-        ++ProjectRoot->SwitchboardCount;
-    }
-    for (TGrsed* sw = ProjectRoot->Switchboards.First; sw; sw = sw->Switchboards.Next) {
-        for (int p = 1; p <= kPanels; ++p) {
-            TSitid panel;
-            panel.PanelNumber = PanelNumber(sw->SwitchboardNumber, p);
-            panel.Position = p;
-            panel.CurrentTableName = kTable;
-            panel.FeederLayingMethod = "В воздухе";
-            panel.FeederTemperature = 25;
-            panel.FeederConductorMaterial = "Медь";
-            panel.FeederLength = 20 + p;
-            panel.FeederSections = sections;
-            panel.FeederZeroSections = zeros;
-            panel.FeederSectionCount = static_cast<int>(sections.size());
-            panel.ZeroCoreTable = 1;
-            const int head = PanelNumber(sw->SwitchboardNumber, kPanels - 2);
-            if (panel.PanelNumber == head) {
-                panel.FedFromSwitchboard = 1;
-                panel.CascadeHeadNumber = head;
-            } else if (panel.PanelNumber > head) {
-                panel.FedFromPanel = 1;
-                panel.FeedingPanelNumber = panel.PanelNumber - 1;
-                panel.CascadeHeadNumber = head;
-            }
-            ProjectRoot->AddPanel(sw->SwitchboardNumber, panel);
-            ++sw->PanelCount;
-        }
-    }
-    for (int s = 1; s <= projectSwitchboards; ++s) {
-        for (int p = 1; p <= kPanels; ++p) {
-            const int number = PanelNumber(s, p);
-            ProjectRoot->FindPanel(number);
-            const int scan = ProjectRoot->CountPanels();
-            for (int g = 0; g < kGroups; ++g) {
-                const std::string name = std::to_string(number) + "-" + std::to_string(g);
-                const long double base = 0.03L * (1 + g % 7);
-                const long double power = switchboards == 10 ? base : base * 10 / switchboards;
-                TCxemaGrupd scheme;
-                scheme.GroupName = name;
-                scheme.PhaseKind = 2 + g % 3;
-                scheme.Power = power;
-                scheme.CosPhi = 0.9;
-                scheme.LineLength = 15 + g;
-                scheme.CableTable = kTable;
-                scheme.LayingMethod = "В воздухе";
-                scheme.AmbientTemperature = 25;
-                scheme.ConductorMaterial = "Медь";
-                scheme.AllowedSections = sections;
-                scheme.AllowedSectionCount = static_cast<int>(sections.size());
-                ProjectRoot->AddCxemaGroup(number, scan, scheme);
-                if (g % 3 == 0) {
-                    TFasaGrup1d record;
-                    record.GroupName1 = name;
-                    record.Power1 = power;
-                    record.CosPhi1 = 0.9;
-                    record.LineLength1 = 15 + g;
-                    ProjectRoot->AddFasaGroup1(number, scan, record);
-                } else if (g % 3 == 1) {
-                    TFasaGrup2d record;
-                    record.GroupName2 = name;
-                    record.Power2 = power;
-                    record.PartPowers = {power / 2, power / 2};
-                    record.PartCosPhi = {0.9, 0.9};
-                    record.LineLength2 = 15 + g;
-                    ProjectRoot->AddFasaGroup2(number, scan, record);
-                } else {
-                    TFasaGrup3d record;
-                    record.GroupName3 = name;
-                    record.Power3 = power;
-                    record.PhasePowers = {power / 3, power / 3, power / 3};
-                    record.PhaseCosPhi = {0.9, 0.9, 0.9};
-                    record.LineLength3 = 15 + g;
-                    ProjectRoot->AddFasaGroup3(number, scan, record);
-                }
-            }
-            ProjectRoot->FindPanel(number);
-            TSitid* panel = ProjectRoot->CurrentPanel();
-            panel->SchemeGroupCount = kGroups;
-            panel->SinglePhaseCount = panel->TwoPhaseCount = panel->ThreePhaseCount = kGroups / 3;
-            RunDistributionPasses(*ProjectRoot);
-        }
-    }
-    RunLoadPasses(*ProjectRoot);
-
-    // Breakers and sections, once.
-    for (TGrsed* sw : chains::Elements(ProjectRoot->Switchboards, chains::SwitchboardLink{},
-                                       projectSwitchboards)) {
-        ProjectRoot->Switchboards.Cursor = sw;
-        for (TSitid* p : chains::Elements(sw->Panels, chains::PanelLink{}, kPanels)) {
-            sw->Panels.Cursor = p;
-            for (TCxemaGrupd* g :
-                 chains::Elements(p->SchemeGroups, chains::SchemeLink{}, kGroups)) {
-                g->BreakerRating = Dan1->StandardRatingAbove(g->DesignCurrent + 1);
-                Dan1->SelectGroupCrossSection(g);
-            }
-            Dan1->SelectPanelRating();
-            Dan1->SelectPanelSectionForBreaker();
-        }
-        Dan1->SelectSwitchboardBreakerRating();
-        Dan1->SelectSwitchboardSectionForBreaker();
-    }
-    Dan1->SelectTransformerBreakerRating();
-}
 
 template <typename Visit>
 void ForEveryGroup(Visit visit) {
     for (TGrsed* sw : chains::Elements(ProjectRoot->Switchboards, chains::SwitchboardLink{},
-                                       projectSwitchboards)) {
+                                       ProjectSwitchboards())) {
         ProjectRoot->Switchboards.Cursor = sw;
         for (TSitid* p : chains::Elements(sw->Panels, chains::PanelLink{}, kPanels)) {
             sw->Panels.Cursor = p;
@@ -240,7 +55,7 @@ void CablePass() {
     // As the refresh and the opening of a project run it.
     platform::FileCheckBatch batch;
     for (TGrsed* sw : chains::Elements(ProjectRoot->Switchboards, chains::SwitchboardLink{},
-                                       projectSwitchboards)) {
+                                       ProjectSwitchboards())) {
         ProjectRoot->Switchboards.Cursor = sw;
         Dan1->CheckSwitchboardCables();
         for (TSitid* p : chains::Elements(sw->Panels, chains::PanelLink{}, kPanels)) {
@@ -344,138 +159,6 @@ void BM_ReadProjectBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadProjectBytes)->Unit(benchmark::kMillisecond);
 
-// The reference tables of the apply command: a breaker base with a series of each pole count for
-// every rating, none held against a short circuit, so that every breaker keeps the type the
-// project gives it, and a transformer base that carries the project's load.
-constexpr char kSeries[] = "ВА";
-
-void WriteApplyTables() {
-    platform::TClientDataSet breakers;
-    refdb::DefineBreakerTable(breakers);
-    breakers.CreateDataSet();
-    for (int poles = 1; poles <= 4; ++poles) {
-        breakers.Append();
-        breakers.FieldByName("Серии").SetAsString(kSeries + platform::IntToStr(poles));
-        breakers.FieldByName("Мин. ном. ток. А").SetAsFloat(0.32);
-        breakers.FieldByName("Мак. ном. ток А").SetAsFloat(4000);
-        breakers.FieldByName("Число полюсов").SetAsInteger(poles);
-        breakers.FieldByName("Кратность тока при КЗ").SetAsFloat(0);
-        breakers.Post();
-    }
-    breakers.SaveToFile(platform::ProgramFolder() + refdb::kBreakerFile);
-    selection::LoadBreakerRows();
-
-    // The project's load is above the 1000 kVA of its transformer: the apply command takes the
-    // next one of the base.
-    platform::TClientDataSet transformers;
-    refdb::DefineTransformerTable(transformers);
-    transformers.CreateDataSet();
-    const struct {
-        const char* name;
-        double power, uk, losses;
-    } rows[] = {{"ТМ-1000/10", 1000, 5.5, 12200}, {"ТМ-1600/10", 1600, 6, 18000}};
-    for (const auto& row : rows) {
-        transformers.Append();
-        transformers.FieldByName("Трансформатор").SetAsString(row.name);
-        transformers.FieldByName("Мощность кВА").SetAsFloat(row.power);
-        transformers.FieldByName("Потери к.з. Вт").SetAsFloat(row.losses);
-        transformers.FieldByName("Напряжение к.з. %").SetAsFloat(row.uk);
-        transformers.Post();
-    }
-    transformers.SaveToFile(platform::ProgramFolder() + refdb::kTransformerFile);
-    selection::ReloadTransformerBase();
-}
-
-// Every breaker of the project with a type of the base: no breaker dialog is shown.
-void GiveBreakerTypes() {
-    TGrsed& root = *ProjectRoot;
-    root.SectionBreakerType = kSeries + platform::IntToStr(3);
-    for (TGrsed* sw : chains::SwitchboardsOf(root)) {
-        sw->SwitchboardBreakerType = root.SectionBreakerType;
-        for (TSitid* p : chains::PanelsOf(*sw)) {
-            p->PanelBreakerType = p->TrunkBreakerType = root.SectionBreakerType;
-            for (TCxemaGrupd* g : chains::Elements(p->SchemeGroups, chains::SchemeLink{}, kGroups))
-                g->BreakerType = kSeries + platform::IntToStr(g->PhaseKind == 2   ? 1
-                                                              : g->PhaseKind == 3 ? 2
-                                                                                  : 3);
-        }
-    }
-}
-
-// The group line window filled as a user fills it for a line of four conductors on a panel in
-// the middle of the project (switchboard 5, panel 15).
-void FillGroupWindow(const std::string& name) {
-    TDan1& d = *Dan1;
-    d.ComboBox2->clear();
-    d.ComboBox2->addItem(QString::fromStdString(platform::IntToStr(PanelNumber(5, 15))));
-    d.ComboBox2->setCurrentIndex(0);
-    d.ComboBox1->setCurrentIndex(2);
-    d.ComboBox1Change();
-    d.ComboBox3->setCurrentIndex(0);
-    d.ComboBox4->clear();
-    d.ComboBox4->addItem(kTable);
-    d.ComboBox4->setCurrentIndex(0);
-    d.Edit4->setText("20");
-    d.Edit2->setText("1");
-    d.Edit1->setText("0,9");
-    d.Edit6->setText(QString::fromStdString(name));
-    d.Edit5->setText("25");
-    d.Edit7->setText(QString::fromStdString(name));
-}
-
-// The user of the apply command: the new line's breaker type (the only one not set yet) is
-// confirmed at once with the first series offered; every message is answered with OK.
-// It stands in for the benchmark's silent user while it lives.
-class FirstSeries : public platform::Responder {
-public:
-    FirstSeries() : before_(platform::CurrentResponder()) { platform::SetResponder(this); }
-    ~FirstSeries() override { platform::SetResponder(before_); }
-    FirstSeries(const FirstSeries&) = delete;
-    FirstSeries& operator=(const FirstSeries&) = delete;
-
-    int OnMessage(const platform::MessageRecord&) override { return platform::mrOk; }
-    void OnTerminate() override {}
-    int OnModal(QDialog& dialog) override {
-        if (&dialog != InsertAvtomat) return platform::mrOk;
-        InsertAvtomat->ComboBox1->setCurrentIndex(0);
-        InsertAvtomat->Button2Click();
-        return dialog.result();
-    }
-
-private:
-    platform::Responder* before_;
-};
-
-// The application with the tables of the edits in its program folder: the cable table and the
-// apply command's breaker and transformer bases.
-void StartForEdits() {
-    StartWithTables();
-    WriteApplyTables();
-}
-
-// The generated project of that many switchboards with every breaker typed, and the lists of the
-// group line window and the power system dialog filled from it; refreshed once, as a project is
-// after any change made to it (the generator's sections are those of the currents alone, and a
-// first refresh raises some of them for their deviations).
-void BuildTypedProject(int switchboards = 10) {
-    BuildProject(switchboards);
-    GiveBreakerTypes();
-    Dan1->ListNamesFromTree();
-    PowerSystem->ListTransformers();
-    Dan1->RefreshProject();
-}
-
-// The edit window in the mode its caption names, with switchboard 5 and panel 15 of it chosen.
-void ChooseInEditWindow(const char* caption) {
-    Form3->setWindowTitle(caption);
-    Form3->ComboBox4->clear();
-    Form3->ComboBox4->addItem("5");
-    Form3->ComboBox4->setCurrentIndex(0);
-    Form3->ComboBox3->clear();
-    Form3->ComboBox3->addItem(QString::fromStdString(platform::IntToStr(PanelNumber(5, 15))));
-    Form3->ComboBox3->setCurrentIndex(0);
-}
-
 // "Применить" for one more line on the generated project, whose breakers all have their types.
 // Between two runs the line is taken off again (not timed), so that every run adds to the same
 // project.
@@ -491,7 +174,7 @@ void BM_ApplyGroupLine(benchmark::State& state) {
         state.ResumeTiming();
         Dan1->sledychiClick();
         state.PauseTiming();
-        ProjectRoot->FindPanel(PanelNumber(5, 15));
+        ProjectRoot->FindPanel(EditedPanelNumber());
         panel = ProjectRoot->CurrentPanel();
         if (!panel || panel->SchemeGroupCount != kGroups + 1 || !panel->SchemeGroups.Last ||
             panel->SchemeGroups.Last->GroupName != "Б1") {
@@ -527,7 +210,7 @@ void BM_PanelFeederLengthEdit(benchmark::State& state) {
         state.ResumeTiming();
         Shiti->Button6Click();
         state.PauseTiming();
-        ProjectRoot->FindPanel(PanelNumber(5, 15));
+        ProjectRoot->FindPanel(EditedPanelNumber());
         const TSitid* panel = ProjectRoot->CurrentPanel();
         if (!panel || panel->SchemeGroupCount != kGroups ||
             panel->FeederLength != (run % 2 ? 40.0 : 35.0)) {
@@ -554,8 +237,8 @@ void DeleteThroughEditWindow(benchmark::State& state, bool switchboard) {
         state.ResumeTiming();
         Form3->Button3Click();
         state.PauseTiming();
-        const bool gone = switchboard ? ProjectRoot->SwitchboardCount == projectSwitchboards - 1
-                                      : !ProjectRoot->FindPanel(PanelNumber(5, 15));
+        const bool gone = switchboard ? ProjectRoot->SwitchboardCount == ProjectSwitchboards() - 1
+                                      : !ProjectRoot->FindPanel(EditedPanelNumber());
         if (!gone) {
             state.SkipWithError("nothing was deleted");
             break;
@@ -589,12 +272,12 @@ void BM_RefusedGroupLine(benchmark::State& state) {
         state.ResumeTiming();
         Dan1->sledychiClick();
         state.PauseTiming();
-        ProjectRoot->FindPanel(PanelNumber(5, 15));
+        ProjectRoot->FindPanel(EditedPanelNumber());
         const TSitid* panel = ProjectRoot->CurrentPanel();
         int panels = 0;
         for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) panels += sw->PanelCount;
         if (!panel || panel->SchemeGroupCount != kGroups ||
-            panels != projectSwitchboards * kPanels) {
+            panels != ProjectSwitchboards() * kPanels) {
             state.SkipWithError("the line was not refused");
             break;
         }
