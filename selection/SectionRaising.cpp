@@ -2,6 +2,7 @@
 // group reaches a target; and the deviation limit the user asks for.
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "model/Cascades.h"
 #include "model/Chains.h"
@@ -40,22 +41,30 @@ bool StepFeeder(TSitid& q) {
 
 // The values of the current switchboard's branch as an operation found them, put back when one
 // of the operation's passes or table lookups has failed (FailureFlag set, the reason said), so
-// that the operation leaves nothing of its own behind; the flag stays set.
+// that the operation leaves nothing of its own behind; the flag stays set. The values are taken
+// when the operation is about to change something (Keep), not before: most raises find nothing
+// to do, and the branch is a copy of a whole switchboard.
 class UndoOnFailure {
 public:
     UndoOnFailure(std::uint8_t& failureFlag, TGrsed* sw, TSitid* panel)
-        : flag_(failureFlag), kept_(sw, panel) {
+        : flag_(failureFlag), sw_(sw), panel_(panel) {
         flag_ = 0;
+    }
+    // Takes the values now, unless they were taken before.
+    void Keep() {
+        if (!kept_) kept_.emplace(sw_, panel_);
     }
     bool Failed() {
         if (!flag_) return false;
-        kept_.Restore();
+        if (kept_) kept_->Restore();
         return true;
     }
 
 private:
     std::uint8_t& flag_;
-    selection::BranchValues kept_;
+    TGrsed* sw_;
+    TSitid* panel_;
+    std::optional<selection::BranchValues> kept_;
 };
 
 double Max3(double a, double b, double c) {
@@ -276,6 +285,7 @@ void NetworkChecks::RaiseCrossSections(double target, double deviation) {
     bool upstreamExhausted = false;
     bool panelExhausted = false;
     double reached = deviation;
+    if (reached < target) undo.Keep();
     while (reached < target) {
         const std::vector<double> before = RaisedSections();
 
@@ -405,6 +415,7 @@ void NetworkChecks::ReduceDeviationToLimit(double limit) {
     // A pass or table lookup that fails ends the reduction: everything as before, nothing more
     // said.
     UndoOnFailure undo(FailureFlag, sw, panel);
+    undo.Keep();
     const auto failed = [&] {
         putBack();
         return undo.Failed();
