@@ -145,8 +145,10 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
         return true;
 
     // The cable tables must carry the new currents of the group, the panel and the switchboard.
+    // The line changes the loads of its own switchboard and the project's totals alone.
     TCxemaGrupd* savedGroup = root->CurrentPanel()->SchemeGroups.Cursor;
-    RecalculateNetwork();
+    SetCursors(saved);
+    RecalculateCurrentSwitchboard();
     SetCursors(saved);
     panel->SchemeGroups.Cursor = savedGroup;
     if (CheckLineTableRow()) {
