@@ -137,12 +137,21 @@ void TDan1::CopyPanelCounts() {
 std::optional<int> TDan1::ChosenPanelNumber() const {
     if (!ProjectRoot) return std::nullopt;
     const std::string chosen = platform::Text(*ComboBox2);
+    // The item is a panel's number, or that of the panel it hangs on followed by its own in
+    // brackets; only a panel with those numbers can match it, whose item is then made to compare.
+    const std::size_t bracket = chosen.find('(');
+    int own = 0;
+    if (!platform::TryStrToInt(bracket == std::string::npos ? std::string_view(chosen)
+                                   : std::string_view(chosen).substr(bracket + 1,
+                                                                     chosen.size() - bracket - 2),
+                               own))
+        return std::nullopt;
     std::optional<int> number;
     // A later match replaces an earlier one.
     for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
         for (const TSitid* panel : chains::PanelsOf(*sw))
-            if (chosen == HangingPanelItem(*panel) ||
-                chosen == platform::IntToStr(panel->PanelNumber))
+            if (panel->PanelNumber == own && (chosen == HangingPanelItem(*panel) ||
+                                              chosen == platform::IntToStr(panel->PanelNumber)))
                 number = panel->PanelNumber;
     return number;
 }
