@@ -251,6 +251,9 @@ bool TForm1::LoadProject(const std::string& path) {
 
     wait.reset();
     ShowNetworkScheme();
+    // What the next refresh compares with: the project as opened, with the places its drawing
+    // gave the switchboards.
+    if (Dan1) Dan1->KeepOpenedProject();
     Form2->setWindowTitle(QString::fromStdString(path));
     Form2->ShowOverMainWindow();
     SetStatusText(path);

@@ -188,6 +188,11 @@ public:
     // them, nothing raised (as opening a project computes them); returns the names of the group
     // lines whose breaker does not trip on the current at their end, which then count as told.
     std::vector<std::string> ComputeAllFaultCurrents();
+    // After opening: the switchboards whose every breaker trips with the sections in force are
+    // as a refresh would leave them (the opening selected their cables and computed their fault
+    // currents as a refresh does, and no raise would change them), so that the first change
+    // selects only what it changes; the others are selected by the next refresh.
+    void KeepOpenedProject();
     // The group lines whose breaker (of a series the base holds) does not trip on the fault
     // current stored at their end; none without the project's transformer, nor a line whose
     // current was not computed (0: no section on its way).

@@ -3,6 +3,8 @@
 // whole project are selected again, and the picture the scheme window shows is drawn again.
 #include <algorithm>
 #include <optional>
+#include <tuple>
+#include <vector>
 
 #include "app/DialogForm.h"
 #include "app/Mainform.h"
@@ -99,6 +101,55 @@ void ForEachGroup(TSitid& panel, Visit visit) {
                            });
 }
 
+// Every cursor and walker of the project's chains as they are, put back by PutBack: a walk that
+// only looks leaves the project's positions as it found them.
+class EveryCursor {
+public:
+    explicit EveryCursor(TGrsed& root) {
+        Take(root.Switchboards);
+        for (TGrsed* sw : chains::SwitchboardsOf(root)) {
+            Take(sw->Panels);
+            for (TSitid* panel : chains::PanelsOf(*sw)) {
+                Take(panel->SchemeGroups);
+                Take(panel->SinglePhaseGroups);
+                Take(panel->TwoPhaseGroups);
+                Take(panel->ThreePhaseGroups);
+                for (int i = 0; i < 3; ++i) {
+                    Take(panel->SinglePhaseByPhase[i]);
+                    Take(panel->TwoPhaseByPhase[i]);
+                    Take(panel->ThreePhaseByPhase[i]);
+                }
+            }
+        }
+    }
+    void PutBack() const {
+        std::apply([](const auto&... kept) { (PutBackAll(kept), ...); }, kept_);
+    }
+
+private:
+    template <typename T>
+    struct Kept {
+        ChainBlock<T>* block;
+        T* cursor;
+        T* walker;
+    };
+    template <typename T>
+    void Take(ChainBlock<T>& block) {
+        std::get<std::vector<Kept<T>>>(kept_).push_back({&block, block.Cursor, block.Walker});
+    }
+    template <typename T>
+    static void PutBackAll(const std::vector<Kept<T>>& kept) {
+        for (const Kept<T>& k : kept) {
+            k.block->Cursor = k.cursor;
+            k.block->Walker = k.walker;
+        }
+    }
+    std::tuple<std::vector<Kept<TGrsed>>, std::vector<Kept<TSitid>>, std::vector<Kept<TCxemaGrupd>>,
+               std::vector<Kept<TFasaGrup1d>>, std::vector<Kept<TFasaGrup2d>>,
+               std::vector<Kept<TFasaGrup3d>>>
+        kept_;
+};
+
 }  // namespace
 
 void TDan1::ApplyAndRefresh(QObject* sender) {
@@ -129,6 +180,7 @@ void TDan1::SettleGroupEntry() {
 }
 
 void TDan1::ForgetProject() {
+    settled_.Forget();
     linesUnsettled_ = false;
     untrippedTold_.clear();
     unprotectedTold_.clear();
@@ -472,6 +524,32 @@ std::vector<std::string> TDan1::ComputeAllFaultCurrents() {
     root.ResetCursors();
     untrippedTold_ = UntrippedLines();
     return untrippedTold_;
+}
+
+void TDan1::KeepOpenedProject() {
+    settled_.Forget();
+    TGrsed* root = ProjectRoot;
+    if (!limitRefreshes || !root) return;
+    const EveryCursor cursors(*root);
+    // As the refresh's first round walks them, each breaker with the sections the opening left.
+    std::vector<const TGrsed*> raising;
+    chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
+        root->Switchboards.Cursor = &sw;
+        bool holds = SwitchboardTripHolds();
+        ForEachCountedPanel(*root, sw, [&](TSitid& panel) {
+            holds = holds && PanelTripHolds();
+            ForEachGroup(panel, [&](TCxemaGrupd&) {
+                root->Switchboards.Cursor = &sw;
+                sw.Panels.Cursor = &panel;
+                holds = holds && GroupTripHolds();
+            });
+        });
+        if (!holds) raising.push_back(&sw);
+    });
+    cursors.PutBack();
+    const std::vector<TGrsed*> every = chains::SwitchboardsOf(*root);
+    settled_.Keep(*root, {every.begin(), every.end()});
+    for (const TGrsed* sw : raising) settled_.Forget(*sw);
 }
 
 std::vector<std::string> TDan1::UntrippedLines() {

@@ -276,3 +276,7 @@ void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrse
     breakerBase_ = TableVersion(refdb::kBreakerFile);
     transformerBase_ = TableVersion(refdb::kTransformerFile);
 }
+
+void SettledSwitchboards::Forget(const TGrsed& sw) {
+    switchboards_.erase(&sw);
+}

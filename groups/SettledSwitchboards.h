@@ -47,6 +47,8 @@ public:
     // `selected` taken anew; the others keep what was kept of them. Switchboards no longer in
     // the tree are forgotten.
     void Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected);
+    // This switchboard is not known to be settled: the next refresh selects it.
+    void Forget(const TGrsed& sw);
 
 private:
     // A switchboard's records in tree order, each record as its parts of fields, one list for

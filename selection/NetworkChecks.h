@@ -198,6 +198,15 @@ public:
     // Stores the fault current of every cascade panel of the current switchboard.
     void CascadeFaultCurrents();
 
+    // Whether the breaker of the current switchboard's supply, of the current panel (its
+    // cascade's trunk breaker) and of the current group line trips with the sections and the
+    // transformer in force, so that the raise above of that node would change no section and no
+    // transformer. A node whose raise has nothing to hold it against (no breaker of a series
+    // the base holds, no transformer, no section) holds.
+    bool SwitchboardTripHolds();
+    bool PanelTripHolds();
+    bool GroupTripHolds();
+
     // --- Cross-sections raised to meet a deviation ---
 
     // Raises the cables on the path to the current group one table entry at a time until its

@@ -1,6 +1,8 @@
 // The supply side: the check of the external system's short-circuit power over every breaker of
 // the project, the transformer raised for the load, and the switchboard supply raised (cable,
 // then transformer) until the breaker feeding the switchboard trips.
+#include <algorithm>
+
 #include "model/Cascades.h"
 #include "model/Chains.h"
 #include "platform/Messages.h"
@@ -165,6 +167,24 @@ void NetworkChecks::EnsureSwitchboardTripCurrent() {
         SwitchboardFaultCurrent();
     }
     selection::SelectTransformerInPowerSystem(ProjectRoot->TransformerName);
+}
+
+bool NetworkChecks::SwitchboardTripHolds() {
+    TGrsed* sw = selection::CurrentSwitchboard();
+    if (!ProjectRoot || !sw) return true;
+    const BreakerTrip trip = TripOf(sw->SwitchboardBreakerType, sw->SwitchboardInputRating);
+    if (trip.Unchecked()) return true;
+    selection::ReloadTransformerBase();
+    const auto [rows, project] = selection::RowsWithProjectTransformer();
+    if (!project) return true;
+    const std::vector<double>& sections = sw->SwitchboardSections;
+    const std::size_t count = std::min(
+        sections.size(), static_cast<std::size_t>(std::max(sw->SwitchboardSectionCount, 0)));
+    if (std::find(sections.begin(), sections.begin() + count, sw->SwitchboardSection) ==
+        sections.begin() + count)
+        return true;
+    // A current at or above the trip current with the section in force ends the raise there.
+    return CurrentExceeds(FaultAtSwitchboard(sw->SwitchboardSection, rows[*project]), trip, true);
 }
 
 void NetworkChecks::SwitchboardFaultCurrent() {

@@ -27,9 +27,8 @@ std::vector<double> Candidates(const std::vector<double>& table, int count, doub
 // The largest of `from` and the sections a raise may take from it on.
 double LargestCandidate(const std::vector<double>& table, int count, double from) {
     const std::vector<double> candidates = Candidates(table, count, from);
-    return std::max(from, candidates.empty()
-                              ? from
-                              : *std::max_element(candidates.begin(), candidates.end()));
+    return std::max(
+        from, candidates.empty() ? from : *std::max_element(candidates.begin(), candidates.end()));
 }
 
 // The cascade sections of the current switchboard's panels, neutral sections with them.
@@ -101,8 +100,7 @@ double NetworkChecks::LargestFaultAtGroup(double g, double p, double s,
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
     if (!sw || !group) return 0.0;
     const double line = LargestCandidate(group->AllowedSections, group->AllowedSectionCount, g);
-    const double board =
-        LargestCandidate(sw->SwitchboardSections, sw->SwitchboardSectionCount, s);
+    const double board = LargestCandidate(sw->SwitchboardSections, sw->SwitchboardSectionCount, s);
     if (!InCascade(*panel))
         return FaultAtGroup(
             line, LargestCandidate(panel->FeederSections, panel->FeederSectionCount, p), board, t);
@@ -176,8 +174,8 @@ bool NetworkChecks::RaiseSupplyForGroupTrip(SupplyCable supply, double g, double
     return false;
 }
 
-bool NetworkChecks::RaiseCascadeForGroupTrip(double g, double p, double s, double power,
-                                             double uk, GroupRaise then) {
+bool NetworkChecks::RaiseCascadeForGroupTrip(double g, double p, double s, double power, double uk,
+                                             GroupRaise then) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
@@ -239,8 +237,7 @@ bool NetworkChecks::RaiseTransformerForGroup(double g, double p, double s, Group
     // The cable raises with a transformer can succeed only when the line's current with every
     // cable at its largest is above the trip current.
     const auto cablesCanTrip = [&](const selection::TransformerRow& row) {
-        return CurrentExceeds(
-            LargestFaultAtGroup(g, p, s, TransformerOf(row.power, row.uk)), trip);
+        return CurrentExceeds(LargestFaultAtGroup(g, p, s, TransformerOf(row.power, row.uk)), trip);
     };
     for (std::size_t t = *start; t < rows.size(); ++t) {
         if (CurrentExceeds(FaultAtGroup(g, p, s, rows[t]), trip, true) ||
@@ -322,8 +319,46 @@ bool NetworkChecks::EnsureGroupTripCurrent() {
     return true;
 }
 
+bool NetworkChecks::GroupTripHolds() {
+    TGrsed* sw = selection::CurrentSwitchboard();
+    TSitid* panel = selection::CurrentPanel();
+    TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
+    if (!ProjectRoot || !group) return true;
+    const auto [rows, project] = selection::RowsWithProjectTransformer();
+    if (!project) return true;
+    const BreakerTrip trip = TripOf(group->BreakerType, group->BreakerRating);
+    if (!trip.known) return true;
+    // The line's own raise keeps its section when the current at it is above the trip current.
+    const Cursors at = SaveCursors();
+    const double current =
+        FaultAtGroup(group->CrossSection, selection::RadialSection(*panel), sw->SwitchboardSection,
+                     TransformerOf(rows[*project].power, rows[*project].uk));
+    PutBack(at);
+    panel->SchemeGroups.Cursor = group;
+    return CurrentExceeds(current, trip);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Panel
+
+bool NetworkChecks::PanelTripHolds() {
+    TGrsed* sw = selection::CurrentSwitchboard();
+    TSitid* panel = selection::CurrentPanel();
+    if (!ProjectRoot || !panel) return true;
+    const bool cascade = InCascade(*panel);
+    if (!cascade && selection::RadialSection(*panel) == 0.0) return true;
+    const Cursors at = SaveCursors();
+    const double s = sw->SwitchboardSection;
+    const double p = cascade ? selection::CascadeSection(*panel) : selection::RadialSection(*panel);
+    const auto [rows, project] = selection::RowsWithProjectTransformer();
+    bool holds = !PanelTripCurrent().known || !project;
+    if (!holds) {
+        const selection::TransformerRow& t = rows[*project];
+        holds = PanelTripCurrentHolds(s, p, t.power, t.uk, t.losses);
+    }
+    PutBack(at);
+    return holds;
+}
 
 BreakerTrip NetworkChecks::PanelTripCurrent() {
     TGrsed* sw = selection::CurrentSwitchboard();
