@@ -183,4 +183,68 @@ TEST_F(FasterPathIdentity, EditsDeletionsAndRefusalsGiveTheFileOfTheFullPath) {
     ExpectSameTrees();
 }
 
+// Example2 saved with a line of its last switchboard lengthened by hand after its last refresh,
+// so that its breaker no longer trips on the current at its end: opened, the first change, on
+// the first switchboard, raises a section on that line's way, as a refresh of everything does,
+// and the files are those of the full path.
+class OpenedUnsettled : public FasterPathIdentity {
+protected:
+    struct Run {
+        std::vector<std::string> bytes;
+        // The line's way: its switchboard's supply, its panel's feeder and its own section, after
+        // the opening and after the change.
+        std::vector<std::vector<double>> sections;
+    };
+    static TCxemaGrupd& Line() {
+        return *ProjectRoot->Switchboards.Last->Panels.Last->SchemeGroups.First;
+    }
+    static std::vector<double> SectionsOnTheWay() {
+        const TGrsed& sw = *ProjectRoot->Switchboards.Last;
+        return {sw.SwitchboardSection, sw.Panels.Last->FeederSection, Line().CrossSection};
+    }
+    Run OpenedThenChanged(bool keep) {
+        UseFasterPath(keep);
+        if (ProjectRoot) Form1->DropProject();
+        Run run;
+        if (!Form1->LoadProject(ProgramFile("Project") + "/Example2.VPQ")) {
+            ADD_FAILURE() << "Example2 not opened";
+            return run;
+        }
+        Line().LineLength = 400;
+        responder_.AnswerEveryMessage("", platform::mrOk);
+        responder_.AnswerEvery("TInsertAvtomat", [](QDialog& dialog) {
+            auto& chooser = static_cast<TInsertAvtomat&>(dialog);
+            chooser.ComboBox1->setCurrentIndex(0);
+            chooser.Button2Click();
+            return dialog.result();
+        });
+        SaveAndOpenAgain();
+        run.bytes.push_back(ProjectBytes());
+        run.sections.push_back(SectionsOnTheWay());
+        const TSitid* first = ProjectRoot->Switchboards.First->Panels.First;
+        OpenPanels();
+        ChooseLeft(std::to_string(ProjectRoot->Switchboards.First->SwitchboardNumber));
+        ChooseRight(std::to_string(first->PanelNumber));
+        Edit();
+        Type(Shiti->Edit4, std::to_string(int(first->FeederLength) + 10));
+        Click(Shiti->Button6);
+        if (Shiti->isVisible()) Shiti->close();
+        if (Form3->isVisible()) Form3->close();
+        run.bytes.push_back(ProjectBytes());
+        run.sections.push_back(SectionsOnTheWay());
+        return run;
+    }
+};
+
+TEST_F(OpenedUnsettled, TheFirstChangeRaisesTheUntrippedLineOfTheOtherSwitchboard) {
+    const Run full = OpenedThenChanged(false);
+    const Run faster = OpenedThenChanged(true);
+    ASSERT_EQ(full.sections.size(), 2u);
+    ASSERT_EQ(faster.sections.size(), 2u);
+    EXPECT_NE(full.sections[1], full.sections[0]) << "nothing on the line's way was raised";
+    EXPECT_EQ(faster.sections, full.sections);
+    for (std::size_t i = 0; i < full.bytes.size(); ++i)
+        EXPECT_TRUE(faster.bytes[i] == full.bytes[i]) << "the files differ after step " << i;
+}
+
 }  // namespace
