@@ -1,6 +1,9 @@
 #include "documents/JournalRows.h"
 
 #include <algorithm>
+#include <array>
+#include <type_traits>
+#include <utility>
 
 #include "model/Cascades.h"
 #include "model/Chains.h"
@@ -27,6 +30,13 @@ std::string GroupSectionText(int phaseKind, double section) {
     return IntToStr(phaseKind) + " x " + FloatToStr(section);
 }
 
+// Asks the memory for the values of a group line record, which its row is made from later.
+void FetchValues(const TCxemaGrupd& group) {
+    const char* bytes = reinterpret_cast<const char*>(&group);
+    for (std::size_t at = 0; at < sizeof(TCxemaGrupdFields); at += 64)
+        __builtin_prefetch(bytes + at);
+}
+
 // Walks the switchboards, their panels and the panels' group lines as the journals do, each
 // chain from its first element and bounded by its stored count; each cable becomes a row made
 // from its entry.
@@ -44,9 +54,11 @@ public:
                 // The group lines are most of the rows: room for as many as the panels count.
                 rows_.reserve(rows_.size() + groupBound_);
                 chains::ForEachSwitchboard(root_, [&](TGrsed& sw) {
-                    chains::ForEachPanelOf(sw, sw.PanelCount,
-                                           [&](TSitid& panel) { GroupLines(sw, panel); });
+                    chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
+                        panels_.push_back({&sw, &panel});
+                    });
                 });
+                GroupLines();
                 break;
             case SectionJournal:
                 SwitchboardFeeders();
@@ -62,9 +74,10 @@ public:
                         if (panel.PanelNumber != number_) return;
                         rows_.reserve(rows_.size() +
                                       std::size_t(std::max(panel.SchemeGroupCount, 0)));
-                        GroupLines(sw, panel);
+                        panels_.push_back({&sw, &panel});
                     });
                 });
+                GroupLines();
                 break;
             default:
                 break;
@@ -100,16 +113,49 @@ private:
         });
     }
 
-    void GroupLines(TGrsed& sw, TSitid& panel) {
-        chains::StepCursor(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
-                           [&](TCxemaGrupd& group) {
-                               JournalEntry entry;
-                               entry.cable = JournalEntry::GroupLine;
-                               entry.switchboard = &sw;
-                               entry.panel = &panel;
-                               entry.group = &group;
-                               rows_.push_back(make_(entry));
-                           });
+    // The group lines of the panels listed, panel by panel in their order, each panel's chain
+    // from its first record and bounded by its stored count, its cursor left past the last one
+    // walked. The chains of a few panels are walked side by side: the records of a large project
+    // lie far apart in memory, and the steps along several chains then wait for it together
+    // rather than one after the other.
+    void GroupLines() {
+        constexpr std::size_t kSideBySide = 8;
+        std::array<std::vector<TCxemaGrupd*>, kSideBySide> walked;
+        for (std::size_t first = 0; first < panels_.size(); first += kSideBySide) {
+            const std::size_t lanes = std::min(kSideBySide, panels_.size() - first);
+            std::array<TCxemaGrupd*, kSideBySide> at{};
+            std::array<int, kSideBySide> left{};
+            for (std::size_t k = 0; k < lanes; ++k) {
+                const TSitid& panel = *panels_[first + k].second;
+                at[k] = panel.SchemeGroups.First;
+                left[k] = panel.SchemeGroupCount;
+                walked[k].clear();
+            }
+            for (bool stepped = true; stepped;) {
+                stepped = false;
+                for (std::size_t k = 0; k < lanes; ++k) {
+                    if (left[k] <= 0 || at[k] == nullptr) continue;
+                    walked[k].push_back(at[k]);
+                    // Rows made from the records' values have them asked for now, all at once.
+                    if constexpr (!std::is_same_v<Row, JournalEntry>) FetchValues(*at[k]);
+                    at[k] = chains::SchemeLink{}(*at[k]).Next;
+                    --left[k];
+                    stepped = true;
+                }
+            }
+            for (std::size_t k = 0; k < lanes; ++k) {
+                auto [sw, panel] = panels_[first + k];
+                panel->SchemeGroups.Cursor = at[k];
+                for (TCxemaGrupd* group : walked[k]) {
+                    JournalEntry entry;
+                    entry.cable = JournalEntry::GroupLine;
+                    entry.switchboard = sw;
+                    entry.panel = panel;
+                    entry.group = group;
+                    rows_.push_back(make_(entry));
+                }
+            }
+        }
     }
 
     TGrsed& root_;
@@ -119,6 +165,8 @@ private:
     std::vector<Row> rows_;
     // The group lines the panels walked count.
     std::size_t groupBound_ = 0;
+    // The panels whose group lines the journal lists, with their switchboards, in order.
+    std::vector<std::pair<TGrsed*, TSitid*>> panels_;
 };
 
 // The start of a panel feeder's route in the page and report wording.
