@@ -1,7 +1,7 @@
 // The cable journals and the network calculation table of the generated project of 10 main
 // switchboards x 30 panels x 30 group lines (40 x 30 x 30 for the larger preview): the journal
-// window's grid filled, the whole document painted, the preview that paints it once, lays out its
-// pages and shows the first of them, and the general journal printed to a PDF file.
+// window's grid filled, the whole document painted, the preview that lays out its pages and shows
+// the first of them, and the general journal printed to a PDF file.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -46,10 +46,20 @@ void Start(int switchboards = 10) {
 }
 
 // Paints what the preview window shows at once of its pages, from their top: 800 x 1000 px.
-void PaintFirstPage() {
+// Returns the view.
+const QImage& PaintFirstPage() {
     static QImage view(800, 1000, QImage::Format_RGB32);
-    if (Form7->PageImage == nullptr) return;
-    Form7->PageImage->render(&view, QPoint(), QRegion(0, 0, 800, 1000));
+    view.fill(Qt::white);
+    if (Form7->PageImage != nullptr)
+        Form7->PageImage->render(&view, QPoint(), QRegion(0, 0, 800, 1000));
+    return view;
+}
+
+// Whether the view shows the heading block's frame: the first page was painted.
+bool ShowsHeading(const QImage& view) {
+    for (int y = 100; y < 130; ++y)
+        if (view.pixel(400, y) == qRgb(0, 0, 0)) return true;
+    return false;
 }
 
 int JournalRows(int kind) {
@@ -97,12 +107,15 @@ void BM_JournalPainted(benchmark::State& state) {
 }
 BENCHMARK(BM_JournalPainted)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// The preview: the document painted once, its pages laid out, and the first of them shown.
+// The preview: its pages laid out and the first of them shown.
 void PreviewPages(benchmark::State& state, int kind, bool table) {
     const std::size_t shown = ShownMessages().size();
     const double before = ResidentMegabytes();
     double added = 0;
     bool first = true;
+    // As the commands that show these previews set it: the preview refits its pages to the
+    // document's page count when the main window's layout changes.
+    Form1->DocumentKind = table ? CalculationTablesDocument : CableJournalDocument;
     for (auto _ : state) {
         if (table) {
             const int rows = 1 + int(NetworkTableEntries(*ProjectRoot).size());
@@ -112,8 +125,13 @@ void PreviewPages(benchmark::State& state, int kind, bool table) {
             Form8->JournalNumber = NumberOf(kind);
             Form8->PreviewCableJournal(kind, JournalRows(kind), TForm8::JournalTitle(kind, 1));
         }
-        PaintFirstPage();
+        const QImage& view = PaintFirstPage();
         state.PauseTiming();
+        if (first && !ShowsHeading(view)) {
+            state.SkipWithError("the first page was not painted");
+            state.ResumeTiming();
+            break;
+        }
         if (first) added = ResidentMegabytes() - before;
         first = false;
         Form7->close();
@@ -151,8 +169,8 @@ void BM_GeneralJournalToPdf(benchmark::State& state) {
     printer.setPrintRange(QPrinter::AllPages);
     Form8->JournalNumber = 0;
     const int rows = JournalRows(0);
-    Form8->PreviewCableJournal(0, rows, TForm8::JournalTitle(0, 1));
     Form1->DocumentKind = CableJournalDocument;
+    Form8->PreviewCableJournal(0, rows, TForm8::JournalTitle(0, 1));
     for (auto _ : state) Form1->ToolButton6Click();
     Form7->close();
     printer.setOutputFileName(QString());

@@ -1,5 +1,10 @@
 #include "documents/JournalRows.h"
 
+#include <algorithm>
+#include <array>
+#include <type_traits>
+#include <utility>
+
 #include "model/Cascades.h"
 #include "model/Chains.h"
 #include "model/Classd.h"
@@ -21,25 +26,39 @@ std::string FeederSectionText(double phase, double neutral) {
     return "3x" + FloatToStr(phase) + "+1x" + FloatToStr(neutral);
 }
 
-std::string GroupSectionText(const TCxemaGrupd& group) {
-    return IntToStr(group.PhaseKind) + " x " + FloatToStr(group.CrossSection);
+std::string GroupSectionText(int phaseKind, double section) {
+    return IntToStr(phaseKind) + " x " + FloatToStr(section);
+}
+
+// Asks the memory for the values of a group line record, which its row is made from later.
+void FetchValues(const TCxemaGrupd& group) {
+    const char* bytes = reinterpret_cast<const char*>(&group);
+    for (std::size_t at = 0; at < sizeof(TCxemaGrupdFields); at += 64)
+        __builtin_prefetch(bytes + at);
 }
 
 // Walks the switchboards, their panels and the panels' group lines as the journals do, each
-// chain from its first element and bounded by its stored count.
+// chain from its first element and bounded by its stored count; each cable becomes a row made
+// from its entry.
+template <typename Row, typename Make>
 class JournalWalk {
 public:
-    JournalWalk(TGrsed& root, int kind, int number) : root_(root), kind_(kind), number_(number) {}
+    JournalWalk(TGrsed& root, int kind, int number, Make make)
+        : root_(root), kind_(kind), number_(number), make_(make) {}
 
-    std::vector<JournalEntry> Run() {
+    std::vector<Row> Run() {
         switch (kind_) {
             case GeneralJournal:
                 SwitchboardFeeders();
                 chains::ForEachSwitchboard(root_, [&](TGrsed& sw) { PanelFeeders(sw); });
+                // The group lines are most of the rows: room for as many as the panels count.
+                rows_.reserve(rows_.size() + groupBound_);
                 chains::ForEachSwitchboard(root_, [&](TGrsed& sw) {
-                    chains::ForEachPanelOf(sw, sw.PanelCount,
-                                           [&](TSitid& panel) { GroupLines(sw, panel); });
+                    chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
+                        panels_.push_back({&sw, &panel});
+                    });
                 });
+                GroupLines();
                 break;
             case SectionJournal:
                 SwitchboardFeeders();
@@ -52,14 +71,18 @@ public:
             case PanelJournal:
                 chains::ForEachSwitchboard(root_, [&](TGrsed& sw) {
                     chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
-                        if (panel.PanelNumber == number_) GroupLines(sw, panel);
+                        if (panel.PanelNumber != number_) return;
+                        rows_.reserve(rows_.size() +
+                                      std::size_t(std::max(panel.SchemeGroupCount, 0)));
+                        panels_.push_back({&sw, &panel});
                     });
                 });
+                GroupLines();
                 break;
             default:
                 break;
         }
-        return std::move(entries_);
+        return std::move(rows_);
     }
 
 private:
@@ -68,7 +91,7 @@ private:
             JournalEntry entry;
             entry.cable = JournalEntry::SwitchboardFeeder;
             entry.switchboard = &sw;
-            entries_.push_back(entry);
+            rows_.push_back(make_(entry));
         });
     }
 
@@ -85,51 +108,96 @@ private:
                 entry.start = JournalEntry::FromPanel;
                 entry.startPanel = panel.FeedingPanelNumber;
             }
-            entries_.push_back(entry);
+            rows_.push_back(make_(entry));
+            groupBound_ += std::size_t(std::max(panel.SchemeGroupCount, 0));
         });
     }
 
-    void GroupLines(TGrsed& sw, TSitid& panel) {
-        chains::StepCursor(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
-                           [&](TCxemaGrupd& group) {
-                               JournalEntry entry;
-                               entry.cable = JournalEntry::GroupLine;
-                               entry.switchboard = &sw;
-                               entry.panel = &panel;
-                               entry.group = &group;
-                               entries_.push_back(entry);
-                           });
+    // The group lines of the panels listed, panel by panel in their order, each panel's chain
+    // from its first record and bounded by its stored count, its cursor left past the last one
+    // walked. The chains of a few panels are walked side by side: the records of a large project
+    // lie far apart in memory, and the steps along several chains then wait for it together
+    // rather than one after the other.
+    void GroupLines() {
+        constexpr std::size_t kSideBySide = 8;
+        std::array<std::vector<TCxemaGrupd*>, kSideBySide> walked;
+        for (std::size_t first = 0; first < panels_.size(); first += kSideBySide) {
+            const std::size_t lanes = std::min(kSideBySide, panels_.size() - first);
+            std::array<TCxemaGrupd*, kSideBySide> at{};
+            std::array<int, kSideBySide> left{};
+            for (std::size_t k = 0; k < lanes; ++k) {
+                const TSitid& panel = *panels_[first + k].second;
+                at[k] = panel.SchemeGroups.First;
+                left[k] = panel.SchemeGroupCount;
+                walked[k].clear();
+            }
+            for (bool stepped = true; stepped;) {
+                stepped = false;
+                for (std::size_t k = 0; k < lanes; ++k) {
+                    if (left[k] <= 0 || at[k] == nullptr) continue;
+                    walked[k].push_back(at[k]);
+                    // Rows made from the records' values have them asked for now, all at once.
+                    if constexpr (!std::is_same_v<Row, JournalEntry>) FetchValues(*at[k]);
+                    at[k] = chains::SchemeLink{}(*at[k]).Next;
+                    --left[k];
+                    stepped = true;
+                }
+            }
+            for (std::size_t k = 0; k < lanes; ++k) {
+                auto [sw, panel] = panels_[first + k];
+                panel->SchemeGroups.Cursor = at[k];
+                for (TCxemaGrupd* group : walked[k]) {
+                    JournalEntry entry;
+                    entry.cable = JournalEntry::GroupLine;
+                    entry.switchboard = sw;
+                    entry.panel = panel;
+                    entry.group = group;
+                    rows_.push_back(make_(entry));
+                }
+            }
+        }
     }
 
     TGrsed& root_;
     int kind_;
     int number_;
-    std::vector<JournalEntry> entries_;
+    Make make_;
+    std::vector<Row> rows_;
+    // The group lines the panels walked count.
+    std::size_t groupBound_ = 0;
+    // The panels whose group lines the journal lists, with their switchboards, in order.
+    std::vector<std::pair<TGrsed*, TSitid*>> panels_;
 };
 
 // The start of a panel feeder's route in the page and report wording.
-std::string PageStart(const JournalEntry& entry) {
-    switch (entry.start) {
+std::string PageStart(const JournalRowValues& row) {
+    switch (row.start) {
         case JournalEntry::FromSection:
             return "Секция КТП ";
         case JournalEntry::FromPanel:
-            return "Щит №" + IntToStr(entry.startPanel);
+            return "Щит №" + IntToStr(row.startPanel);
         default:
-            return "ГРЩ № " + IntToStr(entry.switchboard->SwitchboardNumber);
+            return "ГРЩ № " + IntToStr(row.switchboardNumber);
     }
 }
 
 // Section and length of a panel feeder; both empty while it has no phase section.
-std::vector<std::string> PanelFeederSize(const TSitid& panel) {
-    const double section = PanelFeederSection(panel);
+std::vector<std::string> PanelFeederSize(double section, double neutral, double length) {
     if (section == 0.0) return {"", ""};
-    return {FeederSectionText(section, panel.FeederNeutralSection), FloatToStr(panel.FeederLength)};
+    return {FeederSectionText(section, neutral), FloatToStr(length)};
 }
 
 }  // namespace
 
 std::vector<JournalEntry> JournalEntries(TGrsed& root, int journalKind, int number) {
-    return JournalWalk(root, journalKind, number).Run();
+    const auto same = [](const JournalEntry& entry) { return entry; };
+    return JournalWalk<JournalEntry, decltype(same)>(root, journalKind, number, same).Run();
+}
+
+std::vector<JournalRowValues> JournalValues(TGrsed& root, int journalKind, int number) {
+    return JournalWalk<JournalRowValues, decltype(&JournalValuesOf)>(root, journalKind, number,
+                                                                     &JournalValuesOf)
+        .Run();
 }
 
 std::vector<std::string> JournalGridRow(const JournalEntry& entry, int rowNumber) {
@@ -151,7 +219,8 @@ std::vector<std::string> JournalGridRow(const JournalEntry& entry, int rowNumber
             if (entry.start == JournalEntry::FromSection) start = "Секция КТП";
             if (entry.start == JournalEntry::FromPanel)
                 start = "Щит №" + IntToStr(entry.startPanel);
-            const std::vector<std::string> size = PanelFeederSize(panel);
+            const std::vector<std::string> size = PanelFeederSize(
+                PanelFeederSection(panel), panel.FeederNeutralSection, panel.FeederLength);
             return {n,
                     panel.FeederCableName,
                     start,
@@ -168,50 +237,94 @@ std::vector<std::string> JournalGridRow(const JournalEntry& entry, int rowNumber
                     "Щит№ " + IntToStr(entry.panel->PanelNumber),
                     group.GroupName,
                     group.CableBrand,
-                    GroupSectionText(group),
+                    GroupSectionText(group.PhaseKind, group.CrossSection),
                     FloatToStr(group.LineLength)};
         }
     }
 }
 
-std::vector<std::string> JournalPageRow(const JournalEntry& entry, int journalKind) {
+JournalRowValues JournalValuesOf(const JournalEntry& entry) {
+    JournalRowValues row;
+    row.cable = entry.cable;
+    row.start = entry.start;
+    row.startPanel = entry.startPanel;
+    row.switchboardNumber = entry.switchboard->SwitchboardNumber;
     switch (entry.cable) {
         case JournalEntry::SwitchboardFeeder: {
             const TGrsed& sw = *entry.switchboard;
-            const std::string end = "ГРЩ № " + IntToStr(sw.SwitchboardNumber);
-            return {sw.SwitchboardCableName,
-                    "Секция КТП",
-                    end,
-                    "Секция КТП - " + end,
-                    sw.SwitchboardCableBrand,
-                    FeederSectionText(sw.SwitchboardSection, sw.SwitchboardNeutralSection),
-                    FloatToStr(sw.SwitchboardFeederLength)};
+            row.cableName = sw.SwitchboardCableName;
+            row.cableBrand = sw.SwitchboardCableBrand;
+            row.phaseSection = sw.SwitchboardSection;
+            row.neutralSection = sw.SwitchboardNeutralSection;
+            row.length = sw.SwitchboardFeederLength;
+            break;
         }
         case JournalEntry::PanelFeeder: {
             const TSitid& panel = *entry.panel;
-            const std::string start = PageStart(entry);
-            const std::string number = IntToStr(panel.PanelNumber);
-            const std::vector<std::string> size = PanelFeederSize(panel);
-            return {panel.FeederCableName,
+            row.panelNumber = panel.PanelNumber;
+            row.cableName = panel.FeederCableName;
+            row.cableBrand = panel.FeederCableBrand;
+            row.phaseSection = PanelFeederSection(panel);
+            row.neutralSection = panel.FeederNeutralSection;
+            row.length = panel.FeederLength;
+            break;
+        }
+        case JournalEntry::GroupLine:
+        default: {
+            const TCxemaGrupd& group = *entry.group;
+            row.panelNumber = entry.panel->PanelNumber;
+            row.cableName = group.CableName;
+            row.cableBrand = group.CableBrand;
+            row.groupName = group.GroupName;
+            row.phaseKind = group.PhaseKind;
+            row.phaseSection = group.CrossSection;
+            row.length = group.LineLength;
+            break;
+        }
+    }
+    return row;
+}
+
+std::vector<std::string> JournalPageRow(const JournalEntry& entry, int journalKind) {
+    return JournalPageRow(JournalValuesOf(entry), journalKind);
+}
+
+std::vector<std::string> JournalPageRow(const JournalRowValues& row, int journalKind) {
+    switch (row.cable) {
+        case JournalEntry::SwitchboardFeeder: {
+            const std::string end = "ГРЩ № " + IntToStr(row.switchboardNumber);
+            return {row.cableName,
+                    "Секция КТП",
+                    end,
+                    "Секция КТП - " + end,
+                    row.cableBrand,
+                    FeederSectionText(row.phaseSection, row.neutralSection),
+                    FloatToStr(row.length)};
+        }
+        case JournalEntry::PanelFeeder: {
+            const std::string start = PageStart(row);
+            const std::string number = IntToStr(row.panelNumber);
+            const std::vector<std::string> size =
+                PanelFeederSize(row.phaseSection, row.neutralSection, row.length);
+            return {row.cableName,
                     start,
                     "Щит № " + number,
                     start + " - " + "Щит№" + number,
-                    panel.FeederCableBrand,
+                    row.cableBrand,
                     size[0],
                     size[1]};
         }
         case JournalEntry::GroupLine:
         default: {
-            const TCxemaGrupd& group = *entry.group;
-            const std::string number = IntToStr(entry.panel->PanelNumber);
+            const std::string number = IntToStr(row.panelNumber);
             const bool panelJournal = journalKind == PanelJournal;
-            return {group.CableName,
+            return {row.cableName,
                     "Щит № " + number,
-                    (panelJournal ? "гр " : "гр-") + group.GroupName,
-                    "Щит№" + number + (panelJournal ? " - гр " : " - гр.") + group.GroupName,
-                    group.CableBrand,
-                    GroupSectionText(group),
-                    FloatToStr(group.LineLength)};
+                    (panelJournal ? "гр " : "гр-") + row.groupName,
+                    "Щит№" + number + (panelJournal ? " - гр " : " - гр.") + row.groupName,
+                    row.cableBrand,
+                    GroupSectionText(row.phaseKind, row.phaseSection),
+                    FloatToStr(row.length)};
         }
     }
 }

@@ -46,6 +46,28 @@ inline constexpr int kJournalGridCells = 7;
 inline constexpr int kJournalPageCells = 7;
 inline constexpr int kJournalReportCells = 10;
 
+// What the texts of a row on the painted page and in the report are made of, copied out of the
+// tree: the row as it stood then, whatever becomes of the tree since.
+struct JournalRowValues {
+    JournalEntry::Cable cable = JournalEntry::SwitchboardFeeder;
+    JournalEntry::Start start = JournalEntry::FromSwitchboard;
+    int startPanel = 0;
+    int switchboardNumber = 0;
+    int panelNumber = 0;  // panel feeder and group line rows
+    std::string cableName;
+    std::string cableBrand;
+    std::string groupName;  // group line rows
+    int phaseKind = 0;      // group line rows: conductors
+    // mm²: a panel feeder's the cascade's for a cascade head or member; 0 for a panel feeder
+    // without a phase section.
+    double phaseSection = 0;
+    double neutralSection = 0;
+    double length = 0;  // m
+};
+JournalRowValues JournalValuesOf(const JournalEntry& entry);
+// The values of the rows of that journal, walked as JournalEntries walks them.
+std::vector<JournalRowValues> JournalValues(TGrsed& root, int journalKind, int number);
+
 // The cells of a row as the journal window's grid shows them: the running number `rowNumber`,
 // designation, start, end, mark, cross-section, length.
 std::vector<std::string> JournalGridRow(const JournalEntry& entry, int rowNumber);
@@ -53,5 +75,6 @@ std::vector<std::string> JournalGridRow(const JournalEntry& entry, int rowNumber
 // length. Group lines are written as in the general journal or, for kind 3, as in the panel
 // journal.
 std::vector<std::string> JournalPageRow(const JournalEntry& entry, int journalKind);
+std::vector<std::string> JournalPageRow(const JournalRowValues& row, int journalKind);
 // The cells of a row of the Word report: the page texts and empty cells to the template's width.
 std::vector<std::string> JournalReportRow(const JournalEntry& entry, int journalKind);

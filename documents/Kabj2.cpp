@@ -216,13 +216,15 @@ void TForm8::PreviewPaintedPages(PagePainter* painter, const PageRequest& reques
     Form1->ComposePreview(
         pages::kPageWidth, pages::ImageHeight(count),
         [&](platform::TCanvas& canvas) {
-            // The painter paints the whole document; every page is cut out of that one picture.
-            // Tables and journals are black on white, so a byte a pixel holds them: the general
-            // journal of a large project is then a quarter of a gigabyte, not near a whole one.
-            platform::TBitmap painted;
-            painted.SetPixelFormat(platform::pfGray8);
-            if (painter != nullptr) painter->Paint(painted, request);
-            const platform::TCanvas& source = *painted.Canvas();
+            // Every page is cut out of the document as the painter takes it now; what a page
+            // shows of it is painted when the page is shown, printed or written out. Without a
+            // painter the pages stay blank.
+            platform::TBitmap blank;
+            blank.SetPixelFormat(platform::pfGray8);
+            const std::unique_ptr<TakenDocument> document =
+                painter != nullptr ? painter->Take(request) : nullptr;
+            const platform::TCanvas& source =
+                document != nullptr ? document->Canvas() : *blank.Canvas();
             for (int n = 1; n <= count; ++n) {
                 // Each page its whole rows under the heading block.
                 for (const pages::TableBand& band : pages::TablePageBands(n, dataRows))

@@ -122,9 +122,9 @@ private:
     std::unique_ptr<ConsumerTablePages> consumerTablePainter_;
     std::unique_ptr<CableJournalPages> cableJournalPainter_;
 
-    // Paints the document once and lays its pages into the preview window; `pageCount` gets
-    // their number.
-    // `dataRows`: the rows below the heading, which decide the page count.
+    // Lays the pages of the document into the preview window, each cut out of the document as
+    // the painter takes it now; `pageCount` gets their number, which `dataRows`, the rows below
+    // the heading, decide.
     void PreviewPaintedPages(PagePainter* painter, const PageRequest& request, int dataRows,
                              int& pageCount);
 };

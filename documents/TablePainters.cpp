@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <utility>
+#include <vector>
 
 #include "documents/ConsumerTable.h"
 #include "documents/JournalRows.h"
@@ -13,6 +16,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Cp1251.h"
+#include "platform/PictureRecord.h"
 
 using platform::TCanvas;
 
@@ -57,6 +61,106 @@ void SizePage(platform::TBitmap& page, int rows) {
     page.SetSize(pages::kPageWidth, PaintedDocumentHeight(rows));
 }
 
+constexpr RowSpan kAllRows{};
+
+// Appends what a canvas draws to a picture record.
+class RecordDevice : public platform::TCanvasDevice {
+public:
+    explicit RecordDevice(platform::PictureRecord& record) : record_(record) {}
+    void Execute(const platform::CanvasOp& op, const platform::CopySource& source) override {
+        record_.Append(op, source);
+    }
+    void ExecuteView(const platform::OpView& view) override { record_.Append(view); }
+    int PixelsPerInchY() const override { return 96; }
+
+private:
+    platform::PictureRecord& record_;
+};
+
+// A document whose rows are painted a few pages at a time, when a copy reads them: the part for
+// an area holds the title, heading block and frame and the rows of the pages the area reaches,
+// with rows beside them whose texts and lines may reach into those pages, each operation as the
+// whole document paints it and in its order. The parts painted last are kept, since the preview
+// reads the first page's heading block again for every page it shows.
+class RowParts : public platform::PictureParts {
+public:
+    using PaintRows = std::function<void(TCanvas&, RowSpan)>;
+    explicit RowParts(PaintRows paint) : paint_(std::move(paint)) {}
+
+    platform::CopySource PartFor(const platform::TRect& area) const override {
+        // A copy to paper reads a pixel or two around what it copies; the rows beside cover
+        // them, and the neighbouring page is not painted for them.
+        const std::int64_t top = area.Top;
+        const std::int64_t bottom = std::int64_t(area.Bottom) - 1;
+        const std::int64_t inset = std::clamp<std::int64_t>((bottom - top) / 2, 0, kEdge);
+        const std::int64_t firstPage = PageAt(top + inset);
+        const std::int64_t lastPage = PageAt(bottom - inset);
+        for (std::size_t i = 0; i < kept_.size(); ++i) {
+            if (kept_[i].firstPage != firstPage || kept_[i].lastPage != lastPage) continue;
+            std::rotate(kept_.begin(), kept_.begin() + std::ptrdiff_t(i),
+                        kept_.begin() + std::ptrdiff_t(i) + 1);
+            return kept_.front().source;
+        }
+        auto record = std::make_shared<platform::PictureRecord>();
+        {
+            TCanvas canvas(std::make_unique<RecordDevice>(*record));
+            const std::int64_t rowsPerPage = pages::RowsPerPage();
+            paint_(canvas, RowSpan{(firstPage - 1) * rowsPerPage - kBesideRows,
+                                   lastPage * rowsPerPage + kBesideRows});
+        }
+        platform::CopySource part;
+        part.count = record->Count();
+        part.record = std::move(record);
+        kept_.insert(kept_.begin(), Part{firstPage, lastPage, part});
+        if (kept_.size() > kKeptParts) kept_.pop_back();
+        return part;
+    }
+
+private:
+    // A row's lines and texts reach less than two rows above and below it.
+    static constexpr std::int64_t kBesideRows = 3;
+    static constexpr std::int64_t kEdge = 2;
+    static constexpr std::size_t kKeptParts = 4;
+
+    // The page whose rows hold the picture's row y (the first page above the first row).
+    static std::int64_t PageAt(std::int64_t y) {
+        const std::int64_t row = std::max<std::int64_t>(y - pages::kFirstRowTop, 0) / kRowPitch;
+        return row / pages::RowsPerPage() + 1;
+    }
+
+    struct Part {
+        std::int64_t firstPage;
+        std::int64_t lastPage;
+        platform::CopySource source;
+    };
+
+    PaintRows paint_;
+    // The latest first.
+    mutable std::vector<Part> kept_;
+};
+
+// The document the preview cuts its pages from: a picture as high as the whole document, painted
+// a part at a time.
+class PartlyPaintedDocument : public TakenDocument {
+public:
+    PartlyPaintedDocument(int rows, RowParts::PaintRows paint)
+        : canvas_(platform::CreatePartsDevice(std::make_shared<RowParts>(std::move(paint)),
+                                              pages::kPageWidth, PaintedDocumentHeight(rows),
+                                              true)) {}
+    const TCanvas& Canvas() const override { return canvas_; }
+
+private:
+    TCanvas canvas_;
+};
+
+// The document as taken, kept for its parts to be painted by `paint` when they are shown.
+template <typename Document>
+std::unique_ptr<TakenDocument> Keep(Document document, int rows,
+                                    void (*paint)(TCanvas&, const Document&, RowSpan)) {
+    auto kept = std::make_shared<const Document>(std::move(document));
+    return TakeRows(rows, [kept, paint](TCanvas& c, RowSpan span) { paint(c, *kept, span); });
+}
+
 }  // namespace
 
 int PaintedDocumentHeight(int rows) {
@@ -72,17 +176,43 @@ int PaintedDocumentHeight(int rows) {
     return int(std::min<double>(count * pageHeight, 2147483647.0));
 }
 
+std::size_t RowSpan::From() const {
+    return std::size_t(std::max<std::int64_t>(first, 0));
+}
+
+std::size_t RowSpan::To(std::size_t count) const {
+    return std::size_t(std::clamp<std::int64_t>(end, 0, std::int64_t(count)));
+}
+
+std::unique_ptr<TakenDocument> TakeRows(int rows,
+                                        std::function<void(platform::TCanvas&, RowSpan)> paint) {
+    return std::make_unique<PartlyPaintedDocument>(rows, std::move(paint));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Network table
 
-void NetworkTablePages::Paint(platform::TBitmap& page, const PageRequest& request) {
-    SizePage(page, request.rows);
-    PaintOn(*page.Canvas(), request);
+namespace {
+
+// The network table as it stood when taken: its rows' values, and whether the project had a
+// switchboard (without one the table has neither texts nor headings).
+struct NetworkDocument {
+    PageRequest request;
+    bool filled = false;
+    std::vector<NetworkTableEntry> entries;
+};
+
+NetworkDocument TakeNetworkTable(const PageRequest& request) {
+    NetworkDocument document;
+    document.request = request;
+    document.filled = ProjectRoot != nullptr && ProjectRoot->Switchboards.First != nullptr;
+    if (document.filled) document.entries = NetworkTableEntries(*ProjectRoot);
+    return document;
 }
 
-void NetworkTablePages::PaintOn(TCanvas& c, const PageRequest& request) {
-    const int rows = request.rows;
-    Frame(c, request.title, 50, 751);
+void PaintNetworkTable(TCanvas& c, const NetworkDocument& document, RowSpan span) {
+    const int rows = document.request.rows;
+    Frame(c, document.request.title, 50, 751);
     const int bottom = RowLine(rows - 1);
     for (int x : {98, 143, 188, 245, 282, 342, 376, 433, 470, 527, 564, 626, 688}) {
         Line(c, x, 100, x, kBodyTop);
@@ -90,14 +220,15 @@ void NetworkTablePages::PaintOn(TCanvas& c, const PageRequest& request) {
     }
     Line(c, 50, kBodyTop, 50, bottom);
     Line(c, 750, kBodyTop, 750, bottom);
-    for (int i = 0; i < rows; ++i) Line(c, 50, RowLine(i), 750, RowLine(i));
-    if (ProjectRoot == nullptr || ProjectRoot->Switchboards.First == nullptr) return;
+    for (std::size_t i = span.From(), end = span.To(std::max(rows, 0)); i < end; ++i)
+        Line(c, 50, RowLine(int(i)), 750, RowLine(int(i)));
+    if (!document.filled) return;
 
     static constexpr int kTextX[] = {51,  101, 146, 193, 247, 283, 343,
                                      377, 437, 475, 531, 569, 629, 693};
     static_assert(std::size(kTextX) == kNetworkPageCells);
-    const std::vector<NetworkTableEntry> entries = NetworkTableEntries(*ProjectRoot);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::vector<NetworkTableEntry>& entries = document.entries;
+    for (std::size_t i = span.From(), end = span.To(entries.size()); i < end; ++i) {
         const std::vector<std::string> texts = NetworkPageRow(entries[i]);
         for (int col = 0; col < kNetworkPageCells; ++col)
             c.TextOut(kTextX[col], RowText(int(i)), texts[col]);
@@ -118,15 +249,42 @@ void NetworkTablePages::PaintOn(TCanvas& c, const PageRequest& request) {
                {693, 130, "Ударный"},  {693, 145, "ток К.З."}, {712, 160, "кА"}});
 }
 
-// ---------------------------------------------------------------------------------------------
-// Consumers table
+}  // namespace
 
-void ConsumerTablePages::Paint(platform::TBitmap& page, const PageRequest& request) {
+void NetworkTablePages::Paint(platform::TBitmap& page, const PageRequest& request) {
     SizePage(page, request.rows);
     PaintOn(*page.Canvas(), request);
 }
 
-void ConsumerTablePages::PaintOn(TCanvas& c, const PageRequest& request) {
+void NetworkTablePages::PaintOn(TCanvas& c, const PageRequest& request) {
+    PaintNetworkTable(c, TakeNetworkTable(request), kAllRows);
+}
+
+std::unique_ptr<TakenDocument> NetworkTablePages::Take(const PageRequest& request) {
+    return Keep(TakeNetworkTable(request), request.rows, PaintNetworkTable);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Consumers table
+
+namespace {
+
+// The consumers table as it stood when taken: the cells of its rows.
+struct ConsumerDocument {
+    PageRequest request;
+    std::vector<std::vector<std::string>> rows;
+};
+
+ConsumerDocument TakeConsumerTable(const PageRequest& request) {
+    ConsumerDocument document;
+    document.request = request;
+    if (ProjectRoot != nullptr)
+        document.rows = ConsumerTableRows(*ProjectRoot, request.panelNumber);
+    return document;
+}
+
+void PaintConsumerTable(TCanvas& c, const ConsumerDocument& document, RowSpan span) {
+    const PageRequest& request = document.request;
     const int rows = std::max(request.rows, 0);
     c.Brush.SetColor(platform::clWhite);
     c.Font.SetSize(14);
@@ -140,18 +298,18 @@ void ConsumerTablePages::PaintOn(TCanvas& c, const PageRequest& request) {
     }
     Line(c, 25, kBodyTop, 25, bottom);
     Line(c, 777, kBodyTop, 777, bottom);
-    for (int r = 0; r <= rows; ++r) Line(c, 25, RowLine(r), 777, RowLine(r));
+    // The line above each row and the bottom line.
+    for (std::size_t r = span.From(), end = span.To(std::size_t(rows) + 1); r < end; ++r)
+        Line(c, 25, RowLine(int(r)), 777, RowLine(int(r)));
 
-    if (ProjectRoot != nullptr) {
-        static constexpr int kTextX[] = {30, 80, 130, 209, 288, 367, 428, 503, 560, 610, 670, 720};
-        static_assert(std::size(kTextX) == kConsumerTableCells);
-        const auto table = ConsumerTableRows(*ProjectRoot, request.panelNumber);
-        for (std::size_t r = 0; r < table.size(); ++r) {
-            std::vector<std::string> cells = table[r];
-            cells[5] = platform::Utf8Left(cells[5], 8);
-            for (int col = 0; col < kConsumerTableCells; ++col)
-                if (!cells[col].empty()) c.TextOut(kTextX[col], RowText(int(r)), cells[col]);
-        }
+    static constexpr int kTextX[] = {30, 80, 130, 209, 288, 367, 428, 503, 560, 610, 670, 720};
+    static_assert(std::size(kTextX) == kConsumerTableCells);
+    const auto& table = document.rows;
+    for (std::size_t r = span.From(), end = span.To(table.size()); r < end; ++r) {
+        std::vector<std::string> cells = table[r];
+        cells[5] = platform::Utf8Left(cells[5], 8);
+        for (int col = 0; col < kConsumerTableCells; ++col)
+            if (!cells[col].empty()) c.TextOut(kTextX[col], RowText(int(r)), cells[col]);
     }
     // "     Iном" begins with the Latin I; "Cos f" is Latin.
     Labels(c, {{30, 130, " Группы"},      {80, 115, " Коли"},        {80, 130, " чество"},
@@ -167,15 +325,42 @@ void ConsumerTablePages::PaintOn(TCanvas& c, const PageRequest& request) {
                {720, 160, "      А"}});
 }
 
-// ---------------------------------------------------------------------------------------------
-// Cable journals
+}  // namespace
 
-void CableJournalPages::Paint(platform::TBitmap& page, const PageRequest& request) {
+void ConsumerTablePages::Paint(platform::TBitmap& page, const PageRequest& request) {
     SizePage(page, request.rows);
     PaintOn(*page.Canvas(), request);
 }
 
-void CableJournalPages::PaintOn(TCanvas& c, const PageRequest& request) {
+void ConsumerTablePages::PaintOn(TCanvas& c, const PageRequest& request) {
+    PaintConsumerTable(c, TakeConsumerTable(request), kAllRows);
+}
+
+std::unique_ptr<TakenDocument> ConsumerTablePages::Take(const PageRequest& request) {
+    return Keep(TakeConsumerTable(request), request.rows, PaintConsumerTable);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cable journals
+
+namespace {
+
+// A cable journal as it stood when taken: its rows' values.
+struct JournalDocument {
+    PageRequest request;
+    std::vector<JournalRowValues> rows;
+};
+
+JournalDocument TakeJournal(const PageRequest& request, int number) {
+    JournalDocument document;
+    document.request = request;
+    if (ProjectRoot != nullptr)
+        document.rows = JournalValues(*ProjectRoot, request.argument, number);
+    return document;
+}
+
+void PaintJournal(TCanvas& c, const JournalDocument& document, RowSpan span) {
+    const PageRequest& request = document.request;
     const int rows = std::max(request.rows, 0);
     Frame(c, request.title, 50, 751);
     // "Обозначение " ends in a blank; "       Марка." and "       Длина (м)." begin with seven.
@@ -203,16 +388,30 @@ void CableJournalPages::PaintOn(TCanvas& c, const PageRequest& request) {
     const int bottom = RowLine(rows);
     for (int x : {50, 130, 215, 300, 450, 550, 650, 750}) Line(c, x, kBodyTop, x, bottom);
     Line(c, 50, bottom, 750, bottom);
-    if (ProjectRoot == nullptr) return;
 
     static constexpr int kTextX[] = {55, 135, 220, 305, 455, 555, 655};
     static_assert(std::size(kTextX) == kJournalPageCells);
     const int kind = request.argument;
-    const std::vector<JournalEntry> entries = JournalEntries(*ProjectRoot, kind, number_);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    const std::vector<JournalRowValues>& values = document.rows;
+    for (std::size_t i = span.From(), end = span.To(values.size()); i < end; ++i) {
         if (i > 0) Line(c, 50, RowLine(int(i)), 750, RowLine(int(i)));
-        const std::vector<std::string> texts = JournalPageRow(entries[i], kind);
+        const std::vector<std::string> texts = JournalPageRow(values[i], kind);
         for (int col = 0; col < kJournalPageCells; ++col)
             c.TextOut(kTextX[col], RowText(int(i)), texts[col]);
     }
+}
+
+}  // namespace
+
+void CableJournalPages::Paint(platform::TBitmap& page, const PageRequest& request) {
+    SizePage(page, request.rows);
+    PaintOn(*page.Canvas(), request);
+}
+
+void CableJournalPages::PaintOn(TCanvas& c, const PageRequest& request) {
+    PaintJournal(c, TakeJournal(request, number_), kAllRows);
+}
+
+std::unique_ptr<TakenDocument> CableJournalPages::Take(const PageRequest& request) {
+    return Keep(TakeJournal(request, number_), request.rows, PaintJournal);
 }

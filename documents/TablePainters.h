@@ -2,7 +2,14 @@
 // The page painters of the calculation tables and the cable journals. Each paints its whole
 // document on one picture 800 px wide: the title at (50, 50), the heading block from y 100 to
 // 180, then one 25 px row per data row, the texts of row i at y 185 + 25 i. The preview cuts the
-// pages out of that picture.
+// pages out of that picture. The document each takes for the preview keeps its rows' values and
+// paints a part of that picture only when a page shows, prints or writes it out: the title, the
+// heading block and the frame, and the rows of the pages the part reaches.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
 #include "documents/PagePainter.h"
 
 namespace platform {
@@ -14,12 +21,31 @@ class TCanvas;
 // line, so that the preview finds every row it lays out.
 int PaintedDocumentHeight(int rows);
 
+// The data rows of a document that a painter paints: from `first` up to `end` (not included), of
+// the rows it has; the title, the heading block and the frame whatever rows are asked for.
+struct RowSpan {
+    std::int64_t first = 0;
+    std::int64_t end = INT64_MAX;
+    // The rows of `count` in the span: from From() up to To(count).
+    std::size_t From() const;
+    std::size_t To(std::size_t count) const;
+};
+
+// A document of `rows` data rows taken as the values `paint` paints them from: a picture
+// PaintedDocumentHeight(rows) high, each part of which is painted only when a page shows, prints
+// or writes it out. `paint` paints the rows of the span as the whole document paints them, every
+// operation in its order; a part holds the rows of the pages it reaches and a few rows beside
+// them, whose texts and lines may reach into those pages.
+std::unique_ptr<TakenDocument> TakeRows(int rows,
+                                        std::function<void(platform::TCanvas&, RowSpan)> paint);
+
 // The distribution-network table: rows of the main switchboards, then of the panels. `rows` of
 // the request counts the data rows plus one heading row, as the results grid does.
 class NetworkTablePages : public PagePainter {
 public:
     void Paint(platform::TBitmap& page, const PageRequest& request) override;
     void PaintOn(platform::TCanvas& canvas, const PageRequest& request);
+    std::unique_ptr<TakenDocument> Take(const PageRequest& request) override;
 };
 
 // The consumers table of the panel `panelNumber` of the request; `rows` is its group lines.
@@ -27,6 +53,7 @@ class ConsumerTablePages : public PagePainter {
 public:
     void Paint(platform::TBitmap& page, const PageRequest& request) override;
     void PaintOn(platform::TCanvas& canvas, const PageRequest& request);
+    std::unique_ptr<TakenDocument> Take(const PageRequest& request) override;
 };
 
 // The cable journal of the kind given as the request's argument; `rows` is its number of rows.
@@ -37,6 +64,7 @@ public:
     explicit CableJournalPages(const int& number) : number_(number) {}
     void Paint(platform::TBitmap& page, const PageRequest& request) override;
     void PaintOn(platform::TCanvas& canvas, const PageRequest& request);
+    std::unique_ptr<TakenDocument> Take(const PageRequest& request) override;
 
 private:
     const int& number_;

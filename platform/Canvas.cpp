@@ -734,6 +734,20 @@ bool UsableRect(const TRect& rect) {
            HeightOf(rect) <= std::numeric_limits<int>::max();
 }
 
+// What a copy reads of `area` (source co-ordinates) of its source: of a picture drawn a part at a
+// time the part drawn for that area (kept in `drawn`), at the whole picture's size; otherwise the
+// source itself.
+const CopySource& ReadOf(const CopySource& source, const QRect& area, CopySource& drawn) {
+    if (source.parts == nullptr) return source;
+    drawn = source.parts->PartFor(
+        TRect{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()});
+    drawn.parts = nullptr;
+    drawn.width = source.width;
+    drawn.height = source.height;
+    drawn.gray = source.gray;
+    return drawn;
+}
+
 // The pixels of the source that the part `window` of a copy of `r` stretched to outWidth x
 // outHeight reads: the whole image of an image source, the part it needs of a recorded one.
 SourcePixels PixelsFor(const CopySource& source, const TRect& r, int outWidth, int outHeight,
@@ -751,8 +765,11 @@ SourcePixels PixelsFor(const CopySource& source, const TRect& r, int outWidth, i
     const int bottom = std::min(r1, source.height);
     SourcePixels pixels{QImage(), QPoint(left, top), source.width, source.height};
     if (left >= right || top >= bottom) return pixels;
-    pixels.image = RasterizeRecord(*source.record, source.count,
-                                   QRect(left, top, right - left, bottom - top), source.gray);
+    const QRect area(left, top, right - left, bottom - top);
+    CopySource drawn;
+    const CopySource& read = ReadOf(source, area, drawn);
+    if (read.record == nullptr) return pixels;
+    pixels.image = RasterizeRecord(*read.record, read.count, area, source.gray);
     if (pixels.image.isNull()) throw std::bad_alloc();
     return pixels;
 }
@@ -765,13 +782,16 @@ void DrawCopyAtOwnSize(Surface& s, const OpView& op, const QRect& visible) {
     const QRect covered =
         visible.intersected(QRect(0, 0, source.width, source.height).translated(-shift));
     if (covered.isEmpty()) return;
+    CopySource drawn;
+    const CopySource& read = ReadOf(source, covered.translated(shift), drawn);
+    if (read.record == nullptr) return;
     const int depth = s.gray ? 1 : 4;
     uchar* first = s.Line(covered.top()) + qsizetype(covered.left() - s.bounds.left()) * depth;
     QImage part(first, covered.width(), covered.height(), s.stride,
                 s.gray ? QImage::Format_Grayscale8 : QImage::Format_RGB32);
     part.fill(Qt::white);
     RasterTarget target(part, covered.topLeft() + shift);
-    source.record->Paint(target, source.count);
+    read.record->Paint(target, read.count);
 }
 
 void DrawCopy(Surface& s, const OpView& op) {
@@ -783,8 +803,8 @@ void DrawCopy(Surface& s, const OpView& op) {
     const QRect visible =
         QRect(QPoint(d.Left, d.Top), QPoint(d.Right - 1, d.Bottom - 1)).intersected(s.bounds);
     if (visible.isEmpty()) return;
-    if (source.record != nullptr && source.gray == s.gray && d.Width() == r.Width() &&
-        d.Height() == r.Height()) {
+    if ((source.record != nullptr || source.parts != nullptr) && source.gray == s.gray &&
+        d.Width() == r.Width() && d.Height() == r.Height()) {
         DrawCopyAtOwnSize(s, op, visible);
         return;
     }
@@ -947,11 +967,15 @@ void VectorCopy(QPainter& p, const OpView& op, const QRect* area) {
     if (source.image != nullptr) {
         p.drawImage(target, *source.image, RectF(inside));
     } else {
-        p.translate(d.Left, d.Top);
-        p.scale(sx, sy);
-        p.translate(-r.Left, -r.Top);
-        source.record->Paint(p, QRect(inside.Left, inside.Top, inside.Width(), inside.Height()),
-                             source.count);
+        const QRect area(inside.Left, inside.Top, inside.Width(), inside.Height());
+        CopySource drawn;
+        const CopySource& read = ReadOf(source, area, drawn);
+        if (read.record != nullptr) {
+            p.translate(d.Left, d.Top);
+            p.scale(sx, sy);
+            p.translate(-r.Left, -r.Top);
+            read.record->Paint(p, area, read.count);
+        }
     }
     p.restore();
 }
@@ -1222,10 +1246,34 @@ private:
     QPainter& painter_;
 };
 
+// A picture drawn a part at a time: copies read its parts; it draws nothing itself.
+class PartsDevice : public TCanvasDevice {
+public:
+    PartsDevice(std::shared_ptr<const PictureParts> parts, int width, int height, bool gray) {
+        source_.parts = std::move(parts);
+        source_.width = width;
+        source_.height = height;
+        source_.gray = gray;
+    }
+
+    void Execute(const CanvasOp&, const CopySource&) override {}
+    void ExecuteView(const OpView&) override {}
+    int PixelsPerInchY() const override { return 96; }
+    CopySource Source() const override { return source_; }
+
+private:
+    CopySource source_;
+};
+
 }  // namespace
 
 std::unique_ptr<TCanvasDevice> CreateImageDevice(std::function<QImage*()> image) {
     return std::make_unique<ImageDevice>(std::move(image));
+}
+
+std::unique_ptr<TCanvasDevice> CreatePartsDevice(std::shared_ptr<const PictureParts> parts,
+                                                 int width, int height, bool gray) {
+    return std::make_unique<PartsDevice>(std::move(parts), width, height, gray);
 }
 
 CanvasRecordingScope::CanvasRecordingScope() {

@@ -225,10 +225,11 @@ struct CanvasOp {
 };
 
 class PictureRecord;
+class PictureParts;
 
-// What a CopyRect reads: the pixels of an image, or a recorded picture as it was when the copy
-// was made (its first `count` operations, at the size it had then). Empty for a device that has
-// neither.
+// What a CopyRect reads: the pixels of an image, a recorded picture as it was when the copy was
+// made (its first `count` operations, at the size it had then), or a picture drawn a part at a
+// time. Empty for a device that has none of them.
 struct CopySource {
     const QImage* image = nullptr;
     std::shared_ptr<const PictureRecord> record;
@@ -237,7 +238,20 @@ struct CopySource {
     int height = 0;
     // The recorded picture keeps a byte a pixel (greys only).
     bool gray = false;
-    bool Empty() const { return image == nullptr && record == nullptr; }
+    // Set instead of the record: each copy reads the part drawn for what it copies.
+    std::shared_ptr<const PictureParts> parts;
+    bool Empty() const { return image == nullptr && record == nullptr && parts == nullptr; }
+};
+
+// A picture drawn a part at a time, when a copy reads that part: a long document whose pages are
+// painted only when they are shown, printed or written out.
+class PictureParts {
+public:
+    virtual ~PictureParts() = default;
+    // What a copy reading `area` (picture co-ordinates) of the picture reads: a recorded picture
+    // holding, in the whole picture's order, every operation of the whole that touches `area`;
+    // operations of the whole that do not touch it may be there as well.
+    virtual CopySource PartFor(const TRect& area) const = 0;
 };
 
 // One operation as the devices read it: the fields of a CanvasOp, wherever they are kept (the
@@ -375,5 +389,10 @@ private:
 // A device drawing on the pixels of a QImage that `image` hands out before every operation
 // (null or a null image: nothing is drawn).
 std::unique_ptr<TCanvasDevice> CreateImageDevice(std::function<QImage*()> image);
+
+// The device of a picture of width x height (a byte a pixel when `gray`) drawn a part at a time:
+// it draws nothing itself; a CopyRect from it reads the parts of `parts`.
+std::unique_ptr<TCanvasDevice> CreatePartsDevice(std::shared_ptr<const PictureParts> parts,
+                                                 int width, int height, bool gray);
 
 }  // namespace platform

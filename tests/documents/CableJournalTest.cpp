@@ -8,6 +8,7 @@
 
 #include "TablesFixture.h"
 #include "app/Mainform.h"
+#include "documents/JournalRows.h"
 #include "documents/Kabj2.h"
 #include "documents/Preview.h"
 #include "documents/ResultTable.h"
@@ -105,6 +106,57 @@ TEST_F(CableJournal, EachJournalListsItsOwnCables) {
             EXPECT_EQ(grid[1], Row(7, ""));
         }
     }
+}
+
+// Twelve panels on two switchboards, more than are walked side by side at once, with 0 to 5 group
+// lines each. Panel 4's stored count stops its walk after 2 of its 4 lines; panel 9 counts 6
+// lines but its chain ends after 3. The group lines follow panel by panel in chain order, and
+// each panel's cursor is left past the last line walked: on line 4.3 for panel 4, null for the
+// others.
+TEST_F(CableJournal, GroupLinesFollowPanelByPanelHoweverManyPanels) {
+    const int lines[] = {2, 0, 5, 4, 1, 3, 0, 2, 3, 1, 4, 2};
+    std::vector<TSitid*> panels;
+    std::vector<std::string> expected;
+    for (int sw = 1; sw <= 2; ++sw) {
+        TGrsed& board = AddSwitchboard(sw);
+        for (int p = 1; p <= 6; ++p) {
+            const int number = (sw - 1) * 6 + p;
+            TSitid& panel = AddPanel(board, number);
+            panels.push_back(&panel);
+            for (int g = 1; g <= lines[number - 1]; ++g)
+                AddGroup(panel, platform::IntToStr(number) + "." + platform::IntToStr(g), 2);
+        }
+    }
+    panels[3]->SchemeGroupCount = 2;
+    panels[8]->SchemeGroupCount = 6;
+    for (int number = 1; number <= 12; ++number) {
+        const int walked = number == 4 ? 2 : lines[number - 1];
+        for (int g = 1; g <= walked; ++g)
+            expected.push_back(platform::IntToStr(number) + "." + platform::IntToStr(g));
+    }
+    Form1->FillCableJournal(0, 0);
+    const std::vector<Row> grid = GridTexts(*Form8->StringGrid1);
+    // The two switchboard feeders and the twelve panel feeders first.
+    ASSERT_EQ(grid.size(), 1 + 2 + 12 + expected.size());
+    std::vector<std::string> ends;
+    for (std::size_t r = 1 + 2 + 12; r < grid.size(); ++r) ends.push_back(grid[r][3]);
+    EXPECT_EQ(ends, expected);
+    for (std::size_t p = 0; p < panels.size(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const TCxemaGrupd* cursor = panels[p]->SchemeGroups.Cursor;
+        if (p == 3) {
+            ASSERT_NE(cursor, nullptr);
+            EXPECT_EQ(cursor->GroupName, "4.3");
+        } else {
+            EXPECT_EQ(cursor, nullptr);
+        }
+    }
+    // The values the preview takes are those of the same rows, in the same order.
+    const std::vector<JournalEntry> entries = JournalEntries(*ProjectRoot, GeneralJournal, 0);
+    const std::vector<JournalRowValues> values = JournalValues(*ProjectRoot, GeneralJournal, 0);
+    ASSERT_EQ(values.size(), entries.size());
+    for (std::size_t r = 0; r < entries.size(); ++r)
+        EXPECT_EQ(JournalPageRow(values[r], 0), JournalPageRow(entries[r], 0)) << r;
 }
 
 TEST_F(CableJournal, PageAndReportWordTheRowsTheirOwnWay) {

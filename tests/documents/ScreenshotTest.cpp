@@ -1,12 +1,14 @@
 // Pictures of the title block dialog, the journal window and a results window (as opened and
-// enlarged), and of the general scheme and a journal preview of a large project, taken from the
-// screen when VELTRANOVA_SCREENSHOTS names a folder.
+// enlarged), of the general scheme and the first, a middle and the last page of the journal
+// preview of a large project, and of an example project's general journal in the preview at both
+// zooms, taken from the screen when VELTRANOVA_SCREENSHOTS names a folder.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 
 #include "AppFixture.h"
 #include "GeneratedProject.h"
@@ -117,8 +119,44 @@ TEST_F(LargeProjectScreenshots, GeneralSchemeAtEachScaleAndJournalPreview) {
     auto* pages = Form7->findChild<QScrollArea*>();
     ASSERT_NE(pages, nullptr);
     pages->verticalScrollBar()->setFocus();
+    // A page is about as high as the window: paged down to the middle of the 283 pages.
+    for (int page = 1; page < 142; ++page)
+        QTest::keyClick(pages->verticalScrollBar(), Qt::Key_PageDown);
+    Capture(*Form1, "large-journal-preview-middle.png");
     QTest::keyClick(pages->verticalScrollBar(), Qt::Key_End);
     Capture(*Form1, "large-journal-preview-end.png");
+}
+
+}  // namespace
+
+
+namespace {
+
+// The block of flats of the example projects, opened as File > Open opens it.
+class ExampleJournalScreenshots : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        folder_ = ScreenshotFolder();
+        if (folder_.empty()) GTEST_SKIP() << "VELTRANOVA_SCREENSHOTS not set";
+        CopyFolder(PROGRAM_DATA_DIR, programDir_.path().toStdString());
+        Form1->resize(1100, 1200);
+        Form1->show();
+        ASSERT_TRUE(Form1->LoadProject(ProgramFile("Project/Example2.VPQ")));
+    }
+    std::string folder_;
+};
+
+// "Документы" > "Кабельный журнал" > general and its "Предварительный просмотр" (one page),
+// then reduced with the preview bar's zoom button.
+TEST_F(ExampleJournalScreenshots, GeneralJournalInThePreview) {
+    Form1->N47->trigger();
+    ASSERT_TRUE(Form8->isVisible());
+    Form8->ToolButton1->trigger();
+    ASSERT_FALSE(Form7->isHidden());
+    CaptureWindow(*Form1, folder_, "example-journal-preview.png");
+    QTest::mouseClick(Form1->ToolBar11->widgetForAction(Form1->ToolButton44), Qt::LeftButton);
+    CaptureWindow(*Form1, folder_, "example-journal-preview-reduced.png");
 }
 
 }  // namespace

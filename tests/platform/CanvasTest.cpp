@@ -4,8 +4,11 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <climits>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -677,6 +680,91 @@ TEST(Canvas, CopyRectWithinOneCanvas) {
     EXPECT_EQ(CountPixels(*c, Rect(0, 0, 10, 10), clRed), 100);
     EXPECT_EQ(CountPixels(*c, Rect(10, 0, 15, 10), clBlue), 50);
     EXPECT_EQ(CountPixels(*c, Rect(15, 0, 20, 10), clWhite), 50);
+}
+
+namespace {
+
+// A picture of 60 rows 10 px high, each a line along its top and a text in it.
+void PaintRowsOf(TCanvas& canvas, int first, int end) {
+    for (int row = std::max(first, 0); row < std::min(end, 60); ++row) {
+        canvas.MoveTo(0, 10 * row);
+        canvas.LineTo(200, 10 * row);
+        canvas.TextOut(3 + row % 7, 10 * row - 2, "ряд " + std::to_string(row));
+    }
+}
+
+// The same picture painted a part at a time: each part holds the rows within 3 rows of the area
+// asked for; the areas asked for are kept.
+class RowsByParts : public PictureParts {
+public:
+    CopySource PartFor(const TRect& area) const override {
+        asked.push_back(area);
+        TBitmap part;
+        PaintRowsOf(*part.Canvas(), area.Top / 10 - 3, (area.Bottom - 1) / 10 + 4);
+        return part.Snapshot();
+    }
+    mutable std::vector<TRect> asked;
+};
+
+struct PartsCopyCase {
+    const char* name;
+    TRect dest;
+    TRect source;
+};
+
+// At the picture's own size, shrunk, enlarged, and reaching past the picture's bottom.
+const PartsCopyCase kPartsCopies[] = {
+    {"own size", Rect(0, 0, 200, 600), Rect(0, 0, 200, 600)},
+    {"shrunk", Rect(7, 3, 180, 250), Rect(0, 105, 200, 470)},
+    {"enlarged", Rect(0, 0, 300, 590), Rect(20, 290, 170, 410)},
+    {"past the bottom", Rect(0, 0, 200, 300), Rect(0, 450, 200, 750)},
+};
+
+}  // namespace
+
+// A copy from a picture drawn a part at a time reads only the part drawn for what it copies, and
+// gives the pixels and the painter's commands that a copy of the whole picture gives.
+TEST(Canvas, CopyRectFromAPictureDrawnAPartAtATimeIsACopyOfTheWhole) {
+    TBitmap whole;
+    whole.SetPixelFormat(pfGray8);
+    whole.SetSize(200, 600);
+    PaintRowsOf(*whole.Canvas(), 0, 60);
+    auto parts = std::make_shared<RowsByParts>();
+    TCanvas byParts(CreatePartsDevice(parts, 200, 600, true));
+    for (const PartsCopyCase& c : kPartsCopies) {
+        SCOPED_TRACE(c.name);
+        for (TPixelFormat format : {pfGray8, pf32bit}) {
+            TBitmap fromWhole;
+            TBitmap fromParts;
+            for (TBitmap* dest : {&fromWhole, &fromParts}) {
+                dest->SetPixelFormat(format);
+                dest->SetSize(300, 600);
+            }
+            fromWhole.Canvas()->CopyRect(c.dest, *whole.Canvas(), c.source);
+            fromParts.Canvas()->CopyRect(c.dest, byParts, c.source);
+            parts->asked.clear();
+            EXPECT_TRUE(fromParts.Image() == fromWhole.Image()) << "format " << int(format);
+            ASSERT_FALSE(parts->asked.empty());
+            // Nothing is read above or below what is copied, give or take a pixel.
+            for (const TRect& area : parts->asked) {
+                EXPECT_GE(area.Top, std::max(c.source.Top - 1, 0));
+                EXPECT_LE(area.Bottom, std::min(c.source.Bottom + 1, 600));
+            }
+        }
+        // On paper: the same commands to the printer's painter.
+        QByteArray printed[2];
+        for (int i = 0; i < 2; ++i) {
+            QPicture picture;
+            {
+                QPainter painter(&picture);
+                auto paper = TCanvas::CreateOnPainter(painter);
+                paper->CopyRect(c.dest, i == 0 ? *whole.Canvas() : byParts, c.source);
+            }
+            printed[i] = QByteArray(picture.data(), int(picture.size()));
+        }
+        EXPECT_FALSE(printed[0].isEmpty());
+        EXPECT_TRUE(printed[1] == printed[0]);
+    }
 }
 
 // The printer canvas draws through an active painter; pages are stretched onto it.
