@@ -7,6 +7,7 @@
 
 #include "app/DialogForm.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/SchemeWindow.h"
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
@@ -19,7 +20,6 @@
 #include "platform/Events.h"
 #include "platform/Messages.h"
 #include "selection/CheckWindows.h"
-#include "app/PowerSystem.h"
 #include "selection/SelectionSupport.h"
 
 namespace {
@@ -451,7 +451,9 @@ void TDan1::RollBackAdding(QObject* sender, const Cursors& saved, bool recalcula
     // The project as it was before the line comes back only with the line gone: it belongs to
     // the project without it.
     if (TakeOffPendingGroup()) {
-        if (recalculate) RecalculateNetwork();
+        // The line was on the switchboard the cursors now stand on: its loads and the project's
+        // totals are all it changed.
+        if (recalculate) RecalculateCurrentSwitchboard();
         SetCursors(saved);
         RestoreProjectBeforeLine();
         CopyPanelCounts();
