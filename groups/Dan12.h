@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -282,6 +283,16 @@ private:
     // After a refresh: the lines that no longer trip their breakers, and those whose cables their
     // breakers no longer protect, not told of yet are named, once.
     void TellUntrippedLines();
+    // The untripped lines of one switchboard, in tree order (the project has its transformer).
+    std::vector<std::string> UntrippedLinesOf(const TGrsed& sw);
+    // UntrippedLines, taking again only the switchboards whose fault currents the refresh took
+    // (`fresh`, or every one when `all`) or that have no list kept; the others' lists are those
+    // the last refresh or the opening kept: nothing their lines' trips read changed since.
+    std::vector<std::string> UntrippedLinesAfterRefresh(const std::vector<const TGrsed*>& fresh,
+                                                        bool all);
+    std::map<const TGrsed*, std::vector<std::string>> untrippedOf_;
+    // The switchboards whose fault currents the refresh took.
+    std::vector<const TGrsed*> faultsTaken_;
     // The commands' own closing, which finishes nothing.
     void CloseQuietly();
     bool closingQuietly_ = false;

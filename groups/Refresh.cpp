@@ -183,6 +183,7 @@ void TDan1::ForgetProject() {
     settled_.Forget();
     linesUnsettled_ = false;
     untrippedTold_.clear();
+    untrippedOf_.clear();
     unprotectedTold_.clear();
 }
 
@@ -444,8 +445,10 @@ void TDan1::ComputeShortCircuitCurrents() {
     // The switchboards that changed or were raised: the load alone reaches neither the fault
     // currents nor, once the cable pass took them, the losses of the others. After a failure,
     // every one the passes selected.
+    faultsTaken_.clear();
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
         if (!Selects(sw, passFailed_)) return;
+        faultsTaken_.push_back(&sw);
         StoreFaultCurrents(sw, t);
         // The group lines' losses on their phase records.
         ForEachCountedPanel(root, sw, [&](TSitid& panel) {
@@ -522,7 +525,8 @@ std::vector<std::string> TDan1::ComputeAllFaultCurrents() {
     const selection::TransformerRow* t = found ? &rows[*found] : nullptr;
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) { StoreFaultCurrents(sw, t); });
     root.ResetCursors();
-    untrippedTold_ = UntrippedLines();
+    untrippedOf_.clear();
+    untrippedTold_ = UntrippedLinesAfterRefresh({}, true);
     return untrippedTold_;
 }
 
@@ -555,29 +559,57 @@ void TDan1::KeepOpenedProject() {
 std::vector<std::string> TDan1::UntrippedLines() {
     std::vector<std::string> untripped;
     if (!ProjectRoot || !selection::RowsWithProjectTransformer().project) return untripped;
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+        const std::vector<std::string> of = UntrippedLinesOf(*sw);
+        untripped.insert(untripped.end(), of.begin(), of.end());
+    }
+    return untripped;
+}
+
+std::vector<std::string> TDan1::UntrippedLinesOf(const TGrsed& sw) {
+    std::vector<std::string> untripped;
     // The lines of a project share a few series: the last one's trip is kept.
     std::string series;
     BreakerTrip perAmpere;
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
-        for (const TSitid* panel : chains::PanelsOf(*sw)) {
-            for (const TCxemaGrupd* group : chains::Elements(
-                     panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
-                // No breaker, or no current computed (a supply without a section: a part of
-                // the network without load).
-                if (group->BreakerRating <= 0 || group->SinglePhaseFaultCurrent == 0.0) continue;
-                if (series.empty() || group->BreakerType != series) {
-                    series = group->BreakerType;
-                    perAmpere = TripOf(series, 1.0);
-                }
-                // A breaker of a series the base holds that does not trip at the line's end.
-                const BreakerTrip trip{perAmpere.multiplicity,
-                                       group->BreakerRating * perAmpere.multiplicity,
-                                       perAmpere.known};
-                if (trip.known && !CurrentExceeds(group->SinglePhaseFaultCurrent, trip))
-                    untripped.push_back(group->GroupName);
+    for (const TSitid* panel : chains::PanelsOf(sw)) {
+        for (const TCxemaGrupd* group :
+             chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
+            // No breaker, or no current computed (a supply without a section: a part of the
+            // network without load).
+            if (group->BreakerRating <= 0 || group->SinglePhaseFaultCurrent == 0.0) continue;
+            if (series.empty() || group->BreakerType != series) {
+                series = group->BreakerType;
+                perAmpere = TripOf(series, 1.0);
             }
+            // A breaker of a series the base holds that does not trip at the line's end.
+            const BreakerTrip trip{perAmpere.multiplicity,
+                                   group->BreakerRating * perAmpere.multiplicity, perAmpere.known};
+            if (trip.known && !CurrentExceeds(group->SinglePhaseFaultCurrent, trip))
+                untripped.push_back(group->GroupName);
         }
     }
+    return untripped;
+}
+
+std::vector<std::string> TDan1::UntrippedLinesAfterRefresh(const std::vector<const TGrsed*>& fresh,
+                                                           bool all) {
+    std::vector<std::string> untripped;
+    if (!ProjectRoot || !selection::RowsWithProjectTransformer().project) {
+        untrippedOf_.clear();
+        return untripped;
+    }
+    std::map<const TGrsed*, std::vector<std::string>> lists;
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+        const auto kept = untrippedOf_.find(sw);
+        std::vector<std::string>& list = lists[sw];
+        if (all || kept == untrippedOf_.end() ||
+            std::find(fresh.begin(), fresh.end(), sw) != fresh.end())
+            list = UntrippedLinesOf(*sw);
+        else
+            list = std::move(kept->second);
+        untripped.insert(untripped.end(), list.begin(), list.end());
+    }
+    untrippedOf_ = std::move(lists);
     return untripped;
 }
 
@@ -637,7 +669,8 @@ std::vector<std::string> NotToldBefore(std::vector<std::string> lines,
 }  // namespace
 
 void TDan1::TellUntrippedLines() {
-    const std::vector<std::string> untripped = NotToldBefore(UntrippedLines(), untrippedTold_);
+    const std::vector<std::string> untripped =
+        NotToldBefore(UntrippedLinesAfterRefresh(faultsTaken_, !limitRefreshes), untrippedTold_);
     if (!untripped.empty())
         platform::MessageBox(UntrippedLinesMessage(untripped), "Предупреждение",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
