@@ -20,6 +20,7 @@
 #include "platform/Messages.h"
 #include "selection/CheckSupport.h"
 #include "selection/CheckWindows.h"
+#include "selection/GroupSearch.h"
 
 namespace {
 
@@ -382,6 +383,14 @@ bool TDan1::CablePass(bool raise) {
                 sw->Panels.Cursor = panel;
             }
             SumPanelVoltageLosses();
+            // The lines' own losses, which the load does not reach, are as the last refresh left
+            // them: only the panel's total is added to each again. Where a name could find
+            // another line's records, each loss is taken whole.
+            std::optional<selection::PanelLineIndex> asLeft;
+            if (linesAsLeft && limitRefreshes) {
+                asLeft.emplace(*panel);
+                if (!asLeft->OneRecordAName()) asLeft.reset();
+            }
             ForEachGroup(*panel, [&](TCxemaGrupd& group) {
                 if (!ok && !raise) return;
                 const std::string name = group.GroupName;
@@ -394,7 +403,9 @@ bool TDan1::CablePass(bool raise) {
                 sw->Panels.Cursor = panel;
                 if (raise) {
                     const double deviation =
-                        VoltageDeviation(GroupVoltageLoss(name, group.CrossSection), 220.0);
+                        VoltageDeviation(asLeft ? GroupLossAsLeft(name, *asLeft)
+                                                : GroupVoltageLoss(name, group.CrossSection),
+                                         220.0);
                     // Nothing to raise: the raising and the line after it would only take the
                     // same loss twice more from the same values.
                     if (limitRefreshes && !RaisesFor(deviation)) {

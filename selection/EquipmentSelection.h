@@ -34,6 +34,10 @@ struct BreakerTrip {
     bool Unchecked() const { return known && multiplicity == 0.0; }
 };
 
+namespace selection {
+class PanelLineIndex;
+}  // namespace selection
+
 class EquipmentSelection {
 public:
     // Set when an operation failed; the callers test and clear it.
@@ -186,6 +190,11 @@ public:
     // Worst total loss at the named group of the current panel for a cross-section; the group
     // becomes current. 0 without scheme groups or for a name not found.
     double GroupVoltageLoss(const std::string& groupName, double crossSection);
+    // The same for a line of the current panel whose own loss on its phase records is as the
+    // last computation of it left it (its records, section and powers unchanged since): only the
+    // panel's total is added to it again. The searches are answered by the panel's index; the
+    // cursors end where GroupVoltageLoss leaves them.
+    double GroupLossAsLeft(const std::string& groupName, const selection::PanelLineIndex& index);
     double MaxGroupPhaseCurrent();
     double MaxPanelPhaseCurrent();
     double MaxSwitchboardPhaseCurrent();

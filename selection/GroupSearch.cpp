@@ -222,6 +222,84 @@ std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::
     return powers;
 }
 
+namespace {
+
+// The first of the entries named so; null when none.
+template <typename Value>
+const Value* Named(const std::vector<std::pair<std::string_view, Value>>& entries,
+                   const std::string& name) {
+    for (const auto& [entryName, value] : entries)
+        if (entryName == name) return &value;
+    return nullptr;
+}
+
+}  // namespace
+
+template <typename Record>
+void PanelLineIndex::Walk(TSitid& panel, Rows<Record>& rows) {
+    using K = Kind<Record>;
+    chains::ResultRow<Record, typename K::RowLink> row(K::Rows(panel));
+    for (int k = 0; k < K::Count(panel) && !row.AllEnded(); ++k) {
+        const std::string* first = nullptr;
+        for (Record* r : row.Records()) {
+            if (!r) continue;
+            const std::string& name = K::Name(*r);
+            if (!Named(rows.named, name)) rows.named.emplace_back(name, row.Records());
+            if constexpr (std::is_same_v<Record, TFasaGrup3d>) {
+                if (first && *first != name) oneRecordAName_ = false;
+                first = &name;
+            }
+        }
+        row.Advance();
+    }
+    rows.end = row.Records();
+}
+
+PanelLineIndex::PanelLineIndex(TSitid& panel) {
+    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
+                           [&](TCxemaGrupd& g) {
+                               if (Named(scheme_, g.GroupName))
+                                   oneRecordAName_ = false;
+                               else
+                                   scheme_.emplace_back(g.GroupName, &g);
+                           });
+    Walk(panel, single_);
+    Walk(panel, two_);
+    Walk(panel, three_);
+}
+
+TCxemaGrupd* PanelLineIndex::FirstSchemeGroup(const std::string& name) const {
+    TCxemaGrupd* const* found = Named(scheme_, name);
+    return found ? *found : nullptr;
+}
+
+template <>
+const PanelLineIndex::Rows<TFasaGrup1d>& PanelLineIndex::RowsOf<TFasaGrup1d>() const {
+    return single_;
+}
+template <>
+const PanelLineIndex::Rows<TFasaGrup2d>& PanelLineIndex::RowsOf<TFasaGrup2d>() const {
+    return two_;
+}
+template <>
+const PanelLineIndex::Rows<TFasaGrup3d>& PanelLineIndex::RowsOf<TFasaGrup3d>() const {
+    return three_;
+}
+
+template <typename Record>
+std::pair<bool, std::array<Record*, 3>> PanelLineIndex::Row(const std::string& name) const {
+    const Rows<Record>& rows = RowsOf<Record>();
+    if (const std::array<Record*, 3>* found = Named(rows.named, name)) return {true, *found};
+    return {false, rows.end};
+}
+
+template std::pair<bool, std::array<TFasaGrup1d*, 3>> PanelLineIndex::Row<TFasaGrup1d>(
+    const std::string&) const;
+template std::pair<bool, std::array<TFasaGrup2d*, 3>> PanelLineIndex::Row<TFasaGrup2d>(
+    const std::string&) const;
+template std::pair<bool, std::array<TFasaGrup3d*, 3>> PanelLineIndex::Row<TFasaGrup3d>(
+    const std::string&) const;
+
 template TFasaGrup1d* FirstRecordNamed<TFasaGrup1d>(TSitid&, const std::string&);
 template TFasaGrup2d* FirstRecordNamed<TFasaGrup2d>(TSitid&, const std::string&);
 template TFasaGrup3d* FirstRecordNamed<TFasaGrup3d>(TSitid&, const std::string&);

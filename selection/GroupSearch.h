@@ -7,6 +7,9 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/Classd.h"
 
@@ -34,6 +37,40 @@ std::optional<std::array<Record*, 3>> RowOfLastRecordNamed(TSitid& panel, const 
 // panel's single-phase result cursors: its own copy's power on its phase and nothing on the
 // others. The lines beside it in its row have cables, lengths and breakers of their own.
 std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::string& name);
+
+// The searches above for every line of a panel at once, each answered as the search answers it:
+// the panel's chains walked once, each name's first scheme record and the row of each kind's
+// result chains where a line's search stops (a row holding the name, or where the walk ends).
+// Made for a walk over the panel's lines that changes none of its chains.
+class PanelLineIndex {
+public:
+    explicit PanelLineIndex(TSitid& panel);
+    // FirstSchemeGroupNamed.
+    TCxemaGrupd* FirstSchemeGroup(const std::string& name) const;
+    // SeekResultRowNamed: whether a row holds the name, and the row the cursors end on.
+    template <typename Record>
+    std::pair<bool, std::array<Record*, 3>> Row(const std::string& name) const;
+    // Whether every name is that of one scheme record and every row of three-phase records
+    // carries one name: a line's search then finds its own records alone.
+    bool OneRecordAName() const { return oneRecordAName_; }
+
+private:
+    template <typename Record>
+    struct Rows {
+        std::vector<std::pair<std::string_view, std::array<Record*, 3>>> named;
+        std::array<Record*, 3> end{};
+    };
+    template <typename Record>
+    void Walk(TSitid& panel, Rows<Record>& rows);
+    template <typename Record>
+    const Rows<Record>& RowsOf() const;
+
+    std::vector<std::pair<std::string_view, TCxemaGrupd*>> scheme_;
+    Rows<TFasaGrup1d> single_;
+    Rows<TFasaGrup2d> two_;
+    Rows<TFasaGrup3d> three_;
+    bool oneRecordAName_ = true;
+};
 
 // Asks the memory for what the searches above read of the panel, ahead of a walk that searches
 // each of its lines: the records of its scheme chain, of its three phase-record chains and of its

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <type_traits>
 
 #include "model/Classd.h"
 #include "platform/Conversions.h"
@@ -334,6 +335,75 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
             ClearCursors(p->TwoPhaseByPhase);
             const auto power = [&](int x) { return rows[x] ? rows[x]->Power3 : 0.0L; };
             lossOf(power(0), power(1), power(2));
+            bool first = true;
+            for (int x = 0; x < 3; ++x) {
+                TFasaGrup3d* r = rows[x];
+                if (!r) continue;
+                r->ConsumerVoltageLoss3 = r->VoltageLoss3 + panelTotal[x];
+                result =
+                    first ? r->ConsumerVoltageLoss3 : std::max(result, r->ConsumerVoltageLoss3);
+                first = false;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return result;
+}
+
+double EquipmentSelection::GroupLossAsLeft(const std::string& groupName,
+                                           const selection::PanelLineIndex& index) {
+    TSitid* p = selection::CurrentPanel();
+    if (!p || !p->SchemeGroups.First || p->SchemeGroupCount <= 0) return 0.0;
+    TCxemaGrupd* group = index.FirstSchemeGroup(groupName);
+    if (!group) return 0.0;
+    p->SchemeGroups.Cursor = group;
+    const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
+    // The kind's result cursors on the row the search stops at; false when no row holds the
+    // line.
+    const auto seek = [&](auto& byPhase, auto* record) {
+        const auto [found, row] = index.Row<std::remove_pointer_t<decltype(record)>>(groupName);
+        for (int x = 0; x < 3; ++x) byPhase[x].Cursor = row[x];
+        return found;
+    };
+    double result = 0.0;
+    switch (group->PhaseKind) {
+        case 2: {
+            if (!seek(p->SinglePhaseByPhase, static_cast<TFasaGrup1d*>(nullptr))) return 0.0;
+            ClearCursors(p->TwoPhaseByPhase);
+            ClearCursors(p->ThreePhaseByPhase);
+            const CursorRow<TFasaGrup1d> rows{p->SinglePhaseByPhase};
+            for (int x = 0; x < 3; ++x) {
+                if (TFasaGrup1d* r = rows[x]; r && r->GroupName1 == groupName) {
+                    r->ConsumerVoltageLoss1 = r->VoltageLoss1 + panelTotal[x];
+                    result = r->ConsumerVoltageLoss1;
+                }
+            }
+            break;
+        }
+        case 3: {
+            if (!seek(p->TwoPhaseByPhase, static_cast<TFasaGrup2d*>(nullptr))) return 0.0;
+            ClearCursors(p->SinglePhaseByPhase);
+            ClearCursors(p->ThreePhaseByPhase);
+            const CursorRow<TFasaGrup2d> rows{p->TwoPhaseByPhase};
+            const auto carries = [&](const TFasaGrup2d& r) { return r.GroupName2 == groupName; };
+            constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
+            for (const auto& pair : kPairs) {
+                TFasaGrup2d* a = rows[pair[0]];
+                TFasaGrup2d* b = rows[pair[1]];
+                if (!a || !b || !carries(*a) || !carries(*b)) continue;
+                a->ConsumerVoltageLoss2 = a->VoltageLoss2 + panelTotal[pair[0]];
+                b->ConsumerVoltageLoss2 = b->VoltageLoss2 + panelTotal[pair[1]];
+                result = std::max(a->ConsumerVoltageLoss2, b->ConsumerVoltageLoss2);
+            }
+            break;
+        }
+        case 4: {
+            if (!seek(p->ThreePhaseByPhase, static_cast<TFasaGrup3d*>(nullptr))) return 0.0;
+            ClearCursors(p->SinglePhaseByPhase);
+            ClearCursors(p->TwoPhaseByPhase);
+            const CursorRow<TFasaGrup3d> rows{p->ThreePhaseByPhase};
             bool first = true;
             for (int x = 0; x < 3; ++x) {
                 TFasaGrup3d* r = rows[x];
