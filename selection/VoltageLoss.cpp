@@ -280,29 +280,19 @@ void ClearCursors(std::array<ChainBlock<Record>, 3>& chains) {
 
 }  // namespace
 
-double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double crossSection) {
-    TSitid* p = selection::CurrentPanel();
-    if (!p || !p->SchemeGroups.First || p->SchemeGroupCount <= 0) return 0.0;
-    TCxemaGrupd* group = selection::FirstSchemeGroupNamed(*p, groupName);
-    if (!group) return 0.0;
-    p->SchemeGroups.Cursor = group;
-    const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
-    const auto lossOf = [&](long double a, long double b, long double c) {
-        VoltageLossToNode(group->ConductorMaterial, selection::kGroupNode, a, b, c,
-                          group->LineLength, crossSection, groupName);
-    };
+namespace {
+
+// The loss at a line's end from its phase records under the result cursors (where the search of
+// its kind left them): each record of the line gets its own loss plus the panel's total on its
+// phase, and the largest of those is the line's.
+double ConsumerLossAtCursors(TSitid& p, int kind, const std::string& groupName,
+                             const std::array<double, 3>& panelTotal) {
     double result = 0.0;
-    switch (group->PhaseKind) {
+    switch (kind) {
         case 2: {
-            const CursorRow<TFasaGrup1d> rows{p->SinglePhaseByPhase};
-            const auto carries = [&](const TFasaGrup1d& r) { return r.GroupName1 == groupName; };
-            if (!selection::SeekResultRowNamed<TFasaGrup1d>(*p, groupName)) return 0.0;
-            ClearCursors(p->TwoPhaseByPhase);
-            ClearCursors(p->ThreePhaseByPhase);
-            const std::array<long double, 3> power = selection::OwnSinglePhasePowers(*p, groupName);
-            lossOf(power[0], power[1], power[2]);
+            const CursorRow<TFasaGrup1d> rows{p.SinglePhaseByPhase};
             for (int x = 0; x < 3; ++x) {
-                if (TFasaGrup1d* r = rows[x]; r && carries(*r)) {
+                if (TFasaGrup1d* r = rows[x]; r && r->GroupName1 == groupName) {
                     r->ConsumerVoltageLoss1 = r->VoltageLoss1 + panelTotal[x];
                     result = r->ConsumerVoltageLoss1;
                 }
@@ -310,13 +300,8 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
             break;
         }
         case 3: {
-            const CursorRow<TFasaGrup2d> rows{p->TwoPhaseByPhase};
+            const CursorRow<TFasaGrup2d> rows{p.TwoPhaseByPhase};
             const auto carries = [&](const TFasaGrup2d& r) { return r.GroupName2 == groupName; };
-            if (!selection::SeekResultRowNamed<TFasaGrup2d>(*p, groupName)) return 0.0;
-            ClearCursors(p->SinglePhaseByPhase);
-            ClearCursors(p->ThreePhaseByPhase);
-            const auto power = [&](int x) { return rows[x] ? rows[x]->Power2 : 0.0L; };
-            lossOf(power(0), power(1), power(2));
             constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
             for (const auto& pair : kPairs) {
                 TFasaGrup2d* a = rows[pair[0]];
@@ -329,12 +314,7 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
             break;
         }
         case 4: {
-            const CursorRow<TFasaGrup3d> rows{p->ThreePhaseByPhase};
-            if (!selection::SeekResultRowNamed<TFasaGrup3d>(*p, groupName)) return 0.0;
-            ClearCursors(p->SinglePhaseByPhase);
-            ClearCursors(p->TwoPhaseByPhase);
-            const auto power = [&](int x) { return rows[x] ? rows[x]->Power3 : 0.0L; };
-            lossOf(power(0), power(1), power(2));
+            const CursorRow<TFasaGrup3d> rows{p.ThreePhaseByPhase};
             bool first = true;
             for (int x = 0; x < 3; ++x) {
                 TFasaGrup3d* r = rows[x];
@@ -352,6 +332,57 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
     return result;
 }
 
+// The result cursors of the kinds other than the line's cleared.
+void ClearOtherKinds(TSitid& p, int kind) {
+    if (kind != 2) ClearCursors(p.SinglePhaseByPhase);
+    if (kind != 3) ClearCursors(p.TwoPhaseByPhase);
+    if (kind != 4) ClearCursors(p.ThreePhaseByPhase);
+}
+
+}  // namespace
+
+double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double crossSection) {
+    TSitid* p = selection::CurrentPanel();
+    if (!p || !p->SchemeGroups.First || p->SchemeGroupCount <= 0) return 0.0;
+    TCxemaGrupd* group = selection::FirstSchemeGroupNamed(*p, groupName);
+    if (!group) return 0.0;
+    p->SchemeGroups.Cursor = group;
+    const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
+    const auto lossOf = [&](long double a, long double b, long double c) {
+        VoltageLossToNode(group->ConductorMaterial, selection::kGroupNode, a, b, c,
+                          group->LineLength, crossSection, groupName);
+    };
+    const int kind = group->PhaseKind;
+    switch (kind) {
+        case 2: {
+            if (!selection::SeekResultRowNamed<TFasaGrup1d>(*p, groupName)) return 0.0;
+            ClearOtherKinds(*p, kind);
+            const std::array<long double, 3> power = selection::OwnSinglePhasePowers(*p, groupName);
+            lossOf(power[0], power[1], power[2]);
+            break;
+        }
+        case 3: {
+            if (!selection::SeekResultRowNamed<TFasaGrup2d>(*p, groupName)) return 0.0;
+            ClearOtherKinds(*p, kind);
+            const CursorRow<TFasaGrup2d> rows{p->TwoPhaseByPhase};
+            const auto power = [&](int x) { return rows[x] ? rows[x]->Power2 : 0.0L; };
+            lossOf(power(0), power(1), power(2));
+            break;
+        }
+        case 4: {
+            if (!selection::SeekResultRowNamed<TFasaGrup3d>(*p, groupName)) return 0.0;
+            ClearOtherKinds(*p, kind);
+            const CursorRow<TFasaGrup3d> rows{p->ThreePhaseByPhase};
+            const auto power = [&](int x) { return rows[x] ? rows[x]->Power3 : 0.0L; };
+            lossOf(power(0), power(1), power(2));
+            break;
+        }
+        default:
+            return 0.0;
+    }
+    return ConsumerLossAtCursors(*p, kind, groupName, panelTotal);
+}
+
 double EquipmentSelection::GroupLossAsLeft(const std::string& groupName,
                                            const selection::PanelLineIndex& index) {
     TSitid* p = selection::CurrentPanel();
@@ -360,65 +391,32 @@ double EquipmentSelection::GroupLossAsLeft(const std::string& groupName,
     if (!group) return 0.0;
     p->SchemeGroups.Cursor = group;
     const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
-    // The kind's result cursors on the row the search stops at; false when no row holds the
+    // The kind's result cursors on the row its search stops at; false when no row holds the
     // line.
-    const auto seek = [&](auto& byPhase, auto* record) {
-        const auto [found, row] = index.Row<std::remove_pointer_t<decltype(record)>>(groupName);
+    const auto seek = [&](auto& byPhase) {
+        using Record = std::remove_pointer_t<decltype(byPhase[0].Cursor)>;
+        const auto [found, row] = index.Row<Record>(groupName);
         for (int x = 0; x < 3; ++x) byPhase[x].Cursor = row[x];
         return found;
     };
-    double result = 0.0;
-    switch (group->PhaseKind) {
-        case 2: {
-            if (!seek(p->SinglePhaseByPhase, static_cast<TFasaGrup1d*>(nullptr))) return 0.0;
-            ClearCursors(p->TwoPhaseByPhase);
-            ClearCursors(p->ThreePhaseByPhase);
-            const CursorRow<TFasaGrup1d> rows{p->SinglePhaseByPhase};
-            for (int x = 0; x < 3; ++x) {
-                if (TFasaGrup1d* r = rows[x]; r && r->GroupName1 == groupName) {
-                    r->ConsumerVoltageLoss1 = r->VoltageLoss1 + panelTotal[x];
-                    result = r->ConsumerVoltageLoss1;
-                }
-            }
+    const int kind = group->PhaseKind;
+    bool found = false;
+    switch (kind) {
+        case 2:
+            found = seek(p->SinglePhaseByPhase);
             break;
-        }
-        case 3: {
-            if (!seek(p->TwoPhaseByPhase, static_cast<TFasaGrup2d*>(nullptr))) return 0.0;
-            ClearCursors(p->SinglePhaseByPhase);
-            ClearCursors(p->ThreePhaseByPhase);
-            const CursorRow<TFasaGrup2d> rows{p->TwoPhaseByPhase};
-            const auto carries = [&](const TFasaGrup2d& r) { return r.GroupName2 == groupName; };
-            constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
-            for (const auto& pair : kPairs) {
-                TFasaGrup2d* a = rows[pair[0]];
-                TFasaGrup2d* b = rows[pair[1]];
-                if (!a || !b || !carries(*a) || !carries(*b)) continue;
-                a->ConsumerVoltageLoss2 = a->VoltageLoss2 + panelTotal[pair[0]];
-                b->ConsumerVoltageLoss2 = b->VoltageLoss2 + panelTotal[pair[1]];
-                result = std::max(a->ConsumerVoltageLoss2, b->ConsumerVoltageLoss2);
-            }
+        case 3:
+            found = seek(p->TwoPhaseByPhase);
             break;
-        }
-        case 4: {
-            if (!seek(p->ThreePhaseByPhase, static_cast<TFasaGrup3d*>(nullptr))) return 0.0;
-            ClearCursors(p->SinglePhaseByPhase);
-            ClearCursors(p->TwoPhaseByPhase);
-            const CursorRow<TFasaGrup3d> rows{p->ThreePhaseByPhase};
-            bool first = true;
-            for (int x = 0; x < 3; ++x) {
-                TFasaGrup3d* r = rows[x];
-                if (!r) continue;
-                r->ConsumerVoltageLoss3 = r->VoltageLoss3 + panelTotal[x];
-                result =
-                    first ? r->ConsumerVoltageLoss3 : std::max(result, r->ConsumerVoltageLoss3);
-                first = false;
-            }
+        case 4:
+            found = seek(p->ThreePhaseByPhase);
             break;
-        }
         default:
-            break;
+            return 0.0;
     }
-    return result;
+    if (!found) return 0.0;
+    ClearOtherKinds(*p, kind);
+    return ConsumerLossAtCursors(*p, kind, groupName, panelTotal);
 }
 
 double EquipmentSelection::MaxGroupPhaseCurrent() {
