@@ -1,9 +1,16 @@
 #include "drawings/GeneralScheme.h"
 
+#include <QRect>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "drawings/DrawingState.h"
@@ -11,7 +18,10 @@
 #include "model/Chains.h"
 #include "model/Classd.h"
 #include "model/TreeEditing.h"
+#include "platform/Bitmap.h"
+#include "platform/CanvasEngine.h"
 #include "platform/Conversions.h"
+#include "platform/PictureRecord.h"
 #include "selection/EquipmentSelection.h"
 #include "selection/GroupSearch.h"
 #include "selection/SelectionSupport.h"
@@ -75,24 +85,282 @@ std::string CableText(const std::string& brand, double section, double neutral) 
     return brand + " 3x" + Num(section) + "+1x" + Num(neutral);
 }
 
+// What a group line shows, read from its record and the services in the order the drawing reads
+// them: the conductor kind, cable brand and section first, then the largest phase current, the
+// power, the voltage at the consumer, the name and the breaker.
+struct GroupLineValues {
+    int phaseKind = 0;
+    std::string cableBrand;
+    double crossSection = 0;
+    double current = 0;
+    double power = 0;
+    double voltage = 0;
+    std::string name;
+    std::string breakerType;
+    double breakerRating = 0;
+    friend bool operator==(const GroupLineValues&, const GroupLineValues&) = default;
+};
+
+// The rest of a group line's values after its kind, brand and section; the services read the
+// record under the cursors.
+void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
+                         GroupLineValues& v) {
+    v.current = services.MaxGroupPhaseCurrent();
+    v.power = RoundTo(double(group.Power), -2);
+    const double loss = services.GroupVoltageLoss(group.GroupName, group.CrossSection);
+    v.voltage = RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
+    v.name = group.GroupName;
+    v.breakerType = group.BreakerType;
+    v.breakerRating = group.BreakerRating;
+}
+
+// The five labels of a group line beside it (name, power, largest phase current, cable, least
+// consumer voltage), then the breaker's above them.
+using GroupLineTexts = std::array<std::string, 6>;
+GroupLineTexts TextsOf(const GroupLineValues& v) {
+    return {"Гр- " + v.name,
+            "Pном- " + Num(v.power) + " кВт",
+            "Imax- " + Num(v.current) + " A",
+            picture::GroupCableText(v.cableBrand, v.phaseKind, v.crossSection),
+            "Umin - " + Num(v.voltage) + " в.",
+            BreakerText(v.breakerType, v.breakerRating)};
+}
+// The numbers each text writes (the conductor count aside).
+constexpr std::array<int, 6> kNumbersIn = {0, 1, 1, 1, 1, 1};
+
+// The line with its top at (x, y): breaker, line, load arrow and conductor strokes.
+void DrawGroupLineFigure(platform::TCanvas& canvas, int s, int x, int y, int phaseKind) {
+    Line(canvas, x, y, x, y + s / 10);
+    picture::BreakerBlade(canvas, s, x, y + s / 10, y + s / 5);
+    Line(canvas, x, y + s / 5, x, y + s - s / 8);
+    Line(canvas, x, y + s - s / 8, x - s / 40, y + s - s / 8 - s / 10);
+    Line(canvas, x, y + s - s / 8, x + s / 40, y + s - s / 8 - s / 10);
+    picture::GroupConductorMarks(canvas, s, x, y, phaseKind);
+}
+
+// The operations DrawGroupLineFigure draws.
+std::size_t FigureOperations(int phaseKind) {
+    return 6 + (phaseKind >= 2 && phaseKind <= 4 ? std::size_t(phaseKind) : 0);
+}
+
+int LastTextTop(int s, int y) {
+    return y + s - 7 * s / 20 + s / 10;
+}
+
+void DrawGroupLineTexts(platform::TCanvas& canvas, int s, int x, int y,
+                        const GroupLineTexts& texts) {
+    const int xt = x + s / 20;
+    canvas.TextOut(xt, y + s - 13 * s / 20, texts[0]);
+    canvas.TextOut(xt, y + s - 11 * s / 20, texts[1]);
+    canvas.TextOut(xt, y + s - 9 * s / 20, texts[2]);
+    canvas.TextOut(xt, y + s - 7 * s / 20, texts[3]);
+    canvas.TextOut(xt, LastTextTop(s, y), texts[4]);
+    canvas.TextOut(xt, y + s / 20, texts[5]);
+}
+
+// The right end of the labels beside the line at x (the breaker's aside), at least x.
+int LabelsRight(const platform::TCanvas& canvas, int s, int x, const GroupLineTexts& texts) {
+    int right = x;
+    for (std::size_t k = 0; k < 5; ++k)
+        right = std::max(right, x + s / 20 + canvas.TextWidth(texts[k]));
+    return right;
+}
+
+// A row of group lines along a panel's bus, as the layout found it: the step, where the first
+// line stands, the canvas's pen, brush, font and position before it, and each line's values.
+// Everything the row's drawing reads: two equal rows draw the same operations.
+struct GroupRow {
+    int step = 0;
+    int x0 = 0;
+    int y = 0;
+    platform::DeferredPart::Start start;
+    std::vector<GroupLineValues> lines;
+};
+
+bool operator==(const GroupRow& a, const GroupRow& b) {
+    return a.step == b.step && a.x0 == b.x0 && a.y == b.y && a.start.pen == b.start.pen &&
+           a.start.brush == b.start.brush && a.start.font == b.start.font &&
+           a.start.penPos == b.start.penPos && a.lines == b.lines;
+}
+
+void Dot(platform::TCanvas& canvas, int x, int y) {
+    picture::Dot(canvas, x - 2, y - 2, x + 2, y + 2);
+}
+
+// Each line of the row with its junction dot on the bus.
+void DrawGroupRow(platform::TCanvas& canvas, const GroupRow& row) {
+    const int s = row.step;
+    for (std::size_t i = 0; i < row.lines.size(); ++i) {
+        const int x = row.x0 + int(i) * s;
+        DrawGroupLineFigure(canvas, s, x, row.y, row.lines[i].phaseKind);
+        DrawGroupLineTexts(canvas, s, x, row.y, TextsOf(row.lines[i]));
+        Dot(canvas, x, row.y);
+    }
+}
+
+// A Latin, Cyrillic or sign text whose width on a canvas is its characters' advances together
+// (the canvas measures such texts so); its characters counted.
+bool PlainText(std::string_view utf8, std::size_t& characters) {
+    characters = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        char32_t code = lead;
+        if (lead >= 0x80) {
+            if ((lead & 0xE0) == 0xC0 && i + 1 < utf8.size())
+                code =
+                    char32_t(lead & 0x1F) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            else if ((lead & 0xF0) == 0xE0 && i + 2 < utf8.size())
+                code = char32_t(lead & 0x0F) << 12 |
+                       char32_t(static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6 |
+                       (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+            else
+                return false;
+        }
+        i += code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
+        const bool plain =
+            (code >= 0x20 && code < 0x0530 && !(code >= 0x0300 && code < 0x0370)) || code == 0x2116;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+// The longest text a number is written as (sign, fifteen digits, separator and exponent).
+constexpr std::size_t kNumberCharacters = 24;
+
+// What bounds a group line's labels in one font: the labels written with empty names and
+// numbers 0, their widths, the widest character a number is written with and what no character
+// is wider than (the pictures' painting bounds every text so: PaintedBounds). A plain text is as
+// wide as its characters together (PlainText), so a label is at most its empty form, a number's
+// characters at the widest and its name's at the bound.
+struct LabelBounds {
+    platform::TFont font;
+    GroupLineTexts empty;
+    std::array<int, 6> emptyWidth{};
+    int numberCharacter = 0;
+    int plainCharacter = 0;
+};
+
+const LabelBounds& LabelBoundsFor(const platform::TCanvas& canvas) {
+    // Kept in place: the bounds handed out stay where they are as fonts are added.
+    static std::deque<LabelBounds>* known = new std::deque<LabelBounds>;
+    for (const LabelBounds& b : *known)
+        if (b.font == canvas.Font) return b;
+    LabelBounds b;
+    b.font = canvas.Font;
+    GroupLineValues empty;
+    empty.phaseKind = 4;
+    b.empty = TextsOf(empty);
+    for (std::size_t k = 0; k < b.empty.size(); ++k) b.emptyWidth[k] = canvas.TextWidth(b.empty[k]);
+    for (char c : std::string_view("0123456789,.-+EINAF"))
+        b.numberCharacter = std::max(b.numberCharacter, canvas.TextWidth(std::string(1, c)));
+    // Painted, a text of one character more reaches that much farther.
+    auto reach = [&](const std::string& text) {
+        const platform::TPoint at[] = {{0, 0}};
+        platform::OpView op;
+        op.kind = platform::CanvasOpKind::TextOut;
+        op.points = at;
+        op.text = text;
+        op.pen = &canvas.Pen;
+        op.brush = &canvas.Brush;
+        op.font = &canvas.Font;
+        return platform::PaintedBounds(op).right();
+    };
+    b.plainCharacter = std::max(reach("xx") - reach("x"), b.numberCharacter);
+    known->push_back(std::move(b));
+    return known->back();
+}
+
+// The widest the labels beside a line (the breaker's aside) can be; -1 when a name or brand is
+// no plain text and only measuring tells.
+int LabelsWidthAtMost(const LabelBounds& b, const GroupLineValues& v) {
+    std::size_t name = 0;
+    std::size_t brand = 0;
+    if (!PlainText(v.name, name) || !PlainText(v.cableBrand, brand)) return -1;
+    const int number = int(kNumberCharacters + 1) * b.numberCharacter;
+    int widest = b.emptyWidth[0] + int(name) * b.plainCharacter;
+    for (std::size_t k = 1; k < 5; ++k)
+        widest = std::max(widest, b.emptyWidth[k] + kNumbersIn[k] * number + b.numberCharacter);
+    return std::max(widest,
+                    b.emptyWidth[3] + int(brand) * b.plainCharacter + number + b.numberCharacter);
+}
+
+// What a group line's operations take at most, from the lengths of its strings.
+void AddAtMost(platform::PartSize& most, int phaseKind, std::size_t nameBytes,
+               std::size_t brandBytes, std::size_t breakerTypeBytes, const GroupLineTexts& empty) {
+    most.operations += FigureOperations(phaseKind) + 6 + 1;
+    most.points += 4;  // the breaker blade's mark
+    for (std::size_t k = 0; k < empty.size(); ++k)
+        most.textBytes += empty[k].size() + kNumbersIn[k] * kNumberCharacters;
+    most.textBytes += nameBytes + brandBytes + breakerTypeBytes;
+}
+
+// The box that every operation of the row paints in (PaintedBounds), with room to spare.
+QRect RowBounds(const GroupRow& row, const GroupLineTexts& empty) {
+    const int s = row.step;
+    const int n = int(row.lines.size());
+    const int xLast = row.x0 + (n - 1) * s;
+    const int pad = std::max(row.start.pen.Width(), 1) + 1 + 4;
+    const QRect figures(QPoint(row.x0 - s / 10 - pad, row.y - pad),
+                        QPoint(xLast + s / 10 + pad, row.y + s + pad));
+    // A text paints at most in the box of any text with as many characters at its point; the
+    // texts stand between the first and the last line, from the breaker's to the lowest label.
+    std::size_t characters = 1;
+    for (const GroupLineValues& v : row.lines)
+        characters = std::max(characters,
+                              std::max({v.name.size(), v.cableBrand.size(), v.breakerType.size()}));
+    std::size_t longestEmpty = 0;
+    for (const std::string& text : empty) longestEmpty = std::max(longestEmpty, text.size());
+    characters += longestEmpty + kNumberCharacters;
+    const std::string widest(characters, 'x');
+    auto textBox = [&](int x, int y) {
+        const platform::TPoint at[] = {{x, y}};
+        platform::OpView op;
+        op.kind = platform::CanvasOpKind::TextOut;
+        op.points = at;
+        op.text = widest;
+        op.pen = &row.start.pen;
+        op.brush = &row.start.brush;
+        op.font = &row.start.font;
+        return platform::PaintedBounds(op);
+    };
+    const QRect texts = textBox(row.x0 + s / 20, row.y + s / 20)
+                            .united(textBox(xLast + s / 20, LastTextTop(s, row.y)));
+    return figures.united(texts).adjusted(-4, -4, 4, 4);
+}
+
+// The rows of group lines of the scheme drawn last, by panel, while its picture holds them: a
+// row found unchanged is taken over with what was recorded of it.
+struct KeptRow {
+    std::weak_ptr<const GroupRow> row;
+    std::weak_ptr<const platform::DeferredPart> part;
+};
+using KeptRows = std::unordered_map<const TSitid*, KeptRow>;
+KeptRows& RowsOfLastScheme() {
+    static KeptRows* rows = new KeptRows;
+    return *rows;
+}
+
 class SchemePainter {
 public:
     SchemePainter(platform::TCanvas& canvas, int step, TGrsed& root, TreeEditing& walkers,
-                  SheetGrid& sheets, EquipmentSelection& services)
+                  SheetGrid& sheets, EquipmentSelection& services, platform::TBitmap* later)
         : c_(canvas),
           s_(step),
           x0_(step),
           root_(root),
           walkers_(walkers),
           sheets_(sheets),
-          services_(services) {}
+          services_(services),
+          later_(later) {}
 
     void Supply(int sectionPanels, int switchboards);
     void Switchboards(int shift);
+    // The rows of group lines placed to be drawn later, by panel.
+    KeptRows& RowsPlaced() { return placed_; }
 
 private:
     // The shared symbols.
-    void Dot(int x, int y) { picture::Dot(c_, x - 2, y - 2, x + 2, y + 2); }
+    void Dot(int x, int y) { ::Dot(c_, x, y); }
     void Breaker(int x, int top) { picture::BreakerBlade(c_, s_, x, top, top + s_ / 10); }
     void FourConductors(int x, int y) { picture::ConductorMarks(c_, s_, x, y, 4); }
     // A bus bar from x1 to x2 at y; `marking` marks the sheets it reaches.
@@ -112,6 +380,9 @@ private:
     // The group lines of a panel from x0 along its bus at y, each with its junction dot; the
     // number drawn.
     int Groups(TGrsed& sw, TSitid& panel, int x0, int y);
+    // The same with the row placed on the picture to be drawn when it is first read; -1 when it
+    // is to be drawn now.
+    int GroupsLater(TGrsed& sw, TSitid& panel, int x0, int y);
     void Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last, bool designCurrentOnly);
 
     platform::TCanvas& c_;
@@ -121,6 +392,8 @@ private:
     TreeEditing& walkers_;
     SheetGrid& sheets_;
     EquipmentSelection& services_;
+    platform::TBitmap* const later_;
+    KeptRows placed_;
 };
 
 void SchemePainter::Bus(int x1, int x2, int y, bool marking) {
@@ -316,6 +589,7 @@ void SchemePainter::CascadeTexts(const TSitid& p, int xp, int y, bool designCurr
 }
 
 int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
+    if (const int drawn = GroupsLater(sw, panel, x0, y); drawn >= 0) return drawn;
     // The lines' texts hang below the panel's bus, possibly onto the next row of sheets: those
     // sheets are printed too. The sheets of a row lie left to right and are marked from the
     // left, one row at most holds a height, and nothing else marks sheets between the lines: so
@@ -346,6 +620,84 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
         });
     if (pending) sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
     return i;
+}
+
+int SchemePainter::GroupsLater(TGrsed& sw, TSitid& panel, int x0, int y) {
+    // The row is laid out as Groups draws it, the services asked in the same order, and only its
+    // operations wait. The lines drawn are those under the cursors of the project's tree.
+    if (later_ == nullptr || ProjectRoot != &root_ || panel.SchemeGroupCount <= 0) return -1;
+    const int s = s_;
+    const LabelBounds& bounds = LabelBoundsFor(c_);
+    platform::PartSize most;
+    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
+                           [&](const TCxemaGrupd& group) {
+                               AddAtMost(most, group.PhaseKind, group.GroupName.size(),
+                                         group.CableBrand.size(), group.BreakerType.size(),
+                                         bounds.empty);
+                           });
+    if (most.operations == 0 || !later_->TakesPartLater(most)) return -1;
+
+    // Held apart from what keeps track of it (RowsOfLastScheme), which it outlives no longer.
+    const std::shared_ptr<GroupRow> row(new GroupRow);
+    row->step = s;
+    row->x0 = x0;
+    row->y = y;
+    row->start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
+    selection::FetchPanelLines(panel);
+    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
+                           [&](TCxemaGrupd& group) {
+                               root_.Switchboards.Cursor = &sw;
+                               sw.Panels.Cursor = &panel;
+                               panel.SchemeGroups.Cursor = &group;
+                               GroupLineValues& v = row->lines.emplace_back();
+                               v.phaseKind = group.PhaseKind;
+                               v.cableBrand = group.CableBrand;
+                               v.crossSection = group.CrossSection;
+                               ReadGroupLineValues(group, services_, v);
+                           });
+    const int n = int(row->lines.size());
+
+    // The row drawn last, when it is the same, with what was recorded of it.
+    std::shared_ptr<const platform::DeferredPart> part;
+    std::shared_ptr<const GroupRow> kept;
+    if (const auto it = RowsOfLastScheme().find(&panel); it != RowsOfLastScheme().end()) {
+        kept = it->second.row.lock();
+        if (kept != nullptr && *kept == *row) part = it->second.part.lock();
+    }
+    if (part == nullptr) {
+        kept = row;
+        std::size_t count = 0;
+        for (const GroupLineValues& v : row->lines) count += FigureOperations(v.phaseKind) + 6 + 1;
+        part.reset(new platform::DeferredPart(
+            RowBounds(*row, bounds.empty), count, most, row->start,
+            [row = std::shared_ptr<const GroupRow>(row)](platform::TCanvas& canvas) {
+                DrawGroupRow(canvas, *row);
+            }));
+    }
+    const GroupLineTexts last = TextsOf(row->lines.back());
+    if (later_->AppendPart(part)) {
+        placed_[&panel] = KeptRow{kept, part};
+        // The canvas as drawing the row leaves it: the brush of the last dot, the pen after the
+        // last breaker's text.
+        c_.Brush.SetColor(platform::clWhite);
+        c_.SetPenPos({x0 + (n - 1) * s + s / 20 + c_.TextWidth(last[5]), y + s / 20});
+    } else {
+        // What it takes at most was found to fit before its values were read: not reached.
+        DrawGroupRow(c_, *row);
+    }
+
+    // The sheets the labels reach, as Groups marks them: the farthest right end of the row.
+    // Measured for the lines whose labels could reach past the farthest found so far, from the
+    // last line back.
+    int right = INT_MIN;
+    for (int i = n - 1; i >= 0; --i) {
+        const int x = x0 + i * s;
+        const int widest = LabelsWidthAtMost(bounds, row->lines[i]);
+        if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
+        right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? last : TextsOf(row->lines[i])));
+    }
+    sheets_.MarkSheetsLeftOf(right, LastTextTop(s, y) + c_.TextHeight(last[4]) - 1);
+    return n;
 }
 
 void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
@@ -574,36 +926,29 @@ platform::TPoint DrawPanelGroupLines(platform::TCanvas& canvas, int step, int x,
     const TCxemaGrupd* group = panel != nullptr ? panel->SchemeGroups.Cursor : nullptr;
     if (group == nullptr) return {x, y};
     const int s = step;
-    Line(canvas, x, y, x, y + s / 10);
-    picture::BreakerBlade(canvas, s, x, y + s / 10, y + s / 5);
-    Line(canvas, x, y + s / 5, x, y + s - s / 8);
-    Line(canvas, x, y + s - s / 8, x - s / 40, y + s - s / 8 - s / 10);
-    Line(canvas, x, y + s - s / 8, x + s / 40, y + s - s / 8 - s / 10);
-    const std::string cable = picture::GroupConductors(canvas, s, x, y, *group);
-    const double current = services.MaxGroupPhaseCurrent();
-    const double power = RoundTo(double(group->Power), -2);
-    const double loss = services.GroupVoltageLoss(group->GroupName, group->CrossSection);
-    const double voltage = RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
-    const int xt = x + s / 20;
-    const std::string texts[] = {"Гр- " + group->GroupName, "Pном- " + Num(power) + " кВт",
-                                 "Imax- " + Num(current) + " A", cable,
-                                 "Umin - " + Num(voltage) + " в."};
-    canvas.TextOut(xt, y + s - 13 * s / 20, texts[0]);
-    canvas.TextOut(xt, y + s - 11 * s / 20, texts[1]);
-    canvas.TextOut(xt, y + s - 9 * s / 20, texts[2]);
-    canvas.TextOut(xt, y + s - 7 * s / 20, texts[3]);
-    const int lastTop = y + s - 7 * s / 20 + s / 10;
-    canvas.TextOut(xt, lastTop, texts[4]);
-    canvas.TextOut(xt, y + s / 20, BreakerText(group->BreakerType, group->BreakerRating));
-    int right = x;
-    for (const std::string& text : texts) right = std::max(right, xt + canvas.TextWidth(text));
-    return {right, lastTop + canvas.TextHeight(texts[4])};
+    DrawGroupLineFigure(canvas, s, x, y, group->PhaseKind);
+    GroupLineValues v;
+    v.phaseKind = group->PhaseKind;
+    v.cableBrand = group->CableBrand;
+    v.crossSection = group->CrossSection;
+    ReadGroupLineValues(*group, services, v);
+    const GroupLineTexts texts = TextsOf(v);
+    DrawGroupLineTexts(canvas, s, x, y, texts);
+    return {LabelsRight(canvas, s, x, texts), LastTextTop(s, y) + canvas.TextHeight(texts[4])};
+}
+
+std::vector<std::shared_ptr<const platform::DeferredPart>> HoldSchemeRows() {
+    std::vector<std::shared_ptr<const platform::DeferredPart>> held;
+    for (const auto& [panel, kept] : RowsOfLastScheme())
+        if (auto part = kept.part.lock()) held.push_back(std::move(part));
+    return held;
 }
 
 void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns& columns,
                         TGrsed& root, TreeEditing& walkers, SheetGrid& sheets,
-                        EquipmentSelection& services) {
-    SchemePainter painter(canvas, step, root, walkers, sheets, services);
+                        EquipmentSelection& services, platform::TBitmap* later) {
+    SchemePainter painter(canvas, step, root, walkers, sheets, services, later);
     painter.Supply(columns.sectionPanels, int(SwitchboardsOf(root).size()));
     painter.Switchboards(columns.shift);
+    if (later != nullptr) RowsOfLastScheme() = std::move(painter.RowsPlaced());
 }

@@ -123,6 +123,16 @@ void TBitmap::SetByteLimit(std::int64_t bytes) {
     record_->SetByteLimit(bytes);
 }
 
+bool TBitmap::TakesPartLater(const PartSize& most) const {
+    return !keepsPixels_ && canvas_->Recorder() == nullptr && record_->PartFits(most);
+}
+
+bool TBitmap::AppendPart(std::shared_ptr<const DeferredPart> part) {
+    if (part == nullptr) return true;
+    if (!TakesPartLater(part->AtMost())) return false;
+    return record_->AppendPart(std::move(part));
+}
+
 std::int64_t TBitmap::RecordBytes() const {
     return record_->Bytes();
 }

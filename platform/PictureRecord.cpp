@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cassert>
+#include <limits>
 #include <new>
 
 #include "platform/CanvasEngine.h"
@@ -24,7 +26,45 @@ int TileOf(int coordinate) {
     return coordinate >> kTileShift;
 }
 
+// Keeps a deferred part's operations on its own record.
+class PartDevice : public TCanvasDevice {
+public:
+    explicit PartDevice(PictureRecord& record) : record_(record) {}
+    void Execute(const CanvasOp& op, const CopySource& source) override {
+        record_.Append(op, source);
+    }
+    void ExecuteView(const OpView& view) override { record_.Append(view); }
+    int PixelsPerInchY() const override { return 96; }
+
+private:
+    PictureRecord& record_;
+};
+
 }  // namespace
+
+DeferredPart::DeferredPart(const QRect& bounds, std::size_t count, const PartSize& most,
+                           const Start& start, std::function<void(TCanvas&)> draw)
+    : bounds_(bounds), count_(count), most_(most), start_(start), draw_(std::move(draw)) {}
+
+DeferredPart::~DeferredPart() = default;
+
+const PictureRecord& DeferredPart::Record() const {
+    if (record_) return *record_;
+    auto record = std::make_unique<PictureRecord>();
+    // What the part takes was counted against its picture's limit when it was placed.
+    record->SetByteLimit(std::numeric_limits<std::int64_t>::max());
+    {
+        TCanvas canvas(std::make_unique<PartDevice>(*record));
+        canvas.Pen = start_.pen;
+        canvas.Brush = start_.brush;
+        canvas.Font = start_.font;
+        canvas.SetPenPos(start_.penPos);
+        draw_(canvas);
+    }
+    assert(record->Count() == count_);
+    record_ = std::move(record);
+    return *record_;
+}
 
 std::uint32_t PictureRecord::StyleOf(const OpView& op) {
     // Drawings use few styles, one after the other: the last ones are looked at first.
@@ -40,10 +80,52 @@ std::uint32_t PictureRecord::StyleOf(const OpView& op) {
 }
 
 std::int64_t PictureRecord::Bytes() const {
+    std::int64_t parts = 0;
+    for (const Placed& placed : parts_)
+        if (placed.part->Recorded()) parts += placed.part->Record().Bytes();
     return std::int64_t(ops_.capacity() * sizeof(Packed) + styles_.capacity() * sizeof(Style) +
                         points_.capacity() * sizeof(TPoint) + texts_.capacity() +
-                        copies_.capacity() * sizeof(Copy)) +
+                        copies_.capacity() * sizeof(Copy) + parts_.capacity() * sizeof(Placed)) +
+           indexBytes_ + parts;
+}
+
+std::int64_t PictureRecord::OwnUsedBytes() const {
+    return std::int64_t(ops_.size() * sizeof(Packed) + pointCount_ * sizeof(TPoint) + textBytes_ +
+                        copies_.size() * sizeof(Copy)) +
            indexBytes_;
+}
+
+std::int64_t PictureRecord::MostBytes(const PartSize& most) {
+    return std::int64_t(most.operations * sizeof(Packed) + most.points * sizeof(TPoint) +
+                        most.textBytes);
+}
+
+std::int64_t PictureRecord::BytesOfPart(const DeferredPart& part) {
+    // A part's operations count as they would had they been appended to the picture; no index
+    // is kept of them while the picture is drawn.
+    if (!part.Recorded()) return MostBytes(part.AtMost());
+    const PictureRecord& r = part.Record();
+    return std::int64_t(r.ops_.size() * sizeof(Packed) + r.pointCount_ * sizeof(TPoint) +
+                        r.textBytes_ + r.copies_.size() * sizeof(Copy));
+}
+
+std::int64_t PictureRecord::PartBytes() const {
+    std::int64_t bytes = 0;
+    for (const Placed& placed : parts_) bytes += BytesOfPart(*placed.part);
+    return bytes;
+}
+
+bool PictureRecord::PartFits(const PartSize& most) const {
+    return OwnUsedBytes() + partBytes_ + MostBytes(most) <= byteLimit_;
+}
+
+bool PictureRecord::AppendPart(std::shared_ptr<const DeferredPart> part) {
+    if (part == nullptr) return true;
+    if (!PartFits(part->AtMost())) return false;
+    parts_.push_back(Placed{ops_.size(), Count(), part});
+    partOps_ += part->Count();
+    partBytes_ += BytesOfPart(*part);
+    return true;
 }
 
 void PictureRecord::Append(const CanvasOp& op, const CopySource& source) {
@@ -56,11 +138,15 @@ void PictureRecord::Append(const OpView& op) {
     if (op.kind == CanvasOpKind::Polyline) adds += std::int64_t(op.points.size() * sizeof(TPoint));
     if (op.kind == CanvasOpKind::TextOut) adds += std::int64_t(op.text.size());
     if (op.kind == CanvasOpKind::CopyRect) adds += std::int64_t(sizeof(Copy));
-    const std::int64_t used =
-        std::int64_t(ops_.size() * sizeof(Packed) + pointCount_ * sizeof(TPoint) + textBytes_ +
-                     copies_.size() * sizeof(Copy)) +
-        indexBytes_;
+    const std::int64_t used = OwnUsedBytes();
     if (used + adds > byteLimit_) throw std::bad_alloc();
+    if (used + partBytes_ + adds > byteLimit_) {
+        // The parts placed count as much as they may take: near the limit they are recorded,
+        // so that the limit is met exactly where drawing everything at once would meet it.
+        for (const Placed& placed : parts_) placed.part->Record();
+        partBytes_ = PartBytes();
+        if (used + partBytes_ + adds > byteLimit_) throw std::bad_alloc();
+    }
 
     // Filled in place; it counts as appended only at the end, once all it refers to is kept.
     Packed& packed = ops_.Next();
@@ -202,7 +288,7 @@ void PictureRecord::ExtendIndex() const {
 }
 
 template <typename PaintOp>
-void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& paint) const {
+void PictureRecord::ForEachOwnIn(const QRect& area, std::size_t count, PaintOp&& paint) const {
     count = std::min(count, ops_.size());
     if (area.isEmpty() || count == 0) return;
     ExtendIndex();
@@ -215,7 +301,7 @@ void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& pa
     auto paintTouching = [&](std::uint32_t i) {
         TPoint ends[2];
         const OpView view = ViewAt(i, ends);
-        if (PaintedBounds(view).intersects(area)) paint(view);
+        if (PaintedBounds(view).intersects(area)) paint(i, view);
     };
     if (areaTiles > std::int64_t(tiles_.size())) {
         // An area larger than what is drawn: every operation is looked at.
@@ -240,6 +326,46 @@ void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& pa
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     for (std::uint32_t i : found) paintTouching(i);
+}
+
+template <typename PaintOp>
+void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& paint) const {
+    if (parts_.empty()) {
+        ForEachOwnIn(area, count, [&](std::uint32_t, const OpView& view) { paint(view); });
+        return;
+    }
+    count = std::min(count, Count());
+    if (area.isEmpty() || count == 0) return;
+    // Every part is painted after the own operations before it and before those after it; of
+    // the first `count` operations, a part cut by the count paints its first ones.
+    std::size_t next = 0;
+    const auto paintPartsBefore = [&](std::size_t own) {
+        for (; next < parts_.size() && parts_[next].at <= own; ++next) {
+            const Placed& placed = parts_[next];
+            if (placed.first >= count || !placed.part->Bounds().intersects(area)) continue;
+            placed.part->Record().ForEachIn(area, count - placed.first, paint);
+        }
+    };
+    // Own operation i is numbered i and the operations of the parts placed up to it among all:
+    // those below the count are the first `own` ones.
+    std::size_t own = ops_.size();
+    std::size_t partOps = 0;
+    std::size_t ownStart = 0;
+    for (std::size_t p = 0; p <= parts_.size(); ++p) {
+        const std::size_t end = p < parts_.size() ? parts_[p].at : ops_.size();
+        if (end > ownStart && end - 1 + partOps >= count) {
+            own = count > partOps ? std::max(ownStart, std::min(end, count - partOps)) : ownStart;
+            break;
+        }
+        if (p == parts_.size()) break;
+        partOps += parts_[p].part->Count();
+        ownStart = end;
+    }
+    ForEachOwnIn(area, own, [&](std::uint32_t i, const OpView& view) {
+        paintPartsBefore(i);
+        paint(view);
+    });
+    paintPartsBefore(ops_.size());
 }
 
 void PictureRecord::Paint(RasterTarget& target, std::size_t count) const {
