@@ -49,12 +49,28 @@ int DirectCount(const Panels& panels) {
     return int(std::count_if(panels.begin(), panels.end(), [](TSitid* p) { return IsDirect(*p); }));
 }
 
-// The number of scheme records of a panel that its counted walk reaches.
-std::int64_t SchemeRecordCount(const TSitid& panel) {
-    std::int64_t count = 0;
-    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
-                           [&](const TCxemaGrupd&) { ++count; });
-    return count;
+// The number of scheme records of each panel that its counted walk reaches. The records of a
+// large project lie far apart in memory: the chains are walked several at a time, so that the
+// records of one step of them are waited for together.
+std::vector<std::int64_t> SchemeRecordCounts(const std::vector<const TSitid*>& panels) {
+    constexpr std::size_t kTogether = 16;
+    std::vector<std::int64_t> counts(panels.size(), 0);
+    for (std::size_t first = 0; first < panels.size(); first += kTogether) {
+        const std::size_t n = std::min(kTogether, panels.size() - first);
+        const TCxemaGrupd* at[kTogether];
+        for (std::size_t i = 0; i < n; ++i) at[i] = panels[first + i]->SchemeGroups.First;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (at[i] == nullptr || counts[first + i] >= panels[first + i]->SchemeGroupCount)
+                    continue;
+                ++counts[first + i];
+                at[i] = at[i]->SchemeGroups.Next;
+                moved = true;
+            }
+        }
+    }
+    return counts;
 }
 
 // The next member of a cascade below the panel numbered `feeder`: the first panel, from the last
@@ -238,6 +254,8 @@ struct LabelBounds {
     std::array<int, 6> emptyWidth{};
     int numberCharacter = 0;
     int plainCharacter = 0;
+    // The most bytes a line's labels take but for its name, cable brand and breaker type.
+    std::size_t labelBytes = 0;
 };
 
 const LabelBounds& LabelBoundsFor(const platform::TCanvas& canvas) {
@@ -250,7 +268,10 @@ const LabelBounds& LabelBoundsFor(const platform::TCanvas& canvas) {
     GroupLineValues empty;
     empty.phaseKind = 4;
     b.empty = TextsOf(empty);
-    for (std::size_t k = 0; k < b.empty.size(); ++k) b.emptyWidth[k] = canvas.TextWidth(b.empty[k]);
+    for (std::size_t k = 0; k < b.empty.size(); ++k) {
+        b.emptyWidth[k] = canvas.TextWidth(b.empty[k]);
+        b.labelBytes += b.empty[k].size() + kNumbersIn[k] * kNumberCharacters;
+    }
     for (char c : std::string_view("0123456789,.-+EINAF"))
         b.numberCharacter = std::max(b.numberCharacter, canvas.TextWidth(std::string(1, c)));
     // Painted, a text of one character more reaches that much farther.
@@ -270,28 +291,27 @@ const LabelBounds& LabelBoundsFor(const platform::TCanvas& canvas) {
     return known->back();
 }
 
-// The widest the labels beside a line (the breaker's aside) can be; -1 when a name or brand is
-// no plain text and only measuring tells.
-int LabelsWidthAtMost(const LabelBounds& b, const GroupLineValues& v) {
+// The widest the labels beside a line (the breaker's aside) can be, with the width of its cable
+// brand; -1 when its name or brand is no plain text and only measuring tells. A number is at most
+// kNumberCharacters of the widest, in place of the 0 of the empty label, and the conductor count
+// one digit in place of another.
+int LabelsWidthAtMost(const LabelBounds& b, const GroupLineValues& v, int brandWidth) {
     std::size_t name = 0;
     std::size_t brand = 0;
     if (!PlainText(v.name, name) || !PlainText(v.cableBrand, brand)) return -1;
-    const int number = int(kNumberCharacters + 1) * b.numberCharacter;
+    const int number = int(kNumberCharacters) * b.numberCharacter;
     int widest = b.emptyWidth[0] + int(name) * b.plainCharacter;
-    for (std::size_t k = 1; k < 5; ++k)
-        widest = std::max(widest, b.emptyWidth[k] + kNumbersIn[k] * number + b.numberCharacter);
-    return std::max(widest,
-                    b.emptyWidth[3] + int(brand) * b.plainCharacter + number + b.numberCharacter);
+    for (std::size_t k = 1; k < 5; ++k) widest = std::max(widest, b.emptyWidth[k] + number);
+    return std::max(widest, b.emptyWidth[3] + brandWidth + number + b.numberCharacter);
 }
 
 // What a group line's operations take at most, from the lengths of its strings.
+// `labelBytes`: the bytes of its labels but for the names (LabelBounds::labelBytes).
 void AddAtMost(platform::PartSize& most, int phaseKind, std::size_t nameBytes,
-               std::size_t brandBytes, std::size_t breakerTypeBytes, const GroupLineTexts& empty) {
+               std::size_t brandBytes, std::size_t breakerTypeBytes, std::size_t labelBytes) {
     most.operations += FigureOperations(phaseKind) + 6 + 1;
     most.points += 4;  // the breaker blade's mark
-    for (std::size_t k = 0; k < empty.size(); ++k)
-        most.textBytes += empty[k].size() + kNumbersIn[k] * kNumberCharacters;
-    most.textBytes += nameBytes + brandBytes + breakerTypeBytes;
+    most.textBytes += labelBytes + nameBytes + brandBytes + breakerTypeBytes;
 }
 
 // The box that every operation of the row paints in (PaintedBounds), with room to spare.
@@ -380,9 +400,10 @@ private:
     // The group lines of a panel from x0 along its bus at y, each with its junction dot; the
     // number drawn.
     int Groups(TGrsed& sw, TSitid& panel, int x0, int y);
-    // The same with the row placed on the picture to be drawn when it is first read; -1 when it
-    // is to be drawn now.
-    int GroupsLater(TGrsed& sw, TSitid& panel, int x0, int y);
+    // Places the row of group lines read for the panel on the picture, to be drawn when it is
+    // first read, and marks the sheets it reaches.
+    void PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow>& row,
+                  const platform::PartSize& most, const LabelBounds& bounds);
     void Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last, bool designCurrentOnly);
 
     platform::TCanvas& c_;
@@ -394,6 +415,11 @@ private:
     EquipmentSelection& services_;
     platform::TBitmap* const later_;
     KeptRows placed_;
+    // The cable brand of the lines measured last (most lines share a few), in that font, and its
+    // width.
+    std::string brand_;
+    platform::TFont brandFont_;
+    int brandWidth_ = 0;
 };
 
 void SchemePainter::Bus(int x1, int x2, int y, bool marking) {
@@ -589,7 +615,6 @@ void SchemePainter::CascadeTexts(const TSitid& p, int xp, int y, bool designCurr
 }
 
 int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
-    if (const int drawn = GroupsLater(sw, panel, x0, y); drawn >= 0) return drawn;
     // The lines' texts hang below the panel's bus, possibly onto the next row of sheets: those
     // sheets are printed too. The sheets of a row lie left to right and are marked from the
     // left, one row at most holds a height, and nothing else marks sheets between the lines: so
@@ -597,6 +622,34 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
     // same order. `reached` is that farthest point while its sheets are not marked yet.
     bool pending = false;
     platform::TPoint reached;
+    const auto reach = [&](platform::TPoint to) {
+        if (pending && to.Y != reached.Y) {
+            sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
+            pending = false;
+        }
+        reached = pending ? platform::TPoint{std::max(reached.X, to.X), to.Y} : to;
+        pending = true;
+    };
+    // With a picture that takes it, the row is laid out as it is drawn, its values read in the
+    // same order, and placed on the picture to be drawn when first read. The lines drawn are
+    // those under the cursors of the project's tree. A line that might take the picture past its
+    // byte limit is drawn at once, with those read before it, as drawing the row at once would
+    // draw them: so it fails where that would.
+    // Nothing is drawn while the lines are read: the room the row may take stays.
+    const std::int64_t room = later_ != nullptr ? later_->RoomForParts() : -1;
+    bool later = room >= 0 && ProjectRoot == &root_;
+    const LabelBounds* bounds = later ? &LabelBoundsFor(c_) : nullptr;
+    std::shared_ptr<GroupRow> row;
+    platform::PartSize most;
+    if (later) {
+        // Held apart from what keeps track of it (RowsOfLastScheme), which it outlives no longer.
+        row.reset(new GroupRow);
+        row->step = s_;
+        row->x0 = x0;
+        row->y = y;
+        row->start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
+        row->lines.reserve(std::size_t(std::max(panel.SchemeGroupCount, 0)));
+    }
     int i = 0;
     // Each line's loss and largest phase current search the panel's chains from their first
     // records: fetched together first, they are in the cache for every line.
@@ -608,55 +661,52 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
             root_.Switchboards.Cursor = &sw;
             sw.Panels.Cursor = &panel;
             panel.SchemeGroups.Cursor = &group;
-            const platform::TPoint reach = DrawPanelGroupLines(c_, s_, x0 + i * s_, y, services_);
-            if (pending && reach.Y != reached.Y) {
-                sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
-                pending = false;
+            if (later) {
+                // The next record is asked for while this one is read.
+                if (const TCxemaGrupd* next = group.SchemeGroups.Next) {
+                    __builtin_prefetch(&next->GroupName);
+                    __builtin_prefetch(&next->CableBrand);
+                    __builtin_prefetch(&next->SchemeGroups);
+                }
+                platform::PartSize with = most;
+                AddAtMost(with, group.PhaseKind, group.GroupName.size(), group.CableBrand.size(),
+                          group.BreakerType.size(), bounds->labelBytes);
+                if (platform::PictureRecord::BytesAtMost(with) <= room) {
+                    most = with;
+                    GroupLineValues& v = row->lines.emplace_back();
+                    v.phaseKind = group.PhaseKind;
+                    v.cableBrand = group.CableBrand;
+                    v.crossSection = group.CrossSection;
+                    ReadGroupLineValues(group, services_, v);
+                    ++i;
+                    return;
+                }
+                later = false;
+                for (std::size_t j = 0; j < row->lines.size(); ++j) {
+                    const int x = x0 + int(j) * s_;
+                    const GroupLineTexts texts = TextsOf(row->lines[j]);
+                    DrawGroupLineFigure(c_, s_, x, y, row->lines[j].phaseKind);
+                    DrawGroupLineTexts(c_, s_, x, y, texts);
+                    reach({LabelsRight(c_, s_, x, texts),
+                           LastTextTop(s_, y) + c_.TextHeight(texts[4])});
+                    Dot(x, y);
+                }
             }
-            reached = pending ? platform::TPoint{std::max(reached.X, reach.X), reach.Y} : reach;
-            pending = true;
+            reach(DrawPanelGroupLines(c_, s_, x0 + i * s_, y, services_));
             Dot(x0 + i * s_, y);
             ++i;
         });
+    if (later && i > 0) PlaceRow(panel, row, most, *bounds);
     if (pending) sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
     return i;
 }
 
-int SchemePainter::GroupsLater(TGrsed& sw, TSitid& panel, int x0, int y) {
-    // The row is laid out as Groups draws it, the services asked in the same order, and only its
-    // operations wait. The lines drawn are those under the cursors of the project's tree.
-    if (later_ == nullptr || ProjectRoot != &root_ || panel.SchemeGroupCount <= 0) return -1;
+void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow>& row,
+                             const platform::PartSize& most, const LabelBounds& bounds) {
     const int s = s_;
-    const LabelBounds& bounds = LabelBoundsFor(c_);
-    platform::PartSize most;
-    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
-                           [&](const TCxemaGrupd& group) {
-                               AddAtMost(most, group.PhaseKind, group.GroupName.size(),
-                                         group.CableBrand.size(), group.BreakerType.size(),
-                                         bounds.empty);
-                           });
-    if (most.operations == 0 || !later_->TakesPartLater(most)) return -1;
-
-    // Held apart from what keeps track of it (RowsOfLastScheme), which it outlives no longer.
-    const std::shared_ptr<GroupRow> row(new GroupRow);
-    row->step = s;
-    row->x0 = x0;
-    row->y = y;
-    row->start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
-    selection::FetchPanelLines(panel);
-    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
-                           [&](TCxemaGrupd& group) {
-                               root_.Switchboards.Cursor = &sw;
-                               sw.Panels.Cursor = &panel;
-                               panel.SchemeGroups.Cursor = &group;
-                               GroupLineValues& v = row->lines.emplace_back();
-                               v.phaseKind = group.PhaseKind;
-                               v.cableBrand = group.CableBrand;
-                               v.crossSection = group.CrossSection;
-                               ReadGroupLineValues(group, services_, v);
-                           });
     const int n = int(row->lines.size());
-
+    const int x0 = row->x0;
+    const int y = row->y;
     // The row drawn last, when it is the same, with what was recorded of it.
     std::shared_ptr<const platform::DeferredPart> part;
     std::shared_ptr<const GroupRow> kept;
@@ -682,7 +732,7 @@ int SchemePainter::GroupsLater(TGrsed& sw, TSitid& panel, int x0, int y) {
         c_.Brush.SetColor(platform::clWhite);
         c_.SetPenPos({x0 + (n - 1) * s + s / 20 + c_.TextWidth(last[5]), y + s / 20});
     } else {
-        // What it takes at most was found to fit before its values were read: not reached.
+        // What it takes at most was found to fit as its values were read: not reached.
         DrawGroupRow(c_, *row);
     }
 
@@ -692,12 +742,17 @@ int SchemePainter::GroupsLater(TGrsed& sw, TSitid& panel, int x0, int y) {
     int right = INT_MIN;
     for (int i = n - 1; i >= 0; --i) {
         const int x = x0 + i * s;
-        const int widest = LabelsWidthAtMost(bounds, row->lines[i]);
+        const GroupLineValues& v = row->lines[i];
+        if (v.cableBrand != brand_ || !(c_.Font == brandFont_)) {
+            brand_ = v.cableBrand;
+            brandFont_ = c_.Font;
+            brandWidth_ = c_.TextWidth(brand_);
+        }
+        const int widest = LabelsWidthAtMost(bounds, v, brandWidth_);
         if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
-        right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? last : TextsOf(row->lines[i])));
+        right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? last : TextsOf(v)));
     }
     sheets_.MarkSheetsLeftOf(right, LastTextTop(s, y) + c_.TextHeight(last[4]) - 1);
-    return n;
 }
 
 void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
@@ -862,15 +917,23 @@ int GeneralSchemeWidthOf(TGrsed& root, TreeEditing& walkers, int step, int left)
         width = n * s + left + panelColumns + shifts;
     }
     // The right end of every panel's row of groups.
+    std::vector<Panels> panelsOf(n);
+    std::vector<const TSitid*> all;
     for (int k = n - 1; k >= 0; --k) {
-        const Panels panels = PanelsOf(*switchboards[k]);
+        panelsOf[k] = PanelsOf(*switchboards[k]);
+        all.insert(all.end(), panelsOf[k].rbegin(), panelsOf[k].rend());
+    }
+    const std::vector<std::int64_t> records = SchemeRecordCounts(all);
+    std::size_t next = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        const Panels& panels = panelsOf[k];
         std::int64_t before = DirectCount(panels);
         for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
             const TSitid& p = **it;
             if (IsDirect(p)) --before;
             const bool inCascade = p.FedFromSwitchboard || p.FedFromPanel;
             const std::int64_t right =
-                k * s + left + before * s + shifts + SchemeRecordCount(p) * s + (inCascade ? s : 0);
+                k * s + left + before * s + shifts + records[next++] * s + (inCascade ? s : 0);
             width = std::max(width, right);
         }
         shifts -= shift[k];

@@ -123,13 +123,14 @@ void TBitmap::SetByteLimit(std::int64_t bytes) {
     record_->SetByteLimit(bytes);
 }
 
-bool TBitmap::TakesPartLater(const PartSize& most) const {
-    return !keepsPixels_ && canvas_->Recorder() == nullptr && record_->PartFits(most);
+std::int64_t TBitmap::RoomForParts() const {
+    if (keepsPixels_ || canvas_->Recorder() != nullptr) return -1;
+    return record_->RoomForParts();
 }
 
 bool TBitmap::AppendPart(std::shared_ptr<const DeferredPart> part) {
     if (part == nullptr) return true;
-    if (!TakesPartLater(part->AtMost())) return false;
+    if (RoomForParts() < 0) return false;
     return record_->AppendPart(std::move(part));
 }
 

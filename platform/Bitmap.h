@@ -54,13 +54,13 @@ public:
     std::int64_t RecordBytes() const;
     std::size_t OperationCount() const;
 
-    // Whether a part of the picture taking at most that much can be drawn later (DeferredPart):
-    // not while the bitmap keeps pixels or its canvas records what it draws, nor when the part
-    // might take the record past its byte limit.
-    bool TakesPartLater(const PartSize& most) const;
-    // Places the part after what is drawn so far; false, and nothing placed, where
-    // TakesPartLater would say no. The canvas's pen, brush, font and position stay: whoever
-    // places a part sets them as drawing it would have left them.
+    // Bytes that parts of the picture drawn later (DeferredPart) may take from now on, at most
+    // all together (PictureRecord::BytesAtMost); -1 while the bitmap keeps pixels or its canvas
+    // records what it draws: then it takes none.
+    std::int64_t RoomForParts() const;
+    // Places the part after what is drawn so far; false, and nothing placed, when it takes none
+    // or the part might take more than there is room for. The canvas's pen, brush, font and
+    // position stay: whoever places a part sets them as drawing it would have left them.
     bool AppendPart(std::shared_ptr<const DeferredPart> part);
 
     // Takes a copy of the other bitmap's picture as it is now, its size and pixel format (not its

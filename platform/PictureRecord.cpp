@@ -95,7 +95,7 @@ std::int64_t PictureRecord::OwnUsedBytes() const {
            indexBytes_;
 }
 
-std::int64_t PictureRecord::MostBytes(const PartSize& most) {
+std::int64_t PictureRecord::BytesAtMost(const PartSize& most) {
     return std::int64_t(most.operations * sizeof(Packed) + most.points * sizeof(TPoint) +
                         most.textBytes);
 }
@@ -103,7 +103,7 @@ std::int64_t PictureRecord::MostBytes(const PartSize& most) {
 std::int64_t PictureRecord::BytesOfPart(const DeferredPart& part) {
     // A part's operations count as they would had they been appended to the picture; no index
     // is kept of them while the picture is drawn.
-    if (!part.Recorded()) return MostBytes(part.AtMost());
+    if (!part.Recorded()) return BytesAtMost(part.AtMost());
     const PictureRecord& r = part.Record();
     return std::int64_t(r.ops_.size() * sizeof(Packed) + r.pointCount_ * sizeof(TPoint) +
                         r.textBytes_ + r.copies_.size() * sizeof(Copy));
@@ -115,13 +115,13 @@ std::int64_t PictureRecord::PartBytes() const {
     return bytes;
 }
 
-bool PictureRecord::PartFits(const PartSize& most) const {
-    return OwnUsedBytes() + partBytes_ + MostBytes(most) <= byteLimit_;
+std::int64_t PictureRecord::RoomForParts() const {
+    return byteLimit_ - OwnUsedBytes() - partBytes_;
 }
 
 bool PictureRecord::AppendPart(std::shared_ptr<const DeferredPart> part) {
     if (part == nullptr) return true;
-    if (!PartFits(part->AtMost())) return false;
+    if (BytesAtMost(part->AtMost()) > RoomForParts()) return false;
     parts_.push_back(Placed{ops_.size(), Count(), part});
     partOps_ += part->Count();
     partBytes_ += BytesOfPart(*part);

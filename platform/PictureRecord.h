@@ -86,8 +86,10 @@ public:
     // Places a part after the operations appended so far. False, and nothing placed, when what
     // the part takes at most might take the record past its limit: it is to be drawn at once.
     bool AppendPart(std::shared_ptr<const DeferredPart> part);
-    // Whether a part taking at most that much could be placed now.
-    bool PartFits(const PartSize& most) const;
+    // Bytes that parts placed from now on may take at most, all together.
+    std::int64_t RoomForParts() const;
+    // What a part taking at most that much counts against the limit.
+    static std::int64_t BytesAtMost(const PartSize& most);
     // The operations appended, those of the parts placed among them included.
     std::size_t Count() const { return ops_.size() + partOps_; }
     // Memory the record holds, index included.
@@ -226,7 +228,6 @@ private:
     // count: those recorded exactly, the others at most.
     std::int64_t OwnUsedBytes() const;
     std::int64_t PartBytes() const;
-    static std::int64_t MostBytes(const PartSize& most);
     static std::int64_t BytesOfPart(const DeferredPart& part);
     // The operation as the engine reads it; `ends` holds the points it has no storage for.
     OpView ViewAt(std::size_t index, TPoint (&ends)[2]) const;

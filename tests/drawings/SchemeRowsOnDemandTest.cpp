@@ -243,20 +243,49 @@ TEST_F(RowsOnDemand, DrawnAgainShowsTheLinesAsTheyAreNow) {
     ++shortened->SchemeGroupCount;
 }
 
+// The losses that reading each line for the scheme stores on the phase records, in tree order;
+// with `clear`, set to -1 first, a loss no reading stores.
+static std::vector<double> StoredLosses(bool clear = false) {
+    std::vector<double> losses;
+    const auto take = [&](double& loss, double& consumer) {
+        if (clear) loss = consumer = -1;
+        losses.insert(losses.end(), {loss, consumer});
+    };
+    for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
+        for (TSitid* panel : chains::PanelsOf(*sw))
+            for (int x = 0; x < 3; ++x) {
+                for (TFasaGrup1d* r = panel->SinglePhaseByPhase[x].First; r;
+                     r = r->SinglePhaseByPhase[x].Next)
+                    take(r->VoltageLoss1, r->ConsumerVoltageLoss1);
+                for (TFasaGrup2d* r = panel->TwoPhaseByPhase[x].First; r;
+                     r = r->TwoPhaseByPhase[x].Next)
+                    take(r->VoltageLoss2, r->ConsumerVoltageLoss2);
+                for (TFasaGrup3d* r = panel->ThreePhaseByPhase[x].First; r;
+                     r = r->ThreePhaseByPhase[x].Next)
+                    take(r->VoltageLoss3, r->ConsumerVoltageLoss3);
+            }
+    return losses;
+}
+
 // Near the memory budget the scheme drawn on demand fails or fits exactly where the whole
-// recording does: the same messages, scale, picture and sheets, for budgets around the least the
-// whole scheme at 100 % needs.
+// recording does: the same messages, scale, picture and sheets, and the same lines read (the
+// losses their reading stores), for budgets around the least the whole scheme at 100 % needs.
+// Each time on the project as generated, its lines' losses cleared: only reading them stores
+// them.
 TEST_F(RowsOnDemand, MeetsTheMemoryBudgetWhereTheWholeRecordingDoes) {
-    BuildGeneratedProject(2, 4, 5);
     struct Outcome {
         std::vector<std::string> messages;
         int kind = 0;
         int step = 0;
         std::size_t operations = 0;
         Sheets sheets;
+        std::vector<double> losses;
     };
     const auto outcome = [&](std::int64_t budget, bool onDemand) {
         Outcome o;
+        Form1->DropProject();
+        BuildGeneratedProject(2, 4, 5);
+        StoredLosses(true);
         DrawingMemoryBudget = budget;
         OutOfMemoryFallbacks = 0;
         responder_.AnswerFreely(
@@ -274,6 +303,7 @@ TEST_F(RowsOnDemand, MeetsTheMemoryBudgetWhereTheWholeRecordingDoes) {
         o.step = DrawingStep;
         o.operations = Form2->Image1->Picture().OperationCount();
         o.sheets = SheetsOf(*Form1);
+        o.losses = StoredLosses();
         return o;
     };
     // The least budget the whole scheme fits in at 100 %.
@@ -285,8 +315,8 @@ TEST_F(RowsOnDemand, MeetsTheMemoryBudgetWhereTheWholeRecordingDoes) {
         (outcome(middle, false).messages.empty() ? high : low) = middle;
     }
     const std::int64_t least = high;
-    for (const std::int64_t budget :
-         {std::int64_t(0), least / 3, least / 2, least - 200, least - 1, least, least + 1}) {
+    for (const std::int64_t budget : {std::int64_t(0), least / 3, least / 2, least * 3 / 4,
+                                      least - 200, least - 1, least, least + 1}) {
         SCOPED_TRACE("budget " + std::to_string(budget) + " of " + std::to_string(least));
         const Outcome whole = outcome(budget, false);
         const Outcome onDemand = outcome(budget, true);
@@ -295,5 +325,6 @@ TEST_F(RowsOnDemand, MeetsTheMemoryBudgetWhereTheWholeRecordingDoes) {
         EXPECT_EQ(onDemand.step, whole.step);
         EXPECT_EQ(onDemand.operations, whole.operations);
         EXPECT_EQ(onDemand.sheets, whole.sheets);
+        EXPECT_EQ(onDemand.losses, whole.losses);
     }
 }
