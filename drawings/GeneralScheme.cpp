@@ -244,15 +244,16 @@ bool PlainText(std::string_view utf8, std::size_t& characters) {
 constexpr std::size_t kNumberCharacters = 24;
 
 // What bounds a group line's labels in one font: the labels written with empty names and
-// numbers 0, their widths, the widest character a number is written with and what no character
-// is wider than (the pictures' painting bounds every text so: PaintedBounds). A plain text is as
-// wide as its characters together (PlainText), so a label is at most its empty form, a number's
-// characters at the widest and its name's at the bound.
+// numbers 0, their widths, the widest digit or sign of a number, the widest a number can be and
+// what no character is wider than (the pictures' painting bounds every text so: PaintedBounds).
+// A plain text is as wide as its characters together (PlainText), so a label is at most its
+// empty form with its number at the widest and its name's characters at the bound.
 struct LabelBounds {
     platform::TFont font;
     GroupLineTexts empty;
     std::array<int, 6> emptyWidth{};
     int numberCharacter = 0;
+    int numberWidth = 0;
     int plainCharacter = 0;
     // The most bytes a line's labels take but for its name, cable brand and breaker type.
     std::size_t labelBytes = 0;
@@ -272,8 +273,10 @@ const LabelBounds& LabelBoundsFor(const platform::TCanvas& canvas) {
         b.emptyWidth[k] = canvas.TextWidth(b.empty[k]);
         b.labelBytes += b.empty[k].size() + kNumbersIn[k] * kNumberCharacters;
     }
-    for (char c : std::string_view("0123456789,.-+EINAF"))
+    for (char c : std::string_view("0123456789,.-E"))
         b.numberCharacter = std::max(b.numberCharacter, canvas.TextWidth(std::string(1, c)));
+    b.numberWidth = std::max({int(kNumberCharacters) * b.numberCharacter, canvas.TextWidth("NAN"),
+                              canvas.TextWidth("-INF")});
     // Painted, a text of one character more reaches that much farther.
     auto reach = [&](const std::string& text) {
         const platform::TPoint at[] = {{0, 0}};
@@ -292,17 +295,15 @@ const LabelBounds& LabelBoundsFor(const platform::TCanvas& canvas) {
 }
 
 // The widest the labels beside a line (the breaker's aside) can be, with the width of its cable
-// brand; -1 when its name or brand is no plain text and only measuring tells. A number is at most
-// kNumberCharacters of the widest, in place of the 0 of the empty label, and the conductor count
-// one digit in place of another.
+// brand; -1 when its name or brand is no plain text and only measuring tells. A number stands in
+// place of the 0 of the empty label, and the conductor count one digit in place of another.
 int LabelsWidthAtMost(const LabelBounds& b, const GroupLineValues& v, int brandWidth) {
     std::size_t name = 0;
     std::size_t brand = 0;
     if (!PlainText(v.name, name) || !PlainText(v.cableBrand, brand)) return -1;
-    const int number = int(kNumberCharacters) * b.numberCharacter;
     int widest = b.emptyWidth[0] + int(name) * b.plainCharacter;
-    for (std::size_t k = 1; k < 5; ++k) widest = std::max(widest, b.emptyWidth[k] + number);
-    return std::max(widest, b.emptyWidth[3] + brandWidth + number + b.numberCharacter);
+    for (std::size_t k = 1; k < 5; ++k) widest = std::max(widest, b.emptyWidth[k] + b.numberWidth);
+    return std::max(widest, b.emptyWidth[3] + brandWidth + b.numberWidth + b.numberCharacter);
 }
 
 // What a group line's operations take at most, from the lengths of its strings.
@@ -415,6 +416,8 @@ private:
     EquipmentSelection& services_;
     platform::TBitmap* const later_;
     KeptRows placed_;
+    // The bounds of the labels in the canvas's font, as found last.
+    const LabelBounds* bounds_ = nullptr;
     // The cable brand of the lines measured last (most lines share a few), in that font, and its
     // width.
     std::string brand_;
@@ -638,7 +641,8 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
     // Nothing is drawn while the lines are read: the room the row may take stays.
     const std::int64_t room = later_ != nullptr ? later_->RoomForParts() : -1;
     bool later = room >= 0 && ProjectRoot == &root_;
-    const LabelBounds* bounds = later ? &LabelBoundsFor(c_) : nullptr;
+    if (later && (bounds_ == nullptr || !(bounds_->font == c_.Font))) bounds_ = &LabelBoundsFor(c_);
+    const LabelBounds* bounds = later ? bounds_ : nullptr;
     std::shared_ptr<GroupRow> row;
     platform::PartSize most;
     if (later) {
