@@ -416,6 +416,9 @@ private:
     EquipmentSelection& services_;
     platform::TBitmap* const later_;
     KeptRows placed_;
+    // Where the rows placed by this drawing keep their operations once recorded.
+    const std::shared_ptr<platform::PictureRecord> store_ =
+        std::make_shared<platform::PictureRecord>();
     // The bounds of the labels in the canvas's font, as found last.
     const LabelBounds* bounds_ = nullptr;
     // The cable brand of the lines measured last (most lines share a few), in that font, and its
@@ -726,7 +729,8 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow
             RowBounds(*row, bounds.empty), count, most, row->start,
             [row = std::shared_ptr<const GroupRow>(row)](platform::TCanvas& canvas) {
                 DrawGroupRow(canvas, *row);
-            }));
+            },
+            store_));
     }
     const GroupLineTexts last = TextsOf(row->lines.back());
     if (later_->AppendPart(part)) {

@@ -43,27 +43,37 @@ private:
 }  // namespace
 
 DeferredPart::DeferredPart(const QRect& bounds, std::size_t count, const PartSize& most,
-                           const Start& start, std::function<void(TCanvas&)> draw)
-    : bounds_(bounds), count_(count), most_(most), start_(start), draw_(std::move(draw)) {}
+                           const Start& start, std::function<void(TCanvas&)> draw,
+                           std::shared_ptr<PictureRecord> store)
+    : bounds_(bounds),
+      count_(count),
+      most_(most),
+      start_(start),
+      draw_(std::move(draw)),
+      store_(std::move(store)) {}
 
 DeferredPart::~DeferredPart() = default;
 
-const PictureRecord& DeferredPart::Record() const {
-    if (record_) return *record_;
-    auto record = std::make_unique<PictureRecord>();
+void DeferredPart::Record() const {
+    if (recorded_) return;
+    PictureRecord& store = *store_;
     // What the part takes was counted against its picture's limit when it was placed.
-    record->SetByteLimit(std::numeric_limits<std::int64_t>::max());
+    store.SetByteLimit(std::numeric_limits<std::int64_t>::max());
+    const std::size_t first = store.Count();
+    // Nothing is indexed while the part is drawn: what its operations add is theirs.
+    const std::int64_t before = store.OwnUsedBytes();
     {
-        TCanvas canvas(std::make_unique<PartDevice>(*record));
+        TCanvas canvas(std::make_unique<PartDevice>(store));
         canvas.Pen = start_.pen;
         canvas.Brush = start_.brush;
         canvas.Font = start_.font;
         canvas.SetPenPos(start_.penPos);
         draw_(canvas);
     }
-    assert(record->Count() == count_);
-    record_ = std::move(record);
-    return *record_;
+    assert(store.Count() - first == count_);
+    first_ = first;
+    bytes_ = store.OwnUsedBytes() - before;
+    recorded_ = true;
 }
 
 std::uint32_t PictureRecord::StyleOf(const OpView& op) {
@@ -80,13 +90,20 @@ std::uint32_t PictureRecord::StyleOf(const OpView& op) {
 }
 
 std::int64_t PictureRecord::Bytes() const {
-    std::int64_t parts = 0;
-    for (const Placed& placed : parts_)
-        if (placed.part->Recorded()) parts += placed.part->Record().Bytes();
+    // The stores of the parts recorded, each once.
+    std::int64_t stores = 0;
+    std::vector<const PictureRecord*> counted;
+    for (const Placed& placed : parts_) {
+        if (!placed.part->Recorded()) continue;
+        const PictureRecord* store = &placed.part->Store();
+        if (std::find(counted.begin(), counted.end(), store) != counted.end()) continue;
+        counted.push_back(store);
+        stores += store->Bytes();
+    }
     return std::int64_t(ops_.capacity() * sizeof(Packed) + styles_.capacity() * sizeof(Style) +
                         points_.capacity() * sizeof(TPoint) + texts_.capacity() +
                         copies_.capacity() * sizeof(Copy) + parts_.capacity() * sizeof(Placed)) +
-           indexBytes_ + parts;
+           indexBytes_ + stores;
 }
 
 std::int64_t PictureRecord::OwnUsedBytes() const {
@@ -103,10 +120,7 @@ std::int64_t PictureRecord::BytesAtMost(const PartSize& most) {
 std::int64_t PictureRecord::BytesOfPart(const DeferredPart& part) {
     // A part's operations count as they would had they been appended to the picture; no index
     // is kept of them while the picture is drawn.
-    if (!part.Recorded()) return BytesAtMost(part.AtMost());
-    const PictureRecord& r = part.Record();
-    return std::int64_t(r.ops_.size() * sizeof(Packed) + r.pointCount_ * sizeof(TPoint) +
-                        r.textBytes_ + r.copies_.size() * sizeof(Copy));
+    return part.Recorded() ? part.RecordedBytes() : BytesAtMost(part.AtMost());
 }
 
 std::int64_t PictureRecord::PartBytes() const {
@@ -288,9 +302,10 @@ void PictureRecord::ExtendIndex() const {
 }
 
 template <typename PaintOp>
-void PictureRecord::ForEachOwnIn(const QRect& area, std::size_t count, PaintOp&& paint) const {
+void PictureRecord::ForEachOwnIn(const QRect& area, std::size_t first, std::size_t count,
+                                 PaintOp&& paint) const {
     count = std::min(count, ops_.size());
-    if (area.isEmpty() || count == 0) return;
+    if (area.isEmpty() || first >= count) return;
     ExtendIndex();
     const int c0 = TileOf(area.left());
     const int c1 = TileOf(area.right());
@@ -305,12 +320,12 @@ void PictureRecord::ForEachOwnIn(const QRect& area, std::size_t count, PaintOp&&
     };
     if (areaTiles > std::int64_t(tiles_.size())) {
         // An area larger than what is drawn: every operation is looked at.
-        for (std::uint32_t i = 0; i < count; ++i) paintTouching(i);
+        for (std::size_t i = first; i < count; ++i) paintTouching(std::uint32_t(i));
         return;
     }
     std::vector<std::uint32_t> found;
     auto take = [&](std::uint32_t i) {
-        if (i < count) found.push_back(i);
+        if (i >= first && i < count) found.push_back(i);
     };
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
@@ -331,7 +346,7 @@ void PictureRecord::ForEachOwnIn(const QRect& area, std::size_t count, PaintOp&&
 template <typename PaintOp>
 void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& paint) const {
     if (parts_.empty()) {
-        ForEachOwnIn(area, count, [&](std::uint32_t, const OpView& view) { paint(view); });
+        ForEachOwnIn(area, 0, count, [&](std::uint32_t, const OpView& view) { paint(view); });
         return;
     }
     count = std::min(count, Count());
@@ -343,7 +358,11 @@ void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& pa
         for (; next < parts_.size() && parts_[next].at <= own; ++next) {
             const Placed& placed = parts_[next];
             if (placed.first >= count || !placed.part->Bounds().intersects(area)) continue;
-            placed.part->Record().ForEachIn(area, count - placed.first, paint);
+            const DeferredPart& part = *placed.part;
+            part.Record();
+            const std::size_t shown = std::min(part.Count(), count - placed.first);
+            part.Store().ForEachOwnIn(area, part.First(), part.First() + shown,
+                                      [&](std::uint32_t, const OpView& view) { paint(view); });
         }
     };
     // Own operation i is numbered i and the operations of the parts placed up to it among all:
@@ -361,7 +380,7 @@ void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& pa
         partOps += parts_[p].part->Count();
         ownStart = end;
     }
-    ForEachOwnIn(area, own, [&](std::uint32_t i, const OpView& view) {
+    ForEachOwnIn(area, 0, own, [&](std::uint32_t i, const OpView& view) {
         paintPartsBefore(i);
         paint(view);
     });

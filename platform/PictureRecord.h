@@ -37,6 +37,8 @@ struct PartSize {
 // painted over it, a print, a copy made into pixels): until then its drawing is kept instead,
 // with the box its operations paint in, their count and what they take at most. A large picture
 // is mostly read a part at a time; recording all of it at once costs what all of it costs.
+// Recorded, its operations follow those of the parts recorded before it in a record the parts of
+// a picture share (its store): many small records would each keep room to grow.
 class DeferredPart {
 public:
     // The canvas's pen, brush, font and pen position when the part begins.
@@ -47,9 +49,10 @@ public:
         TPoint penPos;
     };
     // `draw` draws exactly `count` operations, all of them painting inside `bounds` (picture
-    // co-ordinates), on a canvas set to `start`; it reads nothing that may change.
+    // co-ordinates), on a canvas set to `start`; it reads nothing that may change. `store` keeps
+    // them once drawn (a record of no parts).
     DeferredPart(const QRect& bounds, std::size_t count, const PartSize& most, const Start& start,
-                 std::function<void(TCanvas&)> draw);
+                 std::function<void(TCanvas&)> draw, std::shared_ptr<PictureRecord> store);
     ~DeferredPart();
     DeferredPart(const DeferredPart&) = delete;
     DeferredPart& operator=(const DeferredPart&) = delete;
@@ -57,9 +60,14 @@ public:
     const QRect& Bounds() const { return bounds_; }
     std::size_t Count() const { return count_; }
     const PartSize& AtMost() const { return most_; }
-    bool Recorded() const { return record_ != nullptr; }
-    // The part's operations, drawn and kept on the first call.
-    const PictureRecord& Record() const;
+    bool Recorded() const { return recorded_; }
+    // Draws the part and keeps its operations, on the first call.
+    void Record() const;
+    // Once recorded: its operations are those of the store from the one numbered First(), and
+    // they count that many bytes against a limit, as they would in a record of their own.
+    const PictureRecord& Store() const { return *store_; }
+    std::size_t First() const { return first_; }
+    std::int64_t RecordedBytes() const { return bytes_; }
 
 private:
     QRect bounds_;
@@ -67,7 +75,10 @@ private:
     PartSize most_;
     Start start_;
     std::function<void(TCanvas&)> draw_;
-    mutable std::unique_ptr<PictureRecord> record_;
+    std::shared_ptr<PictureRecord> store_;
+    mutable bool recorded_ = false;
+    mutable std::size_t first_ = 0;
+    mutable std::int64_t bytes_ = 0;
 };
 
 class PictureRecord {
@@ -104,6 +115,8 @@ public:
     void Paint(QPainter& painter, const QRect& area, std::size_t count) const;
 
 private:
+    friend class DeferredPart;
+
     struct Packed {
         CanvasOpKind kind;
         std::uint32_t style;
@@ -234,9 +247,10 @@ private:
     // Calls `paint` with every operation touching `area`, below `count`, in order.
     template <typename Paint>
     void ForEachIn(const QRect& area, std::size_t count, Paint&& paint) const;
-    // The same over the record's own operations below `count`, with each one's index.
+    // The same over the record's own operations from `first` and below `count`, with each one's
+    // index.
     template <typename Paint>
-    void ForEachOwnIn(const QRect& area, std::size_t count, Paint&& paint) const;
+    void ForEachOwnIn(const QRect& area, std::size_t first, std::size_t count, Paint&& paint) const;
     void ExtendIndex() const;
 
     Blocks<Packed> ops_;
