@@ -360,6 +360,11 @@ KeptRows& RowsOfLastScheme() {
     static KeptRows* rows = new KeptRows;
     return *rows;
 }
+// Where the rows of the scheme drawn last keep their operations, while a picture holds it.
+std::weak_ptr<platform::PictureRecord>& LastStore() {
+    static auto* store = new std::weak_ptr<platform::PictureRecord>;
+    return *store;
+}
 
 class SchemePainter {
 public:
@@ -372,12 +377,15 @@ public:
           walkers_(walkers),
           sheets_(sheets),
           services_(services),
-          later_(later) {}
+          later_(later) {
+        if (later_ != nullptr) FindWornStores();
+    }
 
     void Supply(int sectionPanels, int switchboards);
     void Switchboards(int shift);
-    // The rows of group lines placed to be drawn later, by panel.
+    // The rows of group lines placed to be drawn later, by panel, and where they are recorded.
     KeptRows& RowsPlaced() { return placed_; }
+    const std::shared_ptr<platform::PictureRecord>& Store() const { return store_; }
 
 private:
     // The shared symbols.
@@ -401,6 +409,11 @@ private:
     // The group lines of a panel from x0 along its bus at y, each with its junction dot; the
     // number drawn.
     int Groups(TGrsed& sw, TSitid& panel, int x0, int y);
+    // The records of recorded rows of the scheme drawn last of which the rows still held use less
+    // than three quarters: the rest are rows no picture shows any more. No row kept there is
+    // taken over, so that such a record is given up instead of kept for the rest. The rows of
+    // this drawing are recorded where those of the last one were while that is not worn.
+    void FindWornStores();
     // Places the row of group lines read for the panel on the picture, to be drawn when it is
     // first read, and marks the sheets it reaches.
     void PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow>& row,
@@ -416,9 +429,10 @@ private:
     EquipmentSelection& services_;
     platform::TBitmap* const later_;
     KeptRows placed_;
-    // Where the rows placed by this drawing keep their operations once recorded.
-    const std::shared_ptr<platform::PictureRecord> store_ =
-        std::make_shared<platform::PictureRecord>();
+    std::vector<const platform::PictureRecord*> worn_;
+    // Where the rows placed by this drawing keep their operations once recorded: that of the last
+    // drawing while it is not worn.
+    std::shared_ptr<platform::PictureRecord> store_;
     // The bounds of the labels in the canvas's font, as found last.
     const LabelBounds* bounds_ = nullptr;
     // The cable brand of the lines measured last (most lines share a few), in that font, and its
@@ -427,6 +441,23 @@ private:
     platform::TFont brandFont_;
     int brandWidth_ = 0;
 };
+
+void SchemePainter::FindWornStores() {
+    std::vector<std::pair<const platform::PictureRecord*, std::size_t>> used;
+    for (const auto& [panel, kept] : RowsOfLastScheme()) {
+        const std::shared_ptr<const platform::DeferredPart> part = kept.part.lock();
+        if (part == nullptr || !part->Recorded()) continue;
+        auto it = std::find_if(used.begin(), used.end(),
+                               [&](const auto& u) { return u.first == &part->Store(); });
+        if (it == used.end()) it = used.insert(used.end(), {&part->Store(), 0});
+        it->second += part->Count();
+    }
+    for (const auto& [store, operations] : used)
+        if (operations * 4 < store->Count() * 3) worn_.push_back(store);
+    store_ = LastStore().lock();
+    if (store_ == nullptr || std::find(worn_.begin(), worn_.end(), store_.get()) != worn_.end())
+        store_ = std::make_shared<platform::PictureRecord>();
+}
 
 void SchemePainter::Bus(int x1, int x2, int y, bool marking) {
     c_.Brush.SetStyle(platform::bsClear);
@@ -720,6 +751,8 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow
     if (const auto it = RowsOfLastScheme().find(&panel); it != RowsOfLastScheme().end()) {
         kept = it->second.row.lock();
         if (kept != nullptr && *kept == *row) part = it->second.part.lock();
+        if (part != nullptr && std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end())
+            part.reset();
     }
     if (part == nullptr) {
         kept = row;
@@ -1021,5 +1054,8 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
     SchemePainter painter(canvas, step, root, walkers, sheets, services, later);
     painter.Supply(columns.sectionPanels, int(SwitchboardsOf(root).size()));
     painter.Switchboards(columns.shift);
-    if (later != nullptr) RowsOfLastScheme() = std::move(painter.RowsPlaced());
+    if (later != nullptr) {
+        RowsOfLastScheme() = std::move(painter.RowsPlaced());
+        LastStore() = painter.Store();
+    }
 }

@@ -328,3 +328,23 @@ TEST_F(RowsOnDemand, MeetsTheMemoryBudgetWhereTheWholeRecordingDoes) {
         EXPECT_EQ(onDemand.losses, whole.losses);
     }
 }
+
+// Drawn again and again after one line changed each time, every row recorded each time, the
+// picture keeps the rows it shows and no more than a third as much again of rows it showed
+// before, with the room its records keep to grow (at most the last block they took, which
+// doubles): not every row recorded since it was first drawn.
+TEST_F(RowsOnDemand, KeepsNoOldRowsItNoLongerShows) {
+    BuildGeneratedProject(1, 8, 6);
+    Draw(0, true);
+    ASSERT_FALSE(Form2->Image1->Picture().Image().isNull());
+    const std::int64_t whole = Form2->Image1->Picture().RecordBytes();
+    std::int64_t most = whole;
+    for (int change = 0; change < 24; ++change) {
+        const std::vector<TCxemaGrupd*> lines = LinesOf(GeneratedPanelNumber(1, 1 + change % 8));
+        lines[change % lines.size()]->Power += 0.5L;
+        Draw(0, true);
+        ASSERT_FALSE(Form2->Image1->Picture().Image().isNull());
+        most = std::max(most, Form2->Image1->Picture().RecordBytes());
+    }
+    EXPECT_LE(most, whole * 7 / 4) << "recorded whole: " << whole;
+}
