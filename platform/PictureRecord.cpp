@@ -17,6 +17,8 @@ namespace {
 // tried against every area painted.
 constexpr int kTileShift = 9;
 constexpr std::int64_t kWideTiles = 64;
+// Operations of a range that are looked at one by one rather than found through the index.
+constexpr std::size_t kFewOperations = 4096;
 
 std::uint64_t TileKey(int column, int row) {
     return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(column);
@@ -306,18 +308,24 @@ void PictureRecord::ForEachOwnIn(const QRect& area, std::size_t first, std::size
                                  PaintOp&& paint) const {
     count = std::min(count, ops_.size());
     if (area.isEmpty() || first >= count) return;
-    ExtendIndex();
-    const int c0 = TileOf(area.left());
-    const int c1 = TileOf(area.right());
-    const int r0 = TileOf(area.top());
-    const int r1 = TileOf(area.bottom());
-    const std::int64_t areaTiles = (std::int64_t(c1) - c0 + 1) * (std::int64_t(r1) - r0 + 1);
     // The boxes are found again for the operations looked at, far fewer than all of them.
     auto paintTouching = [&](std::uint32_t i) {
         TPoint ends[2];
         const OpView view = ViewAt(i, ends);
         if (PaintedBounds(view).intersects(area)) paint(i, view);
     };
+    // A few operations among many (a part's in the record the parts share) are looked at one by
+    // one: the tiles of the area list those of every part there.
+    if ((first > 0 || count < ops_.size()) && count - first <= kFewOperations) {
+        for (std::size_t i = first; i < count; ++i) paintTouching(std::uint32_t(i));
+        return;
+    }
+    ExtendIndex();
+    const int c0 = TileOf(area.left());
+    const int c1 = TileOf(area.right());
+    const int r0 = TileOf(area.top());
+    const int r1 = TileOf(area.bottom());
+    const std::int64_t areaTiles = (std::int64_t(c1) - c0 + 1) * (std::int64_t(r1) - r0 + 1);
     if (areaTiles > std::int64_t(tiles_.size())) {
         // An area larger than what is drawn: every operation is looked at.
         for (std::size_t i = first; i < count; ++i) paintTouching(std::uint32_t(i));
