@@ -1,8 +1,9 @@
-// The general scheme of the network drawn on the scheme window at 100 %, as opening a project or
-// choosing a scale draws it, and shown: each example project and generated projects of 3 x 10 x
-// 10, 10 x 30 x 30 and 40 x 30 x 30 (switchboards x panels x lines). The picture is kept as its
-// drawing operations; what is timed is the drawing and the painting of the window's first view.
-// A scroll step repaints one view of the scheme somewhere else.
+// The general scheme of the network drawn on the scheme window at 100 %, as a refresh, opening a
+// project or choosing a scale draws it, and shown: each example project and generated projects of
+// 3 x 10 x 10, 10 x 30 x 30 and 40 x 30 x 30 (switchboards x panels x lines), drawn again over
+// the picture shown, and drawn anew with none shown. The picture is kept as its drawing
+// operations; what is timed is the drawing and the painting of the window's first view. A scroll
+// step repaints one view of the scheme somewhere else.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -57,11 +58,17 @@ void PaintView(int left, int top) {
 
 // Draws the general scheme of the open project at 100 % and shows its first view, as often as
 // the benchmark asks; the picture's size, its operations and the memory it added as counters.
-void DrawScheme(benchmark::State& state) {
+// Drawn again over the picture shown, as a refresh draws it; `anew`, with no picture shown, as
+// opening a project draws it.
+void DrawScheme(benchmark::State& state, bool anew = false) {
     const double before = ResidentMegabytes();
     double added = 0;
     bool first = true;
     for (auto _ : state) {
+        if (anew) {
+            Form2->FreePicture();
+            Form1->PictureBitmap.reset();
+        }
         Form1->ComboBox1->setCurrentIndex(0);
         Form1->ShowNetworkScheme();
         PaintView(0, 0);
@@ -94,14 +101,29 @@ void BM_GeneralSchemeOfExample(benchmark::State& state) {
 }
 BENCHMARK(BM_GeneralSchemeOfExample)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
-void BM_GeneralSchemeOfGeneratedProject(benchmark::State& state) {
+// The generated project of switchboards x panels x lines of the benchmark's arguments, its scheme
+// drawn again over the picture shown or, `anew`, with none shown.
+void DrawGeneratedProject(benchmark::State& state, bool anew) {
     StartApplication();
     BuildGeneratedProject(int(state.range(0)), int(state.range(1)), int(state.range(2)));
-    DrawScheme(state);
+    DrawScheme(state, anew);
     Form1->DropProject();
+}
+
+void BM_GeneralSchemeOfGeneratedProject(benchmark::State& state) {
+    DrawGeneratedProject(state, false);
 }
 BENCHMARK(BM_GeneralSchemeOfGeneratedProject)
     ->Args({3, 10, 10})
+    ->Args({10, 30, 30})
+    ->Args({40, 30, 30})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_GeneralSchemeOfGeneratedProjectAnew(benchmark::State& state) {
+    DrawGeneratedProject(state, true);
+}
+BENCHMARK(BM_GeneralSchemeOfGeneratedProjectAnew)
+    ->Args({1, 30, 30})
     ->Args({10, 30, 30})
     ->Args({40, 30, 30})
     ->Unit(benchmark::kMillisecond);

@@ -16,6 +16,11 @@ inline constexpr int BusHalfThickness = 3;
 inline constexpr std::int64_t kDefaultDrawingMemoryBudget = std::int64_t(512) << 20;
 inline std::int64_t DrawingMemoryBudget = kDefaultDrawingMemoryBudget;
 
+// Whether the general scheme on the scheme window places its rows of group lines on the picture
+// to be drawn when they are first read (PaintGeneralScheme). Off, the whole scheme is recorded at
+// once: the reference that the picture drawn on demand is compared with.
+inline bool SchemeRowsOnDemand = true;
+
 // Failures to provide the general scheme's picture at the scale "50%" since start-up; never
 // reset. From the second one on, a failure at any scale falls back no more.
 inline int OutOfMemoryFallbacks = 0;

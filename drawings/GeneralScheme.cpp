@@ -1,9 +1,16 @@
 #include "drawings/GeneralScheme.h"
 
+#include <QRect>
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "drawings/DrawingState.h"
@@ -11,7 +18,10 @@
 #include "model/Chains.h"
 #include "model/Classd.h"
 #include "model/TreeEditing.h"
+#include "platform/Bitmap.h"
+#include "platform/CanvasEngine.h"
 #include "platform/Conversions.h"
+#include "platform/PictureRecord.h"
 #include "selection/EquipmentSelection.h"
 #include "selection/GroupSearch.h"
 #include "selection/SelectionSupport.h"
@@ -39,12 +49,28 @@ int DirectCount(const Panels& panels) {
     return int(std::count_if(panels.begin(), panels.end(), [](TSitid* p) { return IsDirect(*p); }));
 }
 
-// The number of scheme records of a panel that its counted walk reaches.
-std::int64_t SchemeRecordCount(const TSitid& panel) {
-    std::int64_t count = 0;
-    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
-                           [&](const TCxemaGrupd&) { ++count; });
-    return count;
+// The number of scheme records of each panel that its counted walk reaches. The records of a
+// large project lie far apart in memory: the chains are walked several at a time, so that the
+// records of one step of them are waited for together.
+std::vector<std::int64_t> SchemeRecordCounts(const std::vector<const TSitid*>& panels) {
+    constexpr std::size_t kTogether = 16;
+    std::vector<std::int64_t> counts(panels.size(), 0);
+    for (std::size_t first = 0; first < panels.size(); first += kTogether) {
+        const std::size_t n = std::min(kTogether, panels.size() - first);
+        const TCxemaGrupd* at[kTogether];
+        for (std::size_t i = 0; i < n; ++i) at[i] = panels[first + i]->SchemeGroups.First;
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (at[i] == nullptr || counts[first + i] >= panels[first + i]->SchemeGroupCount)
+                    continue;
+                ++counts[first + i];
+                at[i] = at[i]->SchemeGroups.Next;
+                moved = true;
+            }
+        }
+    }
+    return counts;
 }
 
 // The next member of a cascade below the panel numbered `feeder`: the first panel, from the last
@@ -75,24 +101,295 @@ std::string CableText(const std::string& brand, double section, double neutral) 
     return brand + " 3x" + Num(section) + "+1x" + Num(neutral);
 }
 
+// What a group line shows, read from its record and the services in the order the drawing reads
+// them: the conductor kind, cable brand and section first, then the largest phase current, the
+// power, the voltage at the consumer, the name and the breaker.
+struct GroupLineValues {
+    int phaseKind = 0;
+    std::string cableBrand;
+    double crossSection = 0;
+    double current = 0;
+    double power = 0;
+    double voltage = 0;
+    std::string name;
+    std::string breakerType;
+    double breakerRating = 0;
+    friend bool operator==(const GroupLineValues&, const GroupLineValues&) = default;
+};
+
+// The rest of a group line's values after its kind, brand and section; the services read the
+// record under the cursors.
+void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
+                         GroupLineValues& v) {
+    v.current = services.MaxGroupPhaseCurrent();
+    v.power = RoundTo(double(group.Power), -2);
+    const double loss = services.GroupVoltageLoss(group.GroupName, group.CrossSection);
+    v.voltage = RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
+    v.name = group.GroupName;
+    v.breakerType = group.BreakerType;
+    v.breakerRating = group.BreakerRating;
+}
+
+// The five labels of a group line beside it (name, power, largest phase current, cable, least
+// consumer voltage), then the breaker's above them.
+using GroupLineTexts = std::array<std::string, 6>;
+GroupLineTexts TextsOf(const GroupLineValues& v) {
+    return {"Гр- " + v.name,
+            "Pном- " + Num(v.power) + " кВт",
+            "Imax- " + Num(v.current) + " A",
+            picture::GroupCableText(v.cableBrand, v.phaseKind, v.crossSection),
+            "Umin - " + Num(v.voltage) + " в.",
+            BreakerText(v.breakerType, v.breakerRating)};
+}
+// The numbers each text writes (the conductor count aside).
+constexpr std::array<int, 6> kNumbersIn = {0, 1, 1, 1, 1, 1};
+
+// The line with its top at (x, y): breaker, line, load arrow and conductor strokes.
+void DrawGroupLineFigure(platform::TCanvas& canvas, int s, int x, int y, int phaseKind) {
+    Line(canvas, x, y, x, y + s / 10);
+    picture::BreakerBlade(canvas, s, x, y + s / 10, y + s / 5);
+    Line(canvas, x, y + s / 5, x, y + s - s / 8);
+    Line(canvas, x, y + s - s / 8, x - s / 40, y + s - s / 8 - s / 10);
+    Line(canvas, x, y + s - s / 8, x + s / 40, y + s - s / 8 - s / 10);
+    picture::GroupConductorMarks(canvas, s, x, y, phaseKind);
+}
+
+// The operations DrawGroupLineFigure draws.
+std::size_t FigureOperations(int phaseKind) {
+    return 6 + (phaseKind >= 2 && phaseKind <= 4 ? std::size_t(phaseKind) : 0);
+}
+
+int LastTextTop(int s, int y) {
+    return y + s - 7 * s / 20 + s / 10;
+}
+
+void DrawGroupLineTexts(platform::TCanvas& canvas, int s, int x, int y,
+                        const GroupLineTexts& texts) {
+    const int xt = x + s / 20;
+    canvas.TextOut(xt, y + s - 13 * s / 20, texts[0]);
+    canvas.TextOut(xt, y + s - 11 * s / 20, texts[1]);
+    canvas.TextOut(xt, y + s - 9 * s / 20, texts[2]);
+    canvas.TextOut(xt, y + s - 7 * s / 20, texts[3]);
+    canvas.TextOut(xt, LastTextTop(s, y), texts[4]);
+    canvas.TextOut(xt, y + s / 20, texts[5]);
+}
+
+// The right end of the labels beside the line at x (the breaker's aside), at least x.
+int LabelsRight(const platform::TCanvas& canvas, int s, int x, const GroupLineTexts& texts) {
+    int right = x;
+    for (std::size_t k = 0; k < 5; ++k)
+        right = std::max(right, x + s / 20 + canvas.TextWidth(texts[k]));
+    return right;
+}
+
+// A row of group lines along a panel's bus, as the layout found it: the step, where the first
+// line stands, the canvas's pen, brush, font and position before it, and each line's values.
+// Everything the row's drawing reads: two equal rows draw the same operations.
+struct GroupRow {
+    int step = 0;
+    int x0 = 0;
+    int y = 0;
+    platform::DeferredPart::Start start;
+    std::vector<GroupLineValues> lines;
+};
+
+bool operator==(const GroupRow& a, const GroupRow& b) {
+    return a.step == b.step && a.x0 == b.x0 && a.y == b.y && a.start.pen == b.start.pen &&
+           a.start.brush == b.start.brush && a.start.font == b.start.font &&
+           a.start.penPos == b.start.penPos && a.lines == b.lines;
+}
+
+void Dot(platform::TCanvas& canvas, int x, int y) {
+    picture::Dot(canvas, x - 2, y - 2, x + 2, y + 2);
+}
+
+// Each line of the row with its junction dot on the bus.
+void DrawGroupRow(platform::TCanvas& canvas, const GroupRow& row) {
+    const int s = row.step;
+    for (std::size_t i = 0; i < row.lines.size(); ++i) {
+        const int x = row.x0 + int(i) * s;
+        DrawGroupLineFigure(canvas, s, x, row.y, row.lines[i].phaseKind);
+        DrawGroupLineTexts(canvas, s, x, row.y, TextsOf(row.lines[i]));
+        Dot(canvas, x, row.y);
+    }
+}
+
+// A Latin, Cyrillic or sign text whose width on a canvas is its characters' advances together
+// (the canvas measures such texts so); its characters counted.
+bool PlainText(std::string_view utf8, std::size_t& characters) {
+    characters = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++characters) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        char32_t code = lead;
+        if (lead >= 0x80) {
+            if ((lead & 0xE0) == 0xC0 && i + 1 < utf8.size())
+                code =
+                    char32_t(lead & 0x1F) << 6 | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F);
+            else if ((lead & 0xF0) == 0xE0 && i + 2 < utf8.size())
+                code = char32_t(lead & 0x0F) << 12 |
+                       char32_t(static_cast<unsigned char>(utf8[i + 1]) & 0x3F) << 6 |
+                       (static_cast<unsigned char>(utf8[i + 2]) & 0x3F);
+            else
+                return false;
+        }
+        i += code < 0x80 ? 1 : code < 0x800 ? 2 : 3;
+        const bool plain =
+            (code >= 0x20 && code < 0x0530 && !(code >= 0x0300 && code < 0x0370)) || code == 0x2116;
+        if (!plain) return false;
+    }
+    return true;
+}
+
+// The longest text a number is written as (sign, fifteen digits, separator and exponent).
+constexpr std::size_t kNumberCharacters = 24;
+
+// What bounds a group line's labels in one font: the labels written with empty names and
+// numbers 0, their widths, the widest digit or sign of a number, the widest a number can be and
+// what no character is wider than (the pictures' painting bounds every text so: PaintedBounds).
+// A plain text is as wide as its characters together (PlainText), so a label is at most its
+// empty form with its number at the widest and its name's characters at the bound.
+struct LabelBounds {
+    platform::TFont font;
+    GroupLineTexts empty;
+    std::array<int, 6> emptyWidth{};
+    int numberCharacter = 0;
+    int numberWidth = 0;
+    int plainCharacter = 0;
+    // The most bytes a line's labels take but for its name, cable brand and breaker type.
+    std::size_t labelBytes = 0;
+};
+
+const LabelBounds& LabelBoundsFor(const platform::TCanvas& canvas) {
+    // Kept in place: the bounds handed out stay where they are as fonts are added.
+    static std::deque<LabelBounds>* known = new std::deque<LabelBounds>;
+    for (const LabelBounds& b : *known)
+        if (b.font == canvas.Font) return b;
+    LabelBounds b;
+    b.font = canvas.Font;
+    GroupLineValues empty;
+    empty.phaseKind = 4;
+    b.empty = TextsOf(empty);
+    for (std::size_t k = 0; k < b.empty.size(); ++k) {
+        b.emptyWidth[k] = canvas.TextWidth(b.empty[k]);
+        b.labelBytes += b.empty[k].size() + kNumbersIn[k] * kNumberCharacters;
+    }
+    for (char c : std::string_view("0123456789,.-E"))
+        b.numberCharacter = std::max(b.numberCharacter, canvas.TextWidth(std::string(1, c)));
+    b.numberWidth = std::max({int(kNumberCharacters) * b.numberCharacter, canvas.TextWidth("NAN"),
+                              canvas.TextWidth("-INF")});
+    // Painted, a text of one character more reaches that much farther.
+    auto reach = [&](const std::string& text) {
+        const platform::TPoint at[] = {{0, 0}};
+        platform::OpView op;
+        op.kind = platform::CanvasOpKind::TextOut;
+        op.points = at;
+        op.text = text;
+        op.pen = &canvas.Pen;
+        op.brush = &canvas.Brush;
+        op.font = &canvas.Font;
+        return platform::PaintedBounds(op).right();
+    };
+    b.plainCharacter = std::max(reach("xx") - reach("x"), b.numberCharacter);
+    known->push_back(std::move(b));
+    return known->back();
+}
+
+// The widest the labels beside a line (the breaker's aside) can be, with the width of its cable
+// brand; -1 when its name or brand is no plain text and only measuring tells. A number stands in
+// place of the 0 of the empty label, and the conductor count one digit in place of another.
+int LabelsWidthAtMost(const LabelBounds& b, const GroupLineValues& v, int brandWidth) {
+    std::size_t name = 0;
+    std::size_t brand = 0;
+    if (!PlainText(v.name, name) || !PlainText(v.cableBrand, brand)) return -1;
+    int widest = b.emptyWidth[0] + int(name) * b.plainCharacter;
+    for (std::size_t k = 1; k < 5; ++k) widest = std::max(widest, b.emptyWidth[k] + b.numberWidth);
+    return std::max(widest, b.emptyWidth[3] + brandWidth + b.numberWidth + b.numberCharacter);
+}
+
+// What a group line's operations take at most, from the lengths of its strings.
+// `labelBytes`: the bytes of its labels but for the names (LabelBounds::labelBytes).
+void AddAtMost(platform::PartSize& most, int phaseKind, std::size_t nameBytes,
+               std::size_t brandBytes, std::size_t breakerTypeBytes, std::size_t labelBytes) {
+    most.operations += FigureOperations(phaseKind) + 6 + 1;
+    most.points += 4;  // the breaker blade's mark
+    most.textBytes += labelBytes + nameBytes + brandBytes + breakerTypeBytes;
+}
+
+// The box that every operation of the row paints in (PaintedBounds), with room to spare.
+QRect RowBounds(const GroupRow& row, const GroupLineTexts& empty) {
+    const int s = row.step;
+    const int n = int(row.lines.size());
+    const int xLast = row.x0 + (n - 1) * s;
+    const int pad = std::max(row.start.pen.Width(), 1) + 1 + 4;
+    const QRect figures(QPoint(row.x0 - s / 10 - pad, row.y - pad),
+                        QPoint(xLast + s / 10 + pad, row.y + s + pad));
+    // A text paints at most in the box of any text with as many characters at its point; the
+    // texts stand between the first and the last line, from the breaker's to the lowest label.
+    std::size_t characters = 1;
+    for (const GroupLineValues& v : row.lines)
+        characters = std::max(characters,
+                              std::max({v.name.size(), v.cableBrand.size(), v.breakerType.size()}));
+    std::size_t longestEmpty = 0;
+    for (const std::string& text : empty) longestEmpty = std::max(longestEmpty, text.size());
+    characters += longestEmpty + kNumberCharacters;
+    const std::string widest(characters, 'x');
+    auto textBox = [&](int x, int y) {
+        const platform::TPoint at[] = {{x, y}};
+        platform::OpView op;
+        op.kind = platform::CanvasOpKind::TextOut;
+        op.points = at;
+        op.text = widest;
+        op.pen = &row.start.pen;
+        op.brush = &row.start.brush;
+        op.font = &row.start.font;
+        return platform::PaintedBounds(op);
+    };
+    const QRect texts = textBox(row.x0 + s / 20, row.y + s / 20)
+                            .united(textBox(xLast + s / 20, LastTextTop(s, row.y)));
+    return figures.united(texts).adjusted(-4, -4, 4, 4);
+}
+
+// The rows of group lines of the scheme drawn last, by panel, while its picture holds them: a
+// row found unchanged is taken over with what was recorded of it.
+struct KeptRow {
+    std::weak_ptr<const GroupRow> row;
+    std::weak_ptr<const platform::DeferredPart> part;
+};
+using KeptRows = std::unordered_map<const TSitid*, KeptRow>;
+KeptRows& RowsOfLastScheme() {
+    static KeptRows* rows = new KeptRows;
+    return *rows;
+}
+// Where the rows of the scheme drawn last keep their operations, while a picture holds it.
+std::weak_ptr<platform::PictureRecord>& LastStore() {
+    static auto* store = new std::weak_ptr<platform::PictureRecord>;
+    return *store;
+}
+
 class SchemePainter {
 public:
     SchemePainter(platform::TCanvas& canvas, int step, TGrsed& root, TreeEditing& walkers,
-                  SheetGrid& sheets, EquipmentSelection& services)
+                  SheetGrid& sheets, EquipmentSelection& services, platform::TBitmap* later)
         : c_(canvas),
           s_(step),
           x0_(step),
           root_(root),
           walkers_(walkers),
           sheets_(sheets),
-          services_(services) {}
+          services_(services),
+          later_(later) {
+        if (later_ != nullptr) FindWornStores();
+    }
 
     void Supply(int sectionPanels, int switchboards);
     void Switchboards(int shift);
+    // The rows of group lines placed to be drawn later, by panel, and where they are recorded.
+    KeptRows& RowsPlaced() { return placed_; }
+    const std::shared_ptr<platform::PictureRecord>& Store() const { return store_; }
 
 private:
     // The shared symbols.
-    void Dot(int x, int y) { picture::Dot(c_, x - 2, y - 2, x + 2, y + 2); }
+    void Dot(int x, int y) { ::Dot(c_, x, y); }
     void Breaker(int x, int top) { picture::BreakerBlade(c_, s_, x, top, top + s_ / 10); }
     void FourConductors(int x, int y) { picture::ConductorMarks(c_, s_, x, y, 4); }
     // A bus bar from x1 to x2 at y; `marking` marks the sheets it reaches.
@@ -112,6 +409,15 @@ private:
     // The group lines of a panel from x0 along its bus at y, each with its junction dot; the
     // number drawn.
     int Groups(TGrsed& sw, TSitid& panel, int x0, int y);
+    // The records of recorded rows of the scheme drawn last of which the rows still held use less
+    // than three quarters: the rest are rows no picture shows any more. No row kept there is
+    // taken over, so that such a record is given up instead of kept for the rest. The rows of
+    // this drawing are recorded where those of the last one were while that is not worn.
+    void FindWornStores();
+    // Places the row of group lines read for the panel on the picture, to be drawn when it is
+    // first read, and marks the sheets it reaches.
+    void PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow>& row,
+                  const platform::PartSize& most, const LabelBounds& bounds);
     void Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last, bool designCurrentOnly);
 
     platform::TCanvas& c_;
@@ -121,7 +427,37 @@ private:
     TreeEditing& walkers_;
     SheetGrid& sheets_;
     EquipmentSelection& services_;
+    platform::TBitmap* const later_;
+    KeptRows placed_;
+    std::vector<const platform::PictureRecord*> worn_;
+    // Where the rows placed by this drawing keep their operations once recorded: that of the last
+    // drawing while it is not worn.
+    std::shared_ptr<platform::PictureRecord> store_;
+    // The bounds of the labels in the canvas's font, as found last.
+    const LabelBounds* bounds_ = nullptr;
+    // The cable brand of the lines measured last (most lines share a few), in that font, and its
+    // width.
+    std::string brand_;
+    platform::TFont brandFont_;
+    int brandWidth_ = 0;
 };
+
+void SchemePainter::FindWornStores() {
+    std::vector<std::pair<const platform::PictureRecord*, std::size_t>> used;
+    for (const auto& [panel, kept] : RowsOfLastScheme()) {
+        const std::shared_ptr<const platform::DeferredPart> part = kept.part.lock();
+        if (part == nullptr || !part->Recorded()) continue;
+        auto it = std::find_if(used.begin(), used.end(),
+                               [&](const auto& u) { return u.first == &part->Store(); });
+        if (it == used.end()) it = used.insert(used.end(), {&part->Store(), 0});
+        it->second += part->Count();
+    }
+    for (const auto& [store, operations] : used)
+        if (operations * 4 < store->Count() * 3) worn_.push_back(store);
+    store_ = LastStore().lock();
+    if (store_ == nullptr || std::find(worn_.begin(), worn_.end(), store_.get()) != worn_.end())
+        store_ = std::make_shared<platform::PictureRecord>();
+}
 
 void SchemePainter::Bus(int x1, int x2, int y, bool marking) {
     c_.Brush.SetStyle(platform::bsClear);
@@ -323,6 +659,35 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
     // same order. `reached` is that farthest point while its sheets are not marked yet.
     bool pending = false;
     platform::TPoint reached;
+    const auto reach = [&](platform::TPoint to) {
+        if (pending && to.Y != reached.Y) {
+            sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
+            pending = false;
+        }
+        reached = pending ? platform::TPoint{std::max(reached.X, to.X), to.Y} : to;
+        pending = true;
+    };
+    // With a picture that takes it, the row is laid out as it is drawn, its values read in the
+    // same order, and placed on the picture to be drawn when first read. The lines drawn are
+    // those under the cursors of the project's tree. A line that might take the picture past its
+    // byte limit is drawn at once, with those read before it, as drawing the row at once would
+    // draw them: so it fails where that would.
+    // Nothing is drawn while the lines are read: the room the row may take stays.
+    const std::int64_t room = later_ != nullptr ? later_->RoomForParts() : -1;
+    bool later = room >= 0 && ProjectRoot == &root_;
+    if (later && (bounds_ == nullptr || !(bounds_->font == c_.Font))) bounds_ = &LabelBoundsFor(c_);
+    const LabelBounds* bounds = later ? bounds_ : nullptr;
+    std::shared_ptr<GroupRow> row;
+    platform::PartSize most;
+    if (later) {
+        // Held apart from what keeps track of it (RowsOfLastScheme), which it outlives no longer.
+        row.reset(new GroupRow);
+        row->step = s_;
+        row->x0 = x0;
+        row->y = y;
+        row->start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
+        row->lines.reserve(std::size_t(std::max(panel.SchemeGroupCount, 0)));
+    }
     int i = 0;
     // Each line's loss and largest phase current search the panel's chains from their first
     // records: fetched together first, they are in the cache for every line.
@@ -334,18 +699,101 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
             root_.Switchboards.Cursor = &sw;
             sw.Panels.Cursor = &panel;
             panel.SchemeGroups.Cursor = &group;
-            const platform::TPoint reach = DrawPanelGroupLines(c_, s_, x0 + i * s_, y, services_);
-            if (pending && reach.Y != reached.Y) {
-                sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
-                pending = false;
+            if (later) {
+                // The next record is asked for while this one is read.
+                if (const TCxemaGrupd* next = group.SchemeGroups.Next) {
+                    __builtin_prefetch(&next->GroupName);
+                    __builtin_prefetch(&next->CableBrand);
+                    __builtin_prefetch(&next->SchemeGroups);
+                }
+                platform::PartSize with = most;
+                AddAtMost(with, group.PhaseKind, group.GroupName.size(), group.CableBrand.size(),
+                          group.BreakerType.size(), bounds->labelBytes);
+                if (platform::PictureRecord::BytesAtMost(with) <= room) {
+                    most = with;
+                    GroupLineValues& v = row->lines.emplace_back();
+                    v.phaseKind = group.PhaseKind;
+                    v.cableBrand = group.CableBrand;
+                    v.crossSection = group.CrossSection;
+                    ReadGroupLineValues(group, services_, v);
+                    ++i;
+                    return;
+                }
+                later = false;
+                for (std::size_t j = 0; j < row->lines.size(); ++j) {
+                    const int x = x0 + int(j) * s_;
+                    const GroupLineTexts texts = TextsOf(row->lines[j]);
+                    DrawGroupLineFigure(c_, s_, x, y, row->lines[j].phaseKind);
+                    DrawGroupLineTexts(c_, s_, x, y, texts);
+                    reach({LabelsRight(c_, s_, x, texts),
+                           LastTextTop(s_, y) + c_.TextHeight(texts[4])});
+                    Dot(x, y);
+                }
             }
-            reached = pending ? platform::TPoint{std::max(reached.X, reach.X), reach.Y} : reach;
-            pending = true;
+            reach(DrawPanelGroupLines(c_, s_, x0 + i * s_, y, services_));
             Dot(x0 + i * s_, y);
             ++i;
         });
+    if (later && i > 0) PlaceRow(panel, row, most, *bounds);
     if (pending) sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
     return i;
+}
+
+void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow>& row,
+                             const platform::PartSize& most, const LabelBounds& bounds) {
+    const int s = s_;
+    const int n = int(row->lines.size());
+    const int x0 = row->x0;
+    const int y = row->y;
+    // The row drawn last, when it is the same, with what was recorded of it.
+    std::shared_ptr<const platform::DeferredPart> part;
+    std::shared_ptr<const GroupRow> kept;
+    if (const auto it = RowsOfLastScheme().find(&panel); it != RowsOfLastScheme().end()) {
+        kept = it->second.row.lock();
+        if (kept != nullptr && *kept == *row) part = it->second.part.lock();
+        if (part != nullptr && std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end())
+            part.reset();
+    }
+    if (part == nullptr) {
+        kept = row;
+        std::size_t count = 0;
+        for (const GroupLineValues& v : row->lines) count += FigureOperations(v.phaseKind) + 6 + 1;
+        part.reset(new platform::DeferredPart(
+            RowBounds(*row, bounds.empty), count, most, row->start,
+            [row = std::shared_ptr<const GroupRow>(row)](platform::TCanvas& canvas) {
+                DrawGroupRow(canvas, *row);
+            },
+            store_));
+    }
+    const GroupLineTexts last = TextsOf(row->lines.back());
+    if (later_->AppendPart(part)) {
+        placed_[&panel] = KeptRow{kept, part};
+        // The canvas as drawing the row leaves it: the brush of the last dot, the pen after the
+        // last breaker's text.
+        c_.Brush.SetColor(platform::clWhite);
+        c_.SetPenPos({x0 + (n - 1) * s + s / 20 + c_.TextWidth(last[5]), y + s / 20});
+    } else {
+        // What it takes at most was found to fit as its values were read: not reached.
+        DrawGroupRow(c_, *row);
+    }
+
+    // The sheets the labels reach, as Groups marks them: the farthest right end of the row.
+    // Measured for the lines whose labels could reach past the farthest found so far, from the
+    // last line back.
+    int right = INT_MIN;
+    for (int i = n - 1; i >= 0; --i) {
+        const int x = x0 + i * s;
+        const GroupLineValues& v = row->lines[i];
+        if (v.cableBrand != brand_ || !(c_.Font == brandFont_)) {
+            brand_ = v.cableBrand;
+            brandFont_ = c_.Font;
+            brandWidth_ = c_.TextWidth(brand_);
+        }
+        const int widest = LabelsWidthAtMost(bounds, v, brandWidth_);
+        if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
+        right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? last : TextsOf(v)));
+    }
+    sheets_.MarkSheetsLeftOf(right, LastTextTop(s, y) + c_.TextHeight(last[4]) - 1);
 }
 
 void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
@@ -510,15 +958,23 @@ int GeneralSchemeWidthOf(TGrsed& root, TreeEditing& walkers, int step, int left)
         width = n * s + left + panelColumns + shifts;
     }
     // The right end of every panel's row of groups.
+    std::vector<Panels> panelsOf(n);
+    std::vector<const TSitid*> all;
     for (int k = n - 1; k >= 0; --k) {
-        const Panels panels = PanelsOf(*switchboards[k]);
+        panelsOf[k] = PanelsOf(*switchboards[k]);
+        all.insert(all.end(), panelsOf[k].rbegin(), panelsOf[k].rend());
+    }
+    const std::vector<std::int64_t> records = SchemeRecordCounts(all);
+    std::size_t next = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        const Panels& panels = panelsOf[k];
         std::int64_t before = DirectCount(panels);
         for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
             const TSitid& p = **it;
             if (IsDirect(p)) --before;
             const bool inCascade = p.FedFromSwitchboard || p.FedFromPanel;
             const std::int64_t right =
-                k * s + left + before * s + shifts + SchemeRecordCount(p) * s + (inCascade ? s : 0);
+                k * s + left + before * s + shifts + records[next++] * s + (inCascade ? s : 0);
             width = std::max(width, right);
         }
         shifts -= shift[k];
@@ -574,36 +1030,32 @@ platform::TPoint DrawPanelGroupLines(platform::TCanvas& canvas, int step, int x,
     const TCxemaGrupd* group = panel != nullptr ? panel->SchemeGroups.Cursor : nullptr;
     if (group == nullptr) return {x, y};
     const int s = step;
-    Line(canvas, x, y, x, y + s / 10);
-    picture::BreakerBlade(canvas, s, x, y + s / 10, y + s / 5);
-    Line(canvas, x, y + s / 5, x, y + s - s / 8);
-    Line(canvas, x, y + s - s / 8, x - s / 40, y + s - s / 8 - s / 10);
-    Line(canvas, x, y + s - s / 8, x + s / 40, y + s - s / 8 - s / 10);
-    const std::string cable = picture::GroupConductors(canvas, s, x, y, *group);
-    const double current = services.MaxGroupPhaseCurrent();
-    const double power = RoundTo(double(group->Power), -2);
-    const double loss = services.GroupVoltageLoss(group->GroupName, group->CrossSection);
-    const double voltage = RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
-    const int xt = x + s / 20;
-    const std::string texts[] = {"Гр- " + group->GroupName, "Pном- " + Num(power) + " кВт",
-                                 "Imax- " + Num(current) + " A", cable,
-                                 "Umin - " + Num(voltage) + " в."};
-    canvas.TextOut(xt, y + s - 13 * s / 20, texts[0]);
-    canvas.TextOut(xt, y + s - 11 * s / 20, texts[1]);
-    canvas.TextOut(xt, y + s - 9 * s / 20, texts[2]);
-    canvas.TextOut(xt, y + s - 7 * s / 20, texts[3]);
-    const int lastTop = y + s - 7 * s / 20 + s / 10;
-    canvas.TextOut(xt, lastTop, texts[4]);
-    canvas.TextOut(xt, y + s / 20, BreakerText(group->BreakerType, group->BreakerRating));
-    int right = x;
-    for (const std::string& text : texts) right = std::max(right, xt + canvas.TextWidth(text));
-    return {right, lastTop + canvas.TextHeight(texts[4])};
+    DrawGroupLineFigure(canvas, s, x, y, group->PhaseKind);
+    GroupLineValues v;
+    v.phaseKind = group->PhaseKind;
+    v.cableBrand = group->CableBrand;
+    v.crossSection = group->CrossSection;
+    ReadGroupLineValues(*group, services, v);
+    const GroupLineTexts texts = TextsOf(v);
+    DrawGroupLineTexts(canvas, s, x, y, texts);
+    return {LabelsRight(canvas, s, x, texts), LastTextTop(s, y) + canvas.TextHeight(texts[4])};
+}
+
+std::vector<std::shared_ptr<const platform::DeferredPart>> HoldSchemeRows() {
+    std::vector<std::shared_ptr<const platform::DeferredPart>> held;
+    for (const auto& [panel, kept] : RowsOfLastScheme())
+        if (auto part = kept.part.lock()) held.push_back(std::move(part));
+    return held;
 }
 
 void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns& columns,
                         TGrsed& root, TreeEditing& walkers, SheetGrid& sheets,
-                        EquipmentSelection& services) {
-    SchemePainter painter(canvas, step, root, walkers, sheets, services);
+                        EquipmentSelection& services, platform::TBitmap* later) {
+    SchemePainter painter(canvas, step, root, walkers, sheets, services, later);
     painter.Supply(columns.sectionPanels, int(SwitchboardsOf(root).size()));
     painter.Switchboards(columns.shift);
+    if (later != nullptr) {
+        RowsOfLastScheme() = std::move(painter.RowsPlaced());
+        LastStore() = painter.Store();
+    }
 }

@@ -4,8 +4,16 @@
 // right to left, with its feeder, its bus, its panels (a staircase of columns, each one step lower
 // than its right-hand neighbour), the cascades hanging below their heads and the group lines of
 // every panel, each element labelled with its equipment and calculated values.
+#include <memory>
+#include <vector>
+
 #include "drawings/PrintSheets.h"
 #include "platform/Canvas.h"
+
+namespace platform {
+class DeferredPart;
+class TBitmap;
+}  // namespace platform
 
 class EquipmentSelection;
 class TGrsed;
@@ -44,6 +52,14 @@ platform::TPoint DrawPanelGroupLines(platform::TCanvas& canvas, int step, int x,
 
 // Draws the whole scheme of `root` and marks the sheets that its switchboard and panel buses
 // reach. The canvas's brush is expected clear. Moves the cursors and numbers the cascades.
+// With `later`, the bitmap whose canvas it is, the rows of group lines (nearly all that a large
+// scheme draws) are laid out, their values read and the sheets they reach marked as drawing them
+// does, and placed on the picture to be drawn when they are first read; a row that the last
+// scheme drawn this way holds unchanged is taken over as it was recorded there.
 void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns& columns,
                         TGrsed& root, TreeEditing& walkers, SheetGrid& sheets,
-                        EquipmentSelection& services);
+                        EquipmentSelection& services, platform::TBitmap* later = nullptr);
+
+// The rows of group lines of the last scheme drawn with rows placed for later, while a picture
+// still holds them: held through drawing the scheme again, they can be taken over.
+std::vector<std::shared_ptr<const platform::DeferredPart>> HoldSchemeRows();

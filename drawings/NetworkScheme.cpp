@@ -25,6 +25,8 @@ int TForm1::GeneralSchemeHeight(int step, int top) {
 
 void TForm1::ShowNetworkScheme() {
     if (ProjectRoot == nullptr || Form2 == nullptr) return;
+    // The rows of the picture shown, while it is replaced: those found unchanged are taken over.
+    const auto rowsShown = HoldSchemeRows();
     PictureBitmap = std::make_unique<platform::TBitmap>();
     Form2->ShowOverMainWindow();
     ShowProjectCaption();
@@ -43,7 +45,8 @@ void TForm1::ShowNetworkScheme() {
     // The picture is kept as its drawing operations: what can run out is their record, which
     // reaches its bound while the scheme is drawn.
     const bool drawn = DrawWithinBudget(*image, [&] {
-        PaintGeneralScheme(canvas, s, columns, *ProjectRoot, *this, *this, PictureServices());
+        PaintGeneralScheme(canvas, s, columns, *ProjectRoot, *this, *this, PictureServices(),
+                           SchemeRowsOnDemand ? &image->Picture() : nullptr);
     });
     if (!drawn) {
         LaySheets(kSchemeSheetWidth, kSchemeSheetHeight, width, &height);

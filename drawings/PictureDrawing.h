@@ -52,17 +52,23 @@ inline void ConductorMarks(platform::TCanvas& canvas, int s, int x, int y, int c
         Line(canvas, x - s / 30, y - k * (s / 30), x + s / 30, y - s / 20 - k * (s / 30));
 }
 
-// A group line's conductor strokes, s/2 below y, one per conductor (kinds 2, 3 and 4 only); its
-// cable text with the conductor count.
+// A group line's cable text, with the conductor count for kinds 2, 3 and 4.
+inline std::string GroupCableText(const std::string& brand, int conductors, double section) {
+    std::string count;
+    if (conductors >= 2 && conductors <= 4) count = "   " + platform::IntToStr(conductors) + " x ";
+    return brand + count + Num(section) + " кв.мм";
+}
+
+// A group line's conductor strokes, s/2 below y, one per conductor (kinds 2, 3 and 4 only).
+inline void GroupConductorMarks(platform::TCanvas& canvas, int s, int x, int y, int conductors) {
+    if (conductors >= 2 && conductors <= 4) ConductorMarks(canvas, s, x, y + s / 2, conductors);
+}
+
+// A group line's conductor strokes; its cable text with the conductor count.
 inline std::string GroupConductors(platform::TCanvas& canvas, int s, int x, int y,
                                    const TCxemaGrupd& group) {
-    const int conductors = group.PhaseKind;
-    std::string count;
-    if (conductors >= 2 && conductors <= 4) {
-        ConductorMarks(canvas, s, x, y + s / 2, conductors);
-        count = "   " + platform::IntToStr(conductors) + " x ";
-    }
-    return group.CableBrand + count + Num(group.CrossSection) + " кв.мм";
+    GroupConductorMarks(canvas, s, x, y, group.PhaseKind);
+    return GroupCableText(group.CableBrand, group.PhaseKind, group.CrossSection);
 }
 
 inline std::string BreakerText(const std::string& type, double rating) {

@@ -123,6 +123,17 @@ void TBitmap::SetByteLimit(std::int64_t bytes) {
     record_->SetByteLimit(bytes);
 }
 
+std::int64_t TBitmap::RoomForParts() const {
+    if (keepsPixels_ || canvas_->Recorder() != nullptr) return -1;
+    return record_->RoomForParts();
+}
+
+bool TBitmap::AppendPart(std::shared_ptr<const DeferredPart> part) {
+    if (part == nullptr) return true;
+    if (RoomForParts() < 0) return false;
+    return record_->AppendPart(std::move(part));
+}
+
 std::int64_t TBitmap::RecordBytes() const {
     return record_->Bytes();
 }

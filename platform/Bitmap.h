@@ -18,6 +18,8 @@
 namespace platform {
 
 class PictureRecord;
+class DeferredPart;
+struct PartSize;
 
 // How the bitmap's pixels come out when painted. pfGray8 keeps black, white and greys exactly in
 // a quarter of the memory; any other colour drawn on it becomes its grey.
@@ -51,6 +53,15 @@ public:
     void SetByteLimit(std::int64_t bytes);
     std::int64_t RecordBytes() const;
     std::size_t OperationCount() const;
+
+    // Bytes that parts of the picture drawn later (DeferredPart) may take from now on, at most
+    // all together (PictureRecord::BytesAtMost); -1 while the bitmap keeps pixels or its canvas
+    // records what it draws: then it takes none.
+    std::int64_t RoomForParts() const;
+    // Places the part after what is drawn so far; false, and nothing placed, when it takes none
+    // or the part might take more than there is room for. The canvas's pen, brush, font and
+    // position stay: whoever places a part sets them as drawing it would have left them.
+    bool AppendPart(std::shared_ptr<const DeferredPart> part);
 
     // Takes a copy of the other bitmap's picture as it is now, its size and pixel format (not its
     // canvas settings); what is drawn on either later is not the other's.

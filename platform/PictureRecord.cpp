@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cassert>
+#include <limits>
 #include <new>
 
 #include "platform/CanvasEngine.h"
@@ -15,6 +17,8 @@ namespace {
 // tried against every area painted.
 constexpr int kTileShift = 9;
 constexpr std::int64_t kWideTiles = 64;
+// Operations of a range that are looked at one by one rather than found through the index.
+constexpr std::size_t kFewOperations = 4096;
 
 std::uint64_t TileKey(int column, int row) {
     return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(column);
@@ -24,7 +28,55 @@ int TileOf(int coordinate) {
     return coordinate >> kTileShift;
 }
 
+// Keeps a deferred part's operations on its own record.
+class PartDevice : public TCanvasDevice {
+public:
+    explicit PartDevice(PictureRecord& record) : record_(record) {}
+    void Execute(const CanvasOp& op, const CopySource& source) override {
+        record_.Append(op, source);
+    }
+    void ExecuteView(const OpView& view) override { record_.Append(view); }
+    int PixelsPerInchY() const override { return 96; }
+
+private:
+    PictureRecord& record_;
+};
+
 }  // namespace
+
+DeferredPart::DeferredPart(const QRect& bounds, std::size_t count, const PartSize& most,
+                           const Start& start, std::function<void(TCanvas&)> draw,
+                           std::shared_ptr<PictureRecord> store)
+    : bounds_(bounds),
+      count_(count),
+      most_(most),
+      start_(start),
+      draw_(std::move(draw)),
+      store_(std::move(store)) {}
+
+DeferredPart::~DeferredPart() = default;
+
+void DeferredPart::Record() const {
+    if (recorded_) return;
+    PictureRecord& store = *store_;
+    // What the part takes was counted against its picture's limit when it was placed.
+    store.SetByteLimit(std::numeric_limits<std::int64_t>::max());
+    const std::size_t first = store.Count();
+    // Nothing is indexed while the part is drawn: what its operations add is theirs.
+    const std::int64_t before = store.OwnUsedBytes();
+    {
+        TCanvas canvas(std::make_unique<PartDevice>(store));
+        canvas.Pen = start_.pen;
+        canvas.Brush = start_.brush;
+        canvas.Font = start_.font;
+        canvas.SetPenPos(start_.penPos);
+        draw_(canvas);
+    }
+    assert(store.Count() - first == count_);
+    first_ = first;
+    bytes_ = store.OwnUsedBytes() - before;
+    recorded_ = true;
+}
 
 std::uint32_t PictureRecord::StyleOf(const OpView& op) {
     // Drawings use few styles, one after the other: the last ones are looked at first.
@@ -40,10 +92,56 @@ std::uint32_t PictureRecord::StyleOf(const OpView& op) {
 }
 
 std::int64_t PictureRecord::Bytes() const {
+    // The stores of the parts recorded, each once.
+    std::int64_t stores = 0;
+    std::vector<const PictureRecord*> counted;
+    for (const Placed& placed : parts_) {
+        if (!placed.part->Recorded()) continue;
+        const PictureRecord* store = &placed.part->Store();
+        if (std::find(counted.begin(), counted.end(), store) != counted.end()) continue;
+        counted.push_back(store);
+        stores += store->Bytes();
+    }
     return std::int64_t(ops_.capacity() * sizeof(Packed) + styles_.capacity() * sizeof(Style) +
                         points_.capacity() * sizeof(TPoint) + texts_.capacity() +
-                        copies_.capacity() * sizeof(Copy)) +
+                        copies_.capacity() * sizeof(Copy) + parts_.capacity() * sizeof(Placed)) +
+           indexBytes_ + stores;
+}
+
+std::int64_t PictureRecord::OwnUsedBytes() const {
+    return std::int64_t(ops_.size() * sizeof(Packed) + pointCount_ * sizeof(TPoint) + textBytes_ +
+                        copies_.size() * sizeof(Copy)) +
            indexBytes_;
+}
+
+std::int64_t PictureRecord::BytesAtMost(const PartSize& most) {
+    return std::int64_t(most.operations * sizeof(Packed) + most.points * sizeof(TPoint) +
+                        most.textBytes);
+}
+
+std::int64_t PictureRecord::BytesOfPart(const DeferredPart& part) {
+    // A part's operations count as they would had they been appended to the picture; no index
+    // is kept of them while the picture is drawn.
+    return part.Recorded() ? part.RecordedBytes() : BytesAtMost(part.AtMost());
+}
+
+std::int64_t PictureRecord::PartBytes() const {
+    std::int64_t bytes = 0;
+    for (const Placed& placed : parts_) bytes += BytesOfPart(*placed.part);
+    return bytes;
+}
+
+std::int64_t PictureRecord::RoomForParts() const {
+    return byteLimit_ - OwnUsedBytes() - partBytes_;
+}
+
+bool PictureRecord::AppendPart(std::shared_ptr<const DeferredPart> part) {
+    if (part == nullptr) return true;
+    if (BytesAtMost(part->AtMost()) > RoomForParts()) return false;
+    parts_.push_back(Placed{ops_.size(), Count(), part});
+    partOps_ += part->Count();
+    partBytes_ += BytesOfPart(*part);
+    return true;
 }
 
 void PictureRecord::Append(const CanvasOp& op, const CopySource& source) {
@@ -56,11 +154,15 @@ void PictureRecord::Append(const OpView& op) {
     if (op.kind == CanvasOpKind::Polyline) adds += std::int64_t(op.points.size() * sizeof(TPoint));
     if (op.kind == CanvasOpKind::TextOut) adds += std::int64_t(op.text.size());
     if (op.kind == CanvasOpKind::CopyRect) adds += std::int64_t(sizeof(Copy));
-    const std::int64_t used =
-        std::int64_t(ops_.size() * sizeof(Packed) + pointCount_ * sizeof(TPoint) + textBytes_ +
-                     copies_.size() * sizeof(Copy)) +
-        indexBytes_;
+    const std::int64_t used = OwnUsedBytes();
     if (used + adds > byteLimit_) throw std::bad_alloc();
+    if (used + partBytes_ + adds > byteLimit_) {
+        // The parts placed count as much as they may take: near the limit they are recorded,
+        // so that the limit is met exactly where drawing everything at once would meet it.
+        for (const Placed& placed : parts_) placed.part->Record();
+        partBytes_ = PartBytes();
+        if (used + partBytes_ + adds > byteLimit_) throw std::bad_alloc();
+    }
 
     // Filled in place; it counts as appended only at the end, once all it refers to is kept.
     Packed& packed = ops_.Next();
@@ -202,29 +304,36 @@ void PictureRecord::ExtendIndex() const {
 }
 
 template <typename PaintOp>
-void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& paint) const {
+void PictureRecord::ForEachOwnIn(const QRect& area, std::size_t first, std::size_t count,
+                                 PaintOp&& paint) const {
     count = std::min(count, ops_.size());
-    if (area.isEmpty() || count == 0) return;
+    if (area.isEmpty() || first >= count) return;
+    // The boxes are found again for the operations looked at, far fewer than all of them.
+    auto paintTouching = [&](std::uint32_t i) {
+        TPoint ends[2];
+        const OpView view = ViewAt(i, ends);
+        if (PaintedBounds(view).intersects(area)) paint(i, view);
+    };
+    // A few operations among many (a part's in the record the parts share) are looked at one by
+    // one: the tiles of the area list those of every part there.
+    if ((first > 0 || count < ops_.size()) && count - first <= kFewOperations) {
+        for (std::size_t i = first; i < count; ++i) paintTouching(std::uint32_t(i));
+        return;
+    }
     ExtendIndex();
     const int c0 = TileOf(area.left());
     const int c1 = TileOf(area.right());
     const int r0 = TileOf(area.top());
     const int r1 = TileOf(area.bottom());
     const std::int64_t areaTiles = (std::int64_t(c1) - c0 + 1) * (std::int64_t(r1) - r0 + 1);
-    // The boxes are found again for the operations looked at, far fewer than all of them.
-    auto paintTouching = [&](std::uint32_t i) {
-        TPoint ends[2];
-        const OpView view = ViewAt(i, ends);
-        if (PaintedBounds(view).intersects(area)) paint(view);
-    };
     if (areaTiles > std::int64_t(tiles_.size())) {
         // An area larger than what is drawn: every operation is looked at.
-        for (std::uint32_t i = 0; i < count; ++i) paintTouching(i);
+        for (std::size_t i = first; i < count; ++i) paintTouching(std::uint32_t(i));
         return;
     }
     std::vector<std::uint32_t> found;
     auto take = [&](std::uint32_t i) {
-        if (i < count) found.push_back(i);
+        if (i >= first && i < count) found.push_back(i);
     };
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
@@ -240,6 +349,50 @@ void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& pa
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
     for (std::uint32_t i : found) paintTouching(i);
+}
+
+template <typename PaintOp>
+void PictureRecord::ForEachIn(const QRect& area, std::size_t count, PaintOp&& paint) const {
+    if (parts_.empty()) {
+        ForEachOwnIn(area, 0, count, [&](std::uint32_t, const OpView& view) { paint(view); });
+        return;
+    }
+    count = std::min(count, Count());
+    if (area.isEmpty() || count == 0) return;
+    // Every part is painted after the own operations before it and before those after it; of
+    // the first `count` operations, a part cut by the count paints its first ones.
+    std::size_t next = 0;
+    const auto paintPartsBefore = [&](std::size_t own) {
+        for (; next < parts_.size() && parts_[next].at <= own; ++next) {
+            const Placed& placed = parts_[next];
+            if (placed.first >= count || !placed.part->Bounds().intersects(area)) continue;
+            const DeferredPart& part = *placed.part;
+            part.Record();
+            const std::size_t shown = std::min(part.Count(), count - placed.first);
+            part.Store().ForEachOwnIn(area, part.First(), part.First() + shown,
+                                      [&](std::uint32_t, const OpView& view) { paint(view); });
+        }
+    };
+    // Own operation i is numbered i and the operations of the parts placed up to it among all:
+    // those below the count are the first `own` ones.
+    std::size_t own = ops_.size();
+    std::size_t partOps = 0;
+    std::size_t ownStart = 0;
+    for (std::size_t p = 0; p <= parts_.size(); ++p) {
+        const std::size_t end = p < parts_.size() ? parts_[p].at : ops_.size();
+        if (end > ownStart && end - 1 + partOps >= count) {
+            own = count > partOps ? std::max(ownStart, std::min(end, count - partOps)) : ownStart;
+            break;
+        }
+        if (p == parts_.size()) break;
+        partOps += parts_[p].part->Count();
+        ownStart = end;
+    }
+    ForEachOwnIn(area, 0, own, [&](std::uint32_t i, const OpView& view) {
+        paintPartsBefore(i);
+        paint(view);
+    });
+    paintPartsBefore(ops_.size());
 }
 
 void PictureRecord::Paint(RasterTarget& target, std::size_t count) const {

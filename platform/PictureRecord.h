@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -22,6 +23,63 @@ class QPainter;
 namespace platform {
 
 class RasterTarget;
+class PictureRecord;
+
+// What operations take at most in a record: their number, the points of their polylines and the
+// bytes of their texts.
+struct PartSize {
+    std::size_t operations = 0;
+    std::size_t points = 0;
+    std::size_t textBytes = 0;
+};
+
+// A part of a picture whose operations are recorded only when something first reads them (a view
+// painted over it, a print, a copy made into pixels): until then its drawing is kept instead,
+// with the box its operations paint in, their count and what they take at most. A large picture
+// is mostly read a part at a time; recording all of it at once costs what all of it costs.
+// Recorded, its operations follow those of the parts recorded before it in a record the parts of
+// a picture share (its store): many small records would each keep room to grow.
+class DeferredPart {
+public:
+    // The canvas's pen, brush, font and pen position when the part begins.
+    struct Start {
+        TPen pen;
+        TBrush brush;
+        TFont font;
+        TPoint penPos;
+    };
+    // `draw` draws exactly `count` operations, all of them painting inside `bounds` (picture
+    // co-ordinates), on a canvas set to `start`; it reads nothing that may change. `store` keeps
+    // them once drawn (a record of no parts).
+    DeferredPart(const QRect& bounds, std::size_t count, const PartSize& most, const Start& start,
+                 std::function<void(TCanvas&)> draw, std::shared_ptr<PictureRecord> store);
+    ~DeferredPart();
+    DeferredPart(const DeferredPart&) = delete;
+    DeferredPart& operator=(const DeferredPart&) = delete;
+
+    const QRect& Bounds() const { return bounds_; }
+    std::size_t Count() const { return count_; }
+    const PartSize& AtMost() const { return most_; }
+    bool Recorded() const { return recorded_; }
+    // Draws the part and keeps its operations, on the first call.
+    void Record() const;
+    // Once recorded: its operations are those of the store from the one numbered First(), and
+    // they count that many bytes against a limit, as they would in a record of their own.
+    const PictureRecord& Store() const { return *store_; }
+    std::size_t First() const { return first_; }
+    std::int64_t RecordedBytes() const { return bytes_; }
+
+private:
+    QRect bounds_;
+    std::size_t count_;
+    PartSize most_;
+    Start start_;
+    std::function<void(TCanvas&)> draw_;
+    std::shared_ptr<PictureRecord> store_;
+    mutable bool recorded_ = false;
+    mutable std::size_t first_ = 0;
+    mutable std::int64_t bytes_ = 0;
+};
 
 class PictureRecord {
 public:
@@ -36,7 +94,15 @@ public:
     // record would go past its limit; nothing is appended then.
     void Append(const CanvasOp& op, const CopySource& source);
     void Append(const OpView& op);
-    std::size_t Count() const { return ops_.size(); }
+    // Places a part after the operations appended so far. False, and nothing placed, when what
+    // the part takes at most might take the record past its limit: it is to be drawn at once.
+    bool AppendPart(std::shared_ptr<const DeferredPart> part);
+    // Bytes that parts placed from now on may take at most, all together.
+    std::int64_t RoomForParts() const;
+    // What a part taking at most that much counts against the limit.
+    static std::int64_t BytesAtMost(const PartSize& most);
+    // The operations appended, those of the parts placed among them included.
+    std::size_t Count() const { return ops_.size() + partOps_; }
     // Memory the record holds, index included.
     std::int64_t Bytes() const;
     std::int64_t ByteLimit() const { return byteLimit_; }
@@ -49,6 +115,8 @@ public:
     void Paint(QPainter& painter, const QRect& area, std::size_t count) const;
 
 private:
+    friend class DeferredPart;
+
     struct Packed {
         CanvasOpKind kind;
         std::uint32_t style;
@@ -169,11 +237,20 @@ private:
     };
 
     std::uint32_t StyleOf(const OpView& op);
+    // Bytes the record's own operations count against the limit, and what the placed parts
+    // count: those recorded exactly, the others at most.
+    std::int64_t OwnUsedBytes() const;
+    std::int64_t PartBytes() const;
+    static std::int64_t BytesOfPart(const DeferredPart& part);
     // The operation as the engine reads it; `ends` holds the points it has no storage for.
     OpView ViewAt(std::size_t index, TPoint (&ends)[2]) const;
     // Calls `paint` with every operation touching `area`, below `count`, in order.
     template <typename Paint>
     void ForEachIn(const QRect& area, std::size_t count, Paint&& paint) const;
+    // The same over the record's own operations from `first` and below `count`, with each one's
+    // index.
+    template <typename Paint>
+    void ForEachOwnIn(const QRect& area, std::size_t first, std::size_t count, Paint&& paint) const;
     void ExtendIndex() const;
 
     Blocks<Packed> ops_;
@@ -186,6 +263,18 @@ private:
     std::size_t textBytes_ = 0;
     std::vector<Copy> copies_;
     std::int64_t byteLimit_ = kDefaultByteLimit;
+
+    // The parts placed, in their order: each before the own operation numbered `at`, its first
+    // operation numbered `first` among all.
+    struct Placed {
+        std::size_t at;
+        std::size_t first;
+        std::shared_ptr<const DeferredPart> part;
+    };
+    std::vector<Placed> parts_;
+    std::size_t partOps_ = 0;
+    // PartBytes() as last taken: never less than what the parts take.
+    std::int64_t partBytes_ = 0;
 
     // The operations touching one tile, in their order: a chain of chunks.
     struct Chunk {
