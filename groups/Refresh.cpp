@@ -283,7 +283,14 @@ void TDan1::RefreshProject() {
         CheckSwitchboardCables();
         root->Switchboards.Cursor = &sw;
     });
-    RedrawPicture();
+    {
+        // Every line's own loss is as this refresh or the one before it left it.
+        SchemeLossesAsLeft = limitRefreshes;
+        struct Off {
+            ~Off() { SchemeLossesAsLeft = false; }
+        } off;
+        RedrawPicture();
+    }
     ListNamesFromTree();
     // A change can leave a line whose breaker no raise brings to trip (a smaller transformer, a
     // breaker of another rating upstream): the project stays, the user is told.
