@@ -21,12 +21,6 @@ inline std::int64_t DrawingMemoryBudget = kDefaultDrawingMemoryBudget;
 // once: the reference that the picture drawn on demand is compared with.
 inline bool SchemeRowsOnDemand = true;
 
-// Set while the refresh after a change draws the picture again: every group line's own loss on
-// its phase records is then as its last computation left it (the refresh computed those of the
-// switchboards it selected, and the others' records are as the last drawing left them), so the
-// general scheme adds only the panel's total to it. Off, each loss is computed whole.
-inline bool SchemeLossesAsLeft = false;
-
 // Failures to provide the general scheme's picture at the scale "50%" since start-up; never
 // reset. From the second one on, a failure at any scale falls back no more.
 inline int OutOfMemoryFallbacks = 0;

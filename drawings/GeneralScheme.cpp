@@ -123,9 +123,7 @@ void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
                          const selection::PanelLineIndex* index = nullptr) {
     v.current = services.MaxGroupPhaseCurrent(index);
     v.power = RoundTo(double(group.Power), -2);
-    const double loss = SchemeLossesAsLeft && index && index->OneRecordAName()
-                            ? services.GroupLossAsLeft(group.GroupName, *index)
-                            : services.GroupVoltageLoss(group.GroupName, group.CrossSection, index);
+    const double loss = services.GroupVoltageLoss(group.GroupName, group.CrossSection, index);
     v.voltage = RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
     v.name = group.GroupName;
     v.breakerType = group.BreakerType;

@@ -283,14 +283,7 @@ void TDan1::RefreshProject() {
         CheckSwitchboardCables();
         root->Switchboards.Cursor = &sw;
     });
-    {
-        // Every line's own loss is as this refresh or the one before it left it.
-        SchemeLossesAsLeft = limitRefreshes;
-        struct Off {
-            ~Off() { SchemeLossesAsLeft = false; }
-        } off;
-        RedrawPicture();
-    }
+    RedrawPicture();
     ListNamesFromTree();
     // A change can leave a line whose breaker no raise brings to trip (a smaller transformer, a
     // breaker of another rating upstream): the project stays, the user is told.
