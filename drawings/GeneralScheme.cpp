@@ -119,11 +119,11 @@ struct GroupLineValues {
 
 // The rest of a group line's values after its kind, brand and section; the services read the
 // record under the cursors.
-void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services, GroupLineValues& v,
-                         const selection::PanelLineIndex* index = nullptr) {
-    v.current = services.MaxGroupPhaseCurrent(index);
+void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
+                         GroupLineValues& v) {
+    v.current = services.MaxGroupPhaseCurrent();
     v.power = RoundTo(double(group.Power), -2);
-    const double loss = services.GroupVoltageLoss(group.GroupName, group.CrossSection, index);
+    const double loss = services.GroupVoltageLoss(group.GroupName, group.CrossSection);
     v.voltage = RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
     v.name = group.GroupName;
     v.breakerType = group.BreakerType;
@@ -690,8 +690,8 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
     }
     int i = 0;
     // Each line's loss and largest phase current search the panel's chains from their first
-    // records: walked once for all of them (the drawing changes none of the chains).
-    const selection::PanelLineIndex index(panel);
+    // records: fetched together first, they are in the cache for every line.
+    selection::FetchPanelLines(panel);
     // Walked in place: the drawing links and unlinks nothing.
     chains::ForEachElement(
         panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount, [&](TCxemaGrupd& group) {
@@ -715,7 +715,7 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
                     v.phaseKind = group.PhaseKind;
                     v.cableBrand = group.CableBrand;
                     v.crossSection = group.CrossSection;
-                    ReadGroupLineValues(group, services_, v, &index);
+                    ReadGroupLineValues(group, services_, v);
                     ++i;
                     return;
                 }

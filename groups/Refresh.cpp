@@ -463,9 +463,8 @@ void TDan1::ComputeShortCircuitCurrents() {
         StoreFaultCurrents(sw, t);
         // The group lines' losses on their phase records.
         ForEachCountedPanel(root, sw, [&](TSitid& panel) {
-            const selection::PanelLineIndex index(panel);
             ForEachGroup(panel, [&](TCxemaGrupd& group) {
-                GroupVoltageLoss(group.GroupName, group.CrossSection, &index);
+                GroupVoltageLoss(group.GroupName, group.CrossSection);
                 root.Switchboards.Cursor = &sw;
                 sw.Panels.Cursor = &panel;
             });

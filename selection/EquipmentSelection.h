@@ -188,18 +188,14 @@ public:
     // Total losses up to the current panel per phase and their largest.
     void SumPanelVoltageLosses();
     // Worst total loss at the named group of the current panel for a cross-section; the group
-    // becomes current. 0 without scheme groups or for a name not found. In a walk over the
-    // panel's lines that changes none of its chains, the searches can be answered by the panel's
-    // index, with the same answers.
-    double GroupVoltageLoss(const std::string& groupName, double crossSection,
-                            const selection::PanelLineIndex* index = nullptr);
+    // becomes current. 0 without scheme groups or for a name not found.
+    double GroupVoltageLoss(const std::string& groupName, double crossSection);
     // The same for a line of the current panel whose own loss on its phase records is as the
     // last computation of it left it (its records, section and powers unchanged since): only the
     // panel's total is added to it again. The searches are answered by the panel's index; the
     // cursors end where GroupVoltageLoss leaves them.
     double GroupLossAsLeft(const std::string& groupName, const selection::PanelLineIndex& index);
-    // The largest phase current of the current group line (its panel's index as above).
-    double MaxGroupPhaseCurrent(const selection::PanelLineIndex* index = nullptr);
+    double MaxGroupPhaseCurrent();
     double MaxPanelPhaseCurrent();
     double MaxSwitchboardPhaseCurrent();
 

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstring>
-#include <type_traits>
 
 #include "model/Chains.h"
 
@@ -147,6 +146,74 @@ std::optional<std::array<Record*, 3>> RowOfLastRecordNamed(TSitid& panel, const 
     return row.Records();
 }
 
+namespace {
+
+// A chain's first `count` elements (fewer when it is shorter), a step at a time.
+template <typename T, typename Link>
+class ChainSteps {
+public:
+    ChainSteps(const ChainBlock<T>& owner, int count) : at_(owner.First), left_(count) {}
+    bool Step() {
+        if (!at_ || left_ <= 0) return false;
+        FetchFields(*at_);
+        at_ = Link{}(*at_).Next;
+        --left_;
+        return true;
+    }
+
+private:
+    T* at_;
+    int left_;
+};
+
+// A kind's three result chains in step, a row at a time, as SeekResultRowNamed walks them: at
+// most `count` rows, and no further than the longest chain.
+template <typename Record, typename Link>
+class RowSteps {
+public:
+    RowSteps(const std::array<ChainBlock<Record>, 3>& chains, int count)
+        : row_(chains), left_(count) {}
+    bool Step() {
+        if (left_ <= 0 || row_.AllEnded()) return false;
+        for (Record* r : row_.Records())
+            if (r) FetchFields(*r);
+        row_.Advance();
+        --left_;
+        return true;
+    }
+
+private:
+    chains::ResultRow<Record, Link> row_;
+    int left_;
+};
+
+}  // namespace
+
+void FetchPanelLines(const TSitid& panel) {
+    ChainSteps<TCxemaGrupd, chains::SchemeLink> scheme(panel.SchemeGroups, panel.SchemeGroupCount);
+    ChainSteps<TFasaGrup1d, chains::SinglePhaseLink> single(panel.SinglePhaseGroups,
+                                                            panel.SinglePhaseCount);
+    ChainSteps<TFasaGrup2d, chains::TwoPhaseLink> two(panel.TwoPhaseGroups, panel.TwoPhaseCount);
+    ChainSteps<TFasaGrup3d, chains::ThreePhaseLink> three(panel.ThreePhaseGroups,
+                                                          panel.ThreePhaseCount);
+    RowSteps<TFasaGrup1d, chains::SinglePhaseByPhaseLink> singleRows(panel.SinglePhaseByPhase,
+                                                                     panel.SinglePhaseCount);
+    RowSteps<TFasaGrup2d, chains::TwoPhaseByPhaseLink> twoRows(panel.TwoPhaseByPhase,
+                                                               panel.TwoPhaseCount);
+    RowSteps<TFasaGrup3d, chains::ThreePhaseByPhaseLink> threeRows(panel.ThreePhaseByPhase,
+                                                                   panel.ThreePhaseCount);
+    // Every chain a step in turn until all have ended.
+    for (bool more = true; more;) {
+        more = scheme.Step();
+        more = single.Step() || more;
+        more = two.Step() || more;
+        more = three.Step() || more;
+        more = singleRows.Step() || more;
+        more = twoRows.Step() || more;
+        more = threeRows.Step() || more;
+    }
+}
+
 std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::string& name) {
     std::array<long double, 3> powers{};
     for (int x = 0; x < 3; ++x)
@@ -186,23 +253,6 @@ void PanelLineIndex::Walk(TSitid& panel, Rows<Record>& rows) {
         row.Advance();
     }
     rows.end = row.Records();
-    if constexpr (!std::is_same_v<Record, TFasaGrup1d>) {
-        int k = 0;
-        for (Record* r = K::Records(panel).First; r && k < K::Count(panel);
-             r = typename K::RecordLink{}(*r).Next, ++k) {
-            const std::string& name = K::Name(*r);
-            bool seen = false;
-            for (auto& [entryName, place] : rows.lastPlace)
-                if (entryName == name) {
-                    place = k;
-                    seen = true;
-                }
-            if (!seen) rows.lastPlace.emplace_back(name, k);
-        }
-        chains::ResultRow<Record, typename K::RowLink> at(K::Rows(panel));
-        rows.atPlace.reserve(std::size_t(k));
-        for (int place = 0; place < k; ++place, at.Advance()) rows.atPlace.push_back(at.Records());
-    }
 }
 
 PanelLineIndex::PanelLineIndex(TSitid& panel) {
@@ -242,20 +292,6 @@ std::pair<bool, std::array<Record*, 3>> PanelLineIndex::Row(const std::string& n
     if (const std::array<Record*, 3>* found = Named(rows.named, name)) return {true, *found};
     return {false, rows.end};
 }
-
-template <typename Record>
-std::optional<std::array<Record*, 3>> PanelLineIndex::RowOfLastRecord(
-    const std::string& name) const {
-    const Rows<Record>& rows = RowsOf<Record>();
-    const int* place = Named(rows.lastPlace, name);
-    if (!place) return std::nullopt;
-    return rows.atPlace[std::size_t(*place)];
-}
-
-template std::optional<std::array<TFasaGrup2d*, 3>> PanelLineIndex::RowOfLastRecord<TFasaGrup2d>(
-    const std::string&) const;
-template std::optional<std::array<TFasaGrup3d*, 3>> PanelLineIndex::RowOfLastRecord<TFasaGrup3d>(
-    const std::string&) const;
 
 template std::pair<bool, std::array<TFasaGrup1d*, 3>> PanelLineIndex::Row<TFasaGrup1d>(
     const std::string&) const;

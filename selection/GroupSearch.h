@@ -50,9 +50,6 @@ public:
     // SeekResultRowNamed: whether a row holds the name, and the row the cursors end on.
     template <typename Record>
     std::pair<bool, std::array<Record*, 3>> Row(const std::string& name) const;
-    // RowOfLastRecordNamed, for two- and three-phase records.
-    template <typename Record>
-    std::optional<std::array<Record*, 3>> RowOfLastRecord(const std::string& name) const;
     // Whether every name is that of one scheme record and every row of three-phase records
     // carries one name: a line's search then finds its own records alone.
     bool OneRecordAName() const { return oneRecordAName_; }
@@ -62,9 +59,6 @@ private:
     struct Rows {
         std::vector<std::pair<std::string_view, std::array<Record*, 3>>> named;
         std::array<Record*, 3> end{};
-        // Each name's last place in the kind's record chain, and the rows at every place.
-        std::vector<std::pair<std::string_view, int>> lastPlace;
-        std::vector<std::array<Record*, 3>> atPlace;
     };
     template <typename Record>
     void Walk(TSitid& panel, Rows<Record>& rows);
@@ -77,5 +71,13 @@ private:
     Rows<TFasaGrup3d> three_;
     bool oneRecordAName_ = true;
 };
+
+// Asks the memory for what the searches above read of the panel, ahead of a walk that searches
+// each of its lines: the records of its scheme chain, of its three phase-record chains and of its
+// nine result chains as far as the searches walk them, with the fields a line's loss and largest
+// phase current read there. Changes nothing. A chain's next record is known only once the one
+// before it has come from memory, so a chain walked alone waits for its records one at a time;
+// walked a step each in turn, the thirteen chains have several records on their way at once.
+void FetchPanelLines(const TSitid& panel);
 
 }  // namespace selection

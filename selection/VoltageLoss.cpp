@@ -341,26 +341,10 @@ void ClearOtherKinds(TSitid& p, int kind) {
 
 }  // namespace
 
-namespace {
-
-// SeekResultRowNamed, or its answer from the panel's index.
-template <typename Record>
-bool SeekRow(TSitid& p, std::array<ChainBlock<Record>, 3>& byPhase, const std::string& name,
-             const selection::PanelLineIndex* index) {
-    if (!index) return selection::SeekResultRowNamed<Record>(p, name);
-    const auto [found, row] = index->Row<Record>(name);
-    for (int x = 0; x < 3; ++x) byPhase[x].Cursor = row[x];
-    return found;
-}
-
-}  // namespace
-
-double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double crossSection,
-                                            const selection::PanelLineIndex* index) {
+double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double crossSection) {
     TSitid* p = selection::CurrentPanel();
     if (!p || !p->SchemeGroups.First || p->SchemeGroupCount <= 0) return 0.0;
-    TCxemaGrupd* group = index ? index->FirstSchemeGroup(groupName)
-                               : selection::FirstSchemeGroupNamed(*p, groupName);
+    TCxemaGrupd* group = selection::FirstSchemeGroupNamed(*p, groupName);
     if (!group) return 0.0;
     p->SchemeGroups.Cursor = group;
     const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
@@ -371,14 +355,14 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
     const int kind = group->PhaseKind;
     switch (kind) {
         case 2: {
-            if (!SeekRow(*p, p->SinglePhaseByPhase, groupName, index)) return 0.0;
+            if (!selection::SeekResultRowNamed<TFasaGrup1d>(*p, groupName)) return 0.0;
             ClearOtherKinds(*p, kind);
             const std::array<long double, 3> power = selection::OwnSinglePhasePowers(*p, groupName);
             lossOf(power[0], power[1], power[2]);
             break;
         }
         case 3: {
-            if (!SeekRow(*p, p->TwoPhaseByPhase, groupName, index)) return 0.0;
+            if (!selection::SeekResultRowNamed<TFasaGrup2d>(*p, groupName)) return 0.0;
             ClearOtherKinds(*p, kind);
             const CursorRow<TFasaGrup2d> rows{p->TwoPhaseByPhase};
             const auto power = [&](int x) { return rows[x] ? rows[x]->Power2 : 0.0L; };
@@ -386,7 +370,7 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
             break;
         }
         case 4: {
-            if (!SeekRow(*p, p->ThreePhaseByPhase, groupName, index)) return 0.0;
+            if (!selection::SeekResultRowNamed<TFasaGrup3d>(*p, groupName)) return 0.0;
             ClearOtherKinds(*p, kind);
             const CursorRow<TFasaGrup3d> rows{p->ThreePhaseByPhase};
             const auto power = [&](int x) { return rows[x] ? rows[x]->Power3 : 0.0L; };
@@ -407,17 +391,25 @@ double EquipmentSelection::GroupLossAsLeft(const std::string& groupName,
     if (!group) return 0.0;
     p->SchemeGroups.Cursor = group;
     const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
+    // The kind's result cursors on the row its search stops at; false when no row holds the
+    // line.
+    const auto seek = [&](auto& byPhase) {
+        using Record = std::remove_pointer_t<decltype(byPhase[0].Cursor)>;
+        const auto [found, row] = index.Row<Record>(groupName);
+        for (int x = 0; x < 3; ++x) byPhase[x].Cursor = row[x];
+        return found;
+    };
     const int kind = group->PhaseKind;
     bool found = false;
     switch (kind) {
         case 2:
-            found = SeekRow(*p, p->SinglePhaseByPhase, groupName, &index);
+            found = seek(p->SinglePhaseByPhase);
             break;
         case 3:
-            found = SeekRow(*p, p->TwoPhaseByPhase, groupName, &index);
+            found = seek(p->TwoPhaseByPhase);
             break;
         case 4:
-            found = SeekRow(*p, p->ThreePhaseByPhase, groupName, &index);
+            found = seek(p->ThreePhaseByPhase);
             break;
         default:
             return 0.0;
@@ -427,7 +419,7 @@ double EquipmentSelection::GroupLossAsLeft(const std::string& groupName,
     return ConsumerLossAtCursors(*p, kind, groupName, panelTotal);
 }
 
-double EquipmentSelection::MaxGroupPhaseCurrent(const selection::PanelLineIndex* index) {
+double EquipmentSelection::MaxGroupPhaseCurrent() {
     TSitid* p = selection::CurrentPanel();
     const TCxemaGrupd* g = p ? p->SchemeGroups.Cursor : nullptr;
     if (!g) return 0.0;
@@ -438,13 +430,11 @@ double EquipmentSelection::MaxGroupPhaseCurrent(const selection::PanelLineIndex*
                     row[2] ? row[2]->*currentC : 0.0);
     };
     if (g->PhaseKind == 3) {
-        if (const auto row = index ? index->RowOfLastRecord<TFasaGrup2d>(g->GroupName)
-                                   : selection::RowOfLastRecordNamed<TFasaGrup2d>(*p, g->GroupName))
+        if (const auto row = selection::RowOfLastRecordNamed<TFasaGrup2d>(*p, g->GroupName))
             return largest(*row, &TFasaGrup2dFields::CurrentA, &TFasaGrup2dFields::CurrentB,
                            &TFasaGrup2dFields::CurrentC);
     } else if (g->PhaseKind == 4) {
-        if (const auto row = index ? index->RowOfLastRecord<TFasaGrup3d>(g->GroupName)
-                                   : selection::RowOfLastRecordNamed<TFasaGrup3d>(*p, g->GroupName))
+        if (const auto row = selection::RowOfLastRecordNamed<TFasaGrup3d>(*p, g->GroupName))
             return largest(*row, &TFasaGrup3dFields::CurrentA3, &TFasaGrup3dFields::CurrentB3,
                            &TFasaGrup3dFields::CurrentC3);
     }
