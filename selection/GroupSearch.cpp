@@ -226,10 +226,10 @@ namespace {
 
 // The first of the entries named so; null when none.
 template <typename Value>
-const Value* Named(const std::vector<std::pair<std::string_view, Value>>& entries,
+const Value* Named(const std::vector<std::pair<const std::string*, Value>>& entries,
                    const std::string& name) {
     for (const auto& [entryName, value] : entries)
-        if (entryName == name) return &value;
+        if (*entryName == name) return &value;
     return nullptr;
 }
 
@@ -244,7 +244,7 @@ void PanelLineIndex::Walk(TSitid& panel, Rows<Record>& rows) {
         for (Record* r : row.Records()) {
             if (!r) continue;
             const std::string& name = K::Name(*r);
-            if (!Named(rows.named, name)) rows.named.emplace_back(name, row.Records());
+            if (!Named(rows.named, name)) rows.named.emplace_back(&name, row.Records());
             if constexpr (std::is_same_v<Record, TFasaGrup3d>) {
                 if (first && *first != name) oneRecordAName_ = false;
                 first = &name;
@@ -261,7 +261,7 @@ PanelLineIndex::PanelLineIndex(TSitid& panel) {
                                if (Named(scheme_, g.GroupName))
                                    oneRecordAName_ = false;
                                else
-                                   scheme_.emplace_back(g.GroupName, &g);
+                                   scheme_.emplace_back(&g.GroupName, &g);
                            });
     Walk(panel, single_);
     Walk(panel, two_);

@@ -7,7 +7,6 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,7 +56,7 @@ public:
 private:
     template <typename Record>
     struct Rows {
-        std::vector<std::pair<std::string_view, std::array<Record*, 3>>> named;
+        std::vector<std::pair<const std::string*, std::array<Record*, 3>>> named;
         std::array<Record*, 3> end{};
     };
     template <typename Record>
@@ -65,7 +64,7 @@ private:
     template <typename Record>
     const Rows<Record>& RowsOf() const;
 
-    std::vector<std::pair<std::string_view, TCxemaGrupd*>> scheme_;
+    std::vector<std::pair<const std::string*, TCxemaGrupd*>> scheme_;
     Rows<TFasaGrup1d> single_;
     Rows<TFasaGrup2d> two_;
     Rows<TFasaGrup3d> three_;
