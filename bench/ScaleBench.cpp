@@ -114,6 +114,12 @@ bool First(Operation operation) {
            operation == Operation::FirstPanelDeletion;
 }
 
+// A change made later, after a first change like it.
+bool Later(Operation operation) {
+    return operation == Operation::OneMoreLine || operation == Operation::RefusedLineLater ||
+           operation == Operation::PanelEditLater;
+}
+
 // The lines of the edited panel, or -1 without it.
 int EditedPanelLines() {
     if (!ProjectRoot->FindPanel(EditedPanelNumber())) return -1;
@@ -194,9 +200,7 @@ void Scale(benchmark::State& state, Operation operation) {
             Open(size);
             int run = 0;
             // A later change comes after a first one like it.
-            if (!First(operation) && operation != Operation::Scheme &&
-                operation != Operation::JournalFirstPage)
-                Timed(operation, run++);
+            if (Later(operation)) Timed(operation, run++);
             const int runs = First(operation) ? 1 : kLaterRuns;
             for (int i = 0; i < runs; ++i, ++run) {
                 const int lines = EditedPanelLines();

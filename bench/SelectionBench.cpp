@@ -23,15 +23,12 @@
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
-#include "groups/InsertAvtomat.h"
 #include "model/Chains.h"
 #include "model/Classd.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Conversions.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
-#include "platform/Registry.h"
-#include "refdb/TableSchemas.h"
 #include "selection/CheckSupport.h"
 
 namespace {

@@ -34,6 +34,17 @@ protected:
     }
     std::vector<TreeImage> trees_;
 
+    // Every message answered with OK, every breaker dialog with the first series offered.
+    void AnswerEveryQuestion() {
+        responder_.AnswerEveryMessage("", platform::mrOk);
+        responder_.AnswerEvery("TInsertAvtomat", [](QDialog& dialog) {
+            auto& chooser = static_cast<TInsertAvtomat&>(dialog);
+            chooser.ComboBox1->setCurrentIndex(0);
+            chooser.Button2Click();
+            return dialog.result();
+        });
+    }
+
     // The trees after the steps of the two runs, the full path's first, equal step by step.
     void ExpectSameTrees() {
         ASSERT_EQ(trees_.size() % 2, 0u);
@@ -121,13 +132,7 @@ protected:
         const std::string firstPanel = std::to_string(first->PanelNumber);
         const std::string firstSwitchboard =
             std::to_string(ProjectRoot->Switchboards.First->SwitchboardNumber);
-        responder_.AnswerEveryMessage("", platform::mrOk);
-        responder_.AnswerEvery("TInsertAvtomat", [](QDialog& dialog) {
-            auto& chooser = static_cast<TInsertAvtomat&>(dialog);
-            chooser.ComboBox1->setCurrentIndex(0);
-            chooser.Button2Click();
-            return dialog.result();
-        });
+        AnswerEveryQuestion();
         OpenPanels();
         ChooseLeft(firstSwitchboard);
         ChooseRight(firstPanel);
@@ -211,13 +216,7 @@ protected:
             return run;
         }
         Line().LineLength = 400;
-        responder_.AnswerEveryMessage("", platform::mrOk);
-        responder_.AnswerEvery("TInsertAvtomat", [](QDialog& dialog) {
-            auto& chooser = static_cast<TInsertAvtomat&>(dialog);
-            chooser.ComboBox1->setCurrentIndex(0);
-            chooser.Button2Click();
-            return dialog.result();
-        });
+        AnswerEveryQuestion();
         SaveAndOpenAgain();
         run.bytes.push_back(ProjectBytes());
         run.sections.push_back(SectionsOnTheWay());
