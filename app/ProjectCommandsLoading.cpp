@@ -11,6 +11,7 @@
 #include "app/SchemeWindow.h"
 #include "calc/Recalculation.h"
 #include "documents/AdjustmentProject.h"
+#include "drawings/GeneralScheme.h"
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
@@ -250,10 +251,13 @@ bool TForm1::LoadProject(const std::string& path) {
     RegisterRecentProject(path);
 
     wait.reset();
-    ShowNetworkScheme();
-    // What the next refresh compares with: the project as opened, with the places its drawing
-    // gave the switchboards.
-    if (Dan1) Dan1->KeepOpenedProject();
+    {
+        SchemeDrawnForSettling drawing({});
+        ShowNetworkScheme();
+        // What the next refresh compares with: the project as opened, with the places its
+        // drawing gave the switchboards.
+        if (Dan1 && Dan1->KeepOpenedProject()) drawing.Kept();
+    }
     Form2->setWindowTitle(QString::fromStdString(path));
     Form2->ShowOverMainWindow();
     SetStatusText(path);

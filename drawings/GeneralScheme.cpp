@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "drawings/DrawingState.h"
@@ -117,10 +120,12 @@ struct GroupLineValues {
     friend bool operator==(const GroupLineValues&, const GroupLineValues&) = default;
 };
 
-// The rest of a group line's values after its kind, brand and section; the services read the
-// record under the cursors.
+// A group line's values; the services read the record under the cursors.
 void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
                          GroupLineValues& v) {
+    v.phaseKind = group.PhaseKind;
+    v.cableBrand = group.CableBrand;
+    v.crossSection = group.CrossSection;
     v.current = services.MaxGroupPhaseCurrent();
     v.power = RoundTo(double(group.Power), -2);
     const double loss = services.GroupVoltageLoss(group.GroupName, group.CrossSection);
@@ -193,10 +198,15 @@ struct GroupRow {
     std::vector<GroupLineValues> lines;
 };
 
-bool operator==(const GroupRow& a, const GroupRow& b) {
+// Whether the row stands where the other does, started on the same canvas.
+bool SamePlace(const GroupRow& a, const GroupRow& b) {
     return a.step == b.step && a.x0 == b.x0 && a.y == b.y && a.start.pen == b.start.pen &&
            a.start.brush == b.start.brush && a.start.font == b.start.font &&
-           a.start.penPos == b.start.penPos && a.lines == b.lines;
+           a.start.penPos == b.start.penPos;
+}
+
+bool operator==(const GroupRow& a, const GroupRow& b) {
+    return SamePlace(a, b) && a.lines == b.lines;
 }
 
 void Dot(platform::TCanvas& canvas, int x, int y) {
@@ -349,11 +359,72 @@ QRect RowBounds(const GroupRow& row, const GroupLineTexts& empty) {
     return figures.united(texts).adjusted(-4, -4, 4, 4);
 }
 
+// Where reading a panel's row of group lines leaves the cursors it moves: the scheme cursor and
+// the nine result cursors, each by its place in its chain (a place, not the record: a chain built
+// anew with the same records has them elsewhere).
+class ReadCursors {
+public:
+    explicit ReadCursors(const TSitid& panel) {
+        std::size_t k = 0;
+        EachChain(panel, [&](const auto& block, auto link) {
+            places_[k++] =
+                block.Cursor == nullptr ? kNone : chains::PlaceOf(block, link, block.Cursor);
+        });
+    }
+    // Puts the cursors on their places; false, with nothing moved, when a place is not in its
+    // chain.
+    bool PutBack(TSitid& panel) const {
+        std::array<void*, kChains> at{};
+        std::size_t k = 0;
+        bool found = true;
+        EachChain(panel, [&](const auto& block, auto link) {
+            const int place = places_[k];
+            auto* e = place == kNone ? nullptr : block.First;
+            for (int i = 0; e != nullptr && i < place; ++i) e = link(*e).Next;
+            found = found && place != kNotLinked && (place == kNone || e != nullptr);
+            at[k++] = e;
+        });
+        if (!found) return false;
+        k = 0;
+        EachChain(panel, [&](auto& block, auto) {
+            block.Cursor = static_cast<std::remove_pointer_t<decltype(block.Cursor)>*>(at[k++]);
+        });
+        return true;
+    }
+    friend bool operator==(const ReadCursors&, const ReadCursors&) = default;
+
+private:
+    static constexpr std::size_t kChains = 10;
+    static constexpr int kNone = -2;
+    static constexpr int kNotLinked = -1;
+    template <typename Panel, typename Visit>
+    static void EachChain(Panel& panel, Visit visit) {
+        visit(panel.SchemeGroups, chains::SchemeLink{});
+        for (int x = 0; x < 3; ++x) {
+            visit(panel.SinglePhaseByPhase[x], chains::SinglePhaseByPhaseLink{x});
+            visit(panel.TwoPhaseByPhase[x], chains::TwoPhaseByPhaseLink{x});
+            visit(panel.ThreePhaseByPhase[x], chains::ThreePhaseByPhaseLink{x});
+        }
+    }
+    std::array<int, kChains> places_{};
+};
+
+// What placing a row left: the farthest its labels reach and the lowest, which mark the sheets,
+// and where the canvas's pen stands after it.
+struct RowMarks {
+    int right = 0;
+    int bottom = 0;
+    platform::TPoint penAfter;
+};
+
 // The rows of group lines of the scheme drawn last, by panel, while its picture holds them: a
-// row found unchanged is taken over with what was recorded of it.
+// row found unchanged is taken over with what was recorded of it. A settling's drawing keeps
+// where reading each row left the panel's cursors, for the next settling to take it over unread.
 struct KeptRow {
     std::weak_ptr<const GroupRow> row;
     std::weak_ptr<const platform::DeferredPart> part;
+    std::optional<ReadCursors> cursors;
+    RowMarks marks;
 };
 using KeptRows = std::unordered_map<const TSitid*, KeptRow>;
 KeptRows& RowsOfLastScheme() {
@@ -364,6 +435,24 @@ KeptRows& RowsOfLastScheme() {
 std::weak_ptr<platform::PictureRecord>& LastStore() {
     static auto* store = new std::weak_ptr<platform::PictureRecord>;
     return *store;
+}
+
+// The drawing of a settling under way and what the last scheme drawn is known to show.
+struct SettlingDrawing {
+    // A settling's drawing is under way, leaving these switchboards as they were.
+    bool active = false;
+    std::unordered_set<const TGrsed*> leftAlone;
+    // The general scheme was drawn within it, its rows placed to be drawn later.
+    bool drawn = false;
+    // The rows of the last scheme drawn show the project as the last settling kept it.
+    bool rowsShowKept = false;
+    bool check = false;
+    int takenOver = 0;
+    int different = 0;
+};
+SettlingDrawing& Settling() {
+    static SettlingDrawing settling;
+    return settling;
 }
 
 class SchemePainter {
@@ -379,6 +468,11 @@ public:
           services_(services),
           later_(later) {
         if (later_ != nullptr) FindWornStores();
+    }
+
+    // The switchboards whose rows the last scheme drawn holds as they are: taken over unread.
+    void TakeOverRowsOf(const std::unordered_set<const TGrsed*>* switchboards) {
+        takeOver_ = switchboards;
     }
 
     void Supply(int sectionPanels, int switchboards);
@@ -416,8 +510,19 @@ private:
     void FindWornStores();
     // Places the row of group lines read for the panel on the picture, to be drawn when it is
     // first read, and marks the sheets it reaches.
-    void PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow>& row,
-                  const platform::PartSize& most, const LabelBounds& bounds);
+    // `samePlace`: the row is the kept one of the last scheme, placed where it was, with what
+    // placing it left then. `cursors`: where reading the row left the panel's cursors.
+    void PlaceRow(const TSitid& panel, const std::shared_ptr<const GroupRow>& row,
+                  const platform::PartSize& most, const LabelBounds& bounds,
+                  const KeptRow* samePlace, std::optional<ReadCursors> cursors);
+    // The panel's row of the last scheme taken over unread, with the panel's cursors put where
+    // reading it would leave them, and placed; the number of its lines, or -1 when it cannot be
+    // (none kept, or it might take the picture past its limit).
+    int TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::int64_t room,
+                    const LabelBounds& bounds);
+    // Reads the values of the panel's row of group lines as a row laid out at x0 reads them,
+    // each line under the cursors.
+    void ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValues>& lines);
     void Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last, bool designCurrentOnly);
 
     platform::TCanvas& c_;
@@ -429,6 +534,7 @@ private:
     EquipmentSelection& services_;
     platform::TBitmap* const later_;
     KeptRows placed_;
+    const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
     std::vector<const platform::PictureRecord*> worn_;
     // Where the rows placed by this drawing keep their operations once recorded: that of the last
     // drawing while it is not worn.
@@ -677,6 +783,10 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
     bool later = room >= 0 && ProjectRoot == &root_;
     if (later && (bounds_ == nullptr || !(bounds_->font == c_.Font))) bounds_ = &LabelBoundsFor(c_);
     const LabelBounds* bounds = later ? bounds_ : nullptr;
+    if (later && takeOver_ != nullptr && takeOver_->count(&sw) != 0) {
+        const int taken = TakeOverRow(sw, panel, x0, y, room, *bounds);
+        if (taken >= 0) return taken;
+    }
     std::shared_ptr<GroupRow> row;
     platform::PartSize most;
     if (later) {
@@ -711,11 +821,7 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
                           group.BreakerType.size(), bounds->labelBytes);
                 if (platform::PictureRecord::BytesAtMost(with) <= room) {
                     most = with;
-                    GroupLineValues& v = row->lines.emplace_back();
-                    v.phaseKind = group.PhaseKind;
-                    v.cableBrand = group.CableBrand;
-                    v.crossSection = group.CrossSection;
-                    ReadGroupLineValues(group, services_, v);
+                    ReadGroupLineValues(group, services_, row->lines.emplace_back());
                     ++i;
                     return;
                 }
@@ -734,13 +840,63 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
             Dot(x0 + i * s_, y);
             ++i;
         });
-    if (later && i > 0) PlaceRow(panel, row, most, *bounds);
+    if (later && i > 0)
+        PlaceRow(panel, row, most, *bounds, nullptr,
+                 Settling().active ? std::optional<ReadCursors>(panel) : std::nullopt);
     if (pending) sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
     return i;
 }
 
-void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow>& row,
-                             const platform::PartSize& most, const LabelBounds& bounds) {
+int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::int64_t room,
+                               const LabelBounds& bounds) {
+    const auto it = RowsOfLastScheme().find(&panel);
+    if (it == RowsOfLastScheme().end() || !it->second.cursors) return -1;
+    const KeptRow& kept = it->second;
+    std::shared_ptr<const GroupRow> row = kept.row.lock();
+    if (row == nullptr) return -1;
+    // As reading the row finds it, line by line: the whole row fits, or reading draws at once.
+    platform::PartSize most;
+    for (const GroupLineValues& v : row->lines)
+        AddAtMost(most, v.phaseKind, v.name.size(), v.cableBrand.size(), v.breakerType.size(),
+                  bounds.labelBytes);
+    if (platform::PictureRecord::BytesAtMost(most) > room) return -1;
+    SettlingDrawing& settling = Settling();
+    if (settling.check) {
+        std::vector<GroupLineValues> read;
+        ReadRow(sw, panel, read);
+        if (read != row->lines || !(ReadCursors(panel) == *kept.cursors)) ++settling.different;
+    }
+    if (!kept.cursors->PutBack(panel)) return -1;
+    ++settling.takenOver;
+    root_.Switchboards.Cursor = &sw;
+    sw.Panels.Cursor = &panel;
+    GroupRow here;
+    here.step = s_;
+    here.x0 = x0;
+    here.y = y;
+    here.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
+    const bool samePlace = SamePlace(here, *row);
+    if (!samePlace) {
+        here.lines = row->lines;
+        row = std::make_shared<const GroupRow>(std::move(here));
+    }
+    PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
+    return int(row->lines.size());
+}
+
+void SchemePainter::ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValues>& lines) {
+    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
+                           [&](TCxemaGrupd& group) {
+                               root_.Switchboards.Cursor = &sw;
+                               sw.Panels.Cursor = &panel;
+                               panel.SchemeGroups.Cursor = &group;
+                               ReadGroupLineValues(group, services_, lines.emplace_back());
+                           });
+}
+
+void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const GroupRow>& row,
+                             const platform::PartSize& most, const LabelBounds& bounds,
+                             const KeptRow* samePlace, std::optional<ReadCursors> cursors) {
     const int s = s_;
     const int n = int(row->lines.size());
     const int x0 = row->x0;
@@ -748,52 +904,68 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<GroupRow
     // The row drawn last, when it is the same, with what was recorded of it.
     std::shared_ptr<const platform::DeferredPart> part;
     std::shared_ptr<const GroupRow> kept;
-    if (const auto it = RowsOfLastScheme().find(&panel); it != RowsOfLastScheme().end()) {
+    if (samePlace != nullptr) {
+        kept = row;
+        part = samePlace->part.lock();
+    } else if (const auto it = RowsOfLastScheme().find(&panel); it != RowsOfLastScheme().end()) {
         kept = it->second.row.lock();
         if (kept != nullptr && *kept == *row) part = it->second.part.lock();
-        if (part != nullptr && std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end())
-            part.reset();
     }
+    if (part != nullptr && std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end())
+        part.reset();
     if (part == nullptr) {
         kept = row;
         std::size_t count = 0;
         for (const GroupLineValues& v : row->lines) count += FigureOperations(v.phaseKind) + 6 + 1;
         part.reset(new platform::DeferredPart(
             RowBounds(*row, bounds.empty), count, most, row->start,
-            [row = std::shared_ptr<const GroupRow>(row)](platform::TCanvas& canvas) {
-                DrawGroupRow(canvas, *row);
-            },
-            store_));
+            [row](platform::TCanvas& canvas) { DrawGroupRow(canvas, *row); }, store_));
     }
-    const GroupLineTexts last = TextsOf(row->lines.back());
-    if (later_->AppendPart(part)) {
-        placed_[&panel] = KeptRow{kept, part};
+    // What placing the same row at the same place left, or found now.
+    std::optional<GroupLineTexts> last;
+    if (samePlace == nullptr) last = TextsOf(row->lines.back());
+    RowMarks marks;
+    const bool appended = later_->AppendPart(part);
+    if (appended) {
         // The canvas as drawing the row leaves it: the brush of the last dot, the pen after the
         // last breaker's text.
         c_.Brush.SetColor(platform::clWhite);
-        c_.SetPenPos({x0 + (n - 1) * s + s / 20 + c_.TextWidth(last[5]), y + s / 20});
+        marks.penAfter =
+            samePlace != nullptr
+                ? samePlace->marks.penAfter
+                : platform::TPoint{x0 + (n - 1) * s + s / 20 + c_.TextWidth((*last)[5]),
+                                   y + s / 20};
+        c_.SetPenPos(marks.penAfter);
     } else {
         // What it takes at most was found to fit as its values were read: not reached.
         DrawGroupRow(c_, *row);
     }
 
-    // The sheets the labels reach, as Groups marks them: the farthest right end of the row.
-    // Measured for the lines whose labels could reach past the farthest found so far, from the
-    // last line back.
-    int right = INT_MIN;
-    for (int i = n - 1; i >= 0; --i) {
-        const int x = x0 + i * s;
-        const GroupLineValues& v = row->lines[i];
-        if (v.cableBrand != brand_ || !(c_.Font == brandFont_)) {
-            brand_ = v.cableBrand;
-            brandFont_ = c_.Font;
-            brandWidth_ = c_.TextWidth(brand_);
+    if (samePlace != nullptr) {
+        marks.right = samePlace->marks.right;
+        marks.bottom = samePlace->marks.bottom;
+    } else {
+        // The sheets the labels reach, as Groups marks them: the farthest right end of the row.
+        // Measured for the lines whose labels could reach past the farthest found so far, from
+        // the last line back.
+        int right = INT_MIN;
+        for (int i = n - 1; i >= 0; --i) {
+            const int x = x0 + i * s;
+            const GroupLineValues& v = row->lines[i];
+            if (v.cableBrand != brand_ || !(c_.Font == brandFont_)) {
+                brand_ = v.cableBrand;
+                brandFont_ = c_.Font;
+                brandWidth_ = c_.TextWidth(brand_);
+            }
+            const int widest = LabelsWidthAtMost(bounds, v, brandWidth_);
+            if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
+            right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? *last : TextsOf(v)));
         }
-        const int widest = LabelsWidthAtMost(bounds, v, brandWidth_);
-        if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
-        right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? last : TextsOf(v)));
+        marks.right = right;
+        marks.bottom = LastTextTop(s, y) + c_.TextHeight((*last)[4]) - 1;
     }
-    sheets_.MarkSheetsLeftOf(right, LastTextTop(s, y) + c_.TextHeight(last[4]) - 1);
+    sheets_.MarkSheetsLeftOf(marks.right, marks.bottom);
+    if (appended) placed_[&panel] = KeptRow{kept, part, std::move(cursors), marks};
 }
 
 void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
@@ -1032,9 +1204,6 @@ platform::TPoint DrawPanelGroupLines(platform::TCanvas& canvas, int step, int x,
     const int s = step;
     DrawGroupLineFigure(canvas, s, x, y, group->PhaseKind);
     GroupLineValues v;
-    v.phaseKind = group->PhaseKind;
-    v.cableBrand = group->CableBrand;
-    v.crossSection = group->CrossSection;
     ReadGroupLineValues(*group, services, v);
     const GroupLineTexts texts = TextsOf(v);
     DrawGroupLineTexts(canvas, s, x, y, texts);
@@ -1052,10 +1221,49 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
                         TGrsed& root, TreeEditing& walkers, SheetGrid& sheets,
                         EquipmentSelection& services, platform::TBitmap* later) {
     SchemePainter painter(canvas, step, root, walkers, sheets, services, later);
+    // A settling's drawing takes over the rows of the switchboards it left alone when the last
+    // scheme was drawn by the last settling. Whatever ends a drawing that places rows, the rows
+    // kept show no kept project until its settling says it kept it.
+    SettlingDrawing& settling = Settling();
+    if (later != nullptr) {
+        if (settling.active && settling.rowsShowKept && &root == ProjectRoot)
+            painter.TakeOverRowsOf(&settling.leftAlone);
+        settling.rowsShowKept = false;
+        settling.drawn = false;
+    }
     painter.Supply(columns.sectionPanels, int(SwitchboardsOf(root).size()));
     painter.Switchboards(columns.shift);
     if (later != nullptr) {
         RowsOfLastScheme() = std::move(painter.RowsPlaced());
         LastStore() = painter.Store();
+        settling.drawn = settling.active;
     }
+}
+
+SchemeDrawnForSettling::SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone) {
+    SettlingDrawing& settling = Settling();
+    settling.active = true;
+    settling.drawn = false;
+    settling.leftAlone.clear();
+    settling.leftAlone.insert(leftAlone.begin(), leftAlone.end());
+}
+
+SchemeDrawnForSettling::~SchemeDrawnForSettling() {
+    SettlingDrawing& settling = Settling();
+    settling.rowsShowKept = kept_ && settling.drawn;
+    settling.active = false;
+    settling.drawn = false;
+    settling.leftAlone.clear();
+}
+
+void SchemeDrawnForSettling::CheckRowsTakenOver(bool on) {
+    Settling().check = on;
+}
+
+int SchemeDrawnForSettling::RowsTakenOver() {
+    return Settling().takenOver;
+}
+
+int SchemeDrawnForSettling::RowsTakenOverDifferent() {
+    return Settling().different;
 }

@@ -17,6 +17,7 @@ class TBitmap;
 
 class EquipmentSelection;
 class TGrsed;
+class TSitid;
 class TreeEditing;
 
 // y of the section bus, px, at every scale.
@@ -63,3 +64,29 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
 // The rows of group lines of the last scheme drawn with rows placed for later, while a picture
 // still holds them: held through drawing the scheme again, they can be taken over.
 std::vector<std::shared_ptr<const platform::DeferredPart>> HoldSchemeRows();
+
+// The drawing of the general scheme by which a refresh, or the opening, leaves the project it
+// keeps as settled: while it lives, the scheme drawn is that drawing. The switchboards it names
+// are those it found and left as the last settling kept them; their rows of group lines show what
+// they showed then, and are taken over from the last scheme drawn, unread, when that scheme was
+// drawn by the last settling, which kept the project as it drew it, and none was drawn since.
+// Kept() says that this settling kept the project as it was drawn.
+class SchemeDrawnForSettling {
+public:
+    explicit SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone);
+    ~SchemeDrawnForSettling();
+    SchemeDrawnForSettling(const SchemeDrawnForSettling&) = delete;
+    SchemeDrawnForSettling& operator=(const SchemeDrawnForSettling&) = delete;
+
+    void Kept() { kept_ = true; }
+
+    // With `on`, every row taken over is read all the same, and counted when its values, or where
+    // reading leaves the panel's cursors, differ from what was taken over.
+    static void CheckRowsTakenOver(bool on);
+    // The rows taken over and those of them found different, since start.
+    static int RowsTakenOver();
+    static int RowsTakenOverDifferent();
+
+private:
+    bool kept_ = false;
+};

@@ -192,8 +192,9 @@ public:
     // After opening: the switchboards whose every breaker trips with the sections in force are
     // as a refresh would leave them (the opening selected their cables and computed their fault
     // currents as a refresh does, and no raise would change them), so that the first change
-    // selects only what it changes; the others are selected by the next refresh.
-    void KeepOpenedProject();
+    // selects only what it changes; the others are selected by the next refresh. False when
+    // nothing is kept (refreshes select everything).
+    bool KeepOpenedProject();
     // The group lines whose breaker (of a series the base holds) does not trip on the fault
     // current stored at their end; none without the project's transformer, nor a line whose
     // current was not computed (0: no section on its way).

@@ -10,6 +10,7 @@
 #include "app/Mainform.h"
 #include "app/SchemeWindow.h"
 #include "drawings/DrawingState.h"
+#include "drawings/GeneralScheme.h"
 #include "drawings/PanelChooser.h"
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
@@ -278,11 +279,19 @@ void TDan1::RefreshProject() {
     roundSelects_.reset();
     const bool all = selectingAll_ || lossesReachAll_;
     ComputeShortCircuitCurrents();
+    // The switchboards that this refresh found as the last one left them and left so: the
+    // drawing takes over what it read of them last time.
+    std::vector<const TGrsed*> leftAlone;
+    if (limitRefreshes && !all && !passFailed_)
+        for (const TGrsed* sw : chains::SwitchboardsOf(*root))
+            if (std::find(selecting_.begin(), selecting_.end(), sw) == selecting_.end())
+                leftAlone.push_back(sw);
     selectingAll_ = true;
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
         CheckSwitchboardCables();
         root->Switchboards.Cursor = &sw;
     });
+    SchemeDrawnForSettling drawing(leftAlone);
     RedrawPicture();
     ListNamesFromTree();
     // A change can leave a line whose breaker no raise brings to trip (a smaller transformer, a
@@ -300,6 +309,7 @@ void TDan1::RefreshProject() {
             selected.assign(every.begin(), every.end());
         }
         settled_.Keep(*root, selected);
+        drawing.Kept();
     } else {
         settled_.Forget();
     }
@@ -541,10 +551,10 @@ std::vector<std::string> TDan1::ComputeAllFaultCurrents() {
     return untrippedTold_;
 }
 
-void TDan1::KeepOpenedProject() {
+bool TDan1::KeepOpenedProject() {
     settled_.Forget();
     TGrsed* root = ProjectRoot;
-    if (!limitRefreshes || !root) return;
+    if (!limitRefreshes || !root) return false;
     const EveryCursor cursors(*root);
     // As the refresh's first round walks them, each breaker with the sections the opening left.
     std::vector<const TGrsed*> raising;
@@ -565,6 +575,7 @@ void TDan1::KeepOpenedProject() {
     const std::vector<TGrsed*> every = chains::SwitchboardsOf(*root);
     settled_.Keep(*root, {every.begin(), every.end()});
     for (const TGrsed* sw : raising) settled_.Forget(*sw);
+    return true;
 }
 
 std::vector<std::string> TDan1::UntrippedLines() {

@@ -121,6 +121,18 @@ void LoadEveryPanel() {
     for (int number : unloaded) AddLoads(number, {5}, "Н");
 }
 
+void BuildTwoSwitchboards() {
+    BuildSwitchboard(1, "1 2 3");
+    BuildSwitchboard(2, "4 5");
+    AddLoads(1, {60, 20, 20});
+    AddLoads(2, {15, 5});
+    AddLoads(3, {40, 7, 3, 2});
+    AddLoads(4, {25});
+    AddLoads(5, {12, 12});
+    for (int panel = 1; panel <= 5; ++panel)
+        PanelNumbered(panel)->FeederCableName = "КЩ" + std::to_string(panel);
+}
+
 std::vector<std::string> GroupsOf(int panel) {
     const TSitid* p = PanelNumbered(panel);
     return p ? GroupNames(*p) : std::vector<std::string>{};

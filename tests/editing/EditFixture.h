@@ -51,6 +51,10 @@ void AddLoads(int panel, const std::vector<double>& powers, const std::string& p
 // keeps, its hanging mark too).
 void LoadEveryPanel();
 
+// Switchboard 1 of panels 1, 2 and 3 and switchboard 2 of panels 4 and 5, every panel with
+// group lines and a feeder cable name of its own.
+void BuildTwoSwitchboards();
+
 // The names of the panel's group lines in chain order.
 std::vector<std::string> GroupsOf(int panel);
 

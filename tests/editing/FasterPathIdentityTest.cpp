@@ -11,7 +11,6 @@
 
 #include "EditFixture.h"
 #include "TreeImage.h"
-#include "TreeLookup.h"
 #include "app/Mainform.h"
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
@@ -58,15 +57,7 @@ protected:
     std::vector<std::string> BytesAfterEachStep(bool keep) {
         UseFasterPath(keep);
         if (ProjectRoot) Form1->DropProject();
-        BuildSwitchboard(1, "1 2 3");
-        BuildSwitchboard(2, "4 5");
-        AddLoads(1, {60, 20, 20});
-        AddLoads(2, {15, 5});
-        AddLoads(3, {40, 7, 3, 2});
-        AddLoads(4, {25});
-        AddLoads(5, {12, 12});
-        for (int panel = 1; panel <= 5; ++panel)
-            PanelNumbered(panel)->FeederCableName = "КЩ" + std::to_string(panel);
+        BuildTwoSwitchboards();
         std::vector<std::string> bytes;
         const std::vector<std::pair<const char*, std::function<void()>>> steps = {
             {"refresh", [&] { Refresh(); }},

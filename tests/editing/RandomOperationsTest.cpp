@@ -69,6 +69,7 @@
 #include "documents/Kabj2.h"
 #include "documents/NetworkTable.h"
 #include "documents/ResultTable.h"
+#include "drawings/GeneralScheme.h"
 #include "editing/EditDialog.h"
 #include "editing/Magistral.h"
 #include "editing/Shiti12.h"
@@ -1591,7 +1592,13 @@ TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
     StartAgain();
     UseFasterPath(true);
     fasterPath_ = true;
+    // Every row of the scheme taken over unread is read all the same and compared.
+    SchemeDrawnForSettling::CheckRowsTakenOver(true);
+    const int differentBefore = SchemeDrawnForSettling::RowsTakenOverDifferent();
     RunAll();
+    SchemeDrawnForSettling::CheckRowsTakenOver(false);
+    EXPECT_EQ(SchemeDrawnForSettling::RowsTakenOverDifferent(), differentBefore)
+        << "rows of the scheme taken over differ from what reading them gives";
     const std::vector<FileAfterStep>& faster = fileAfterEachStep_;
     ASSERT_EQ(faster.size(), full.size());
     for (std::size_t i = 0; i < full.size(); ++i)

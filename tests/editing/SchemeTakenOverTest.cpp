@@ -1,0 +1,102 @@
+// A refresh's drawing of the general scheme takes over, unread, the rows of group lines of the
+// switchboards it found and left as the last refresh left them. The picture after each change is
+// the one the full path draws, reading every line; only the rows of the switchboards the change
+// did not reach are taken over, and reading them again finds what was taken over.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EditFixture.h"
+#include "app/Mainform.h"
+#include "app/SchemeWindow.h"
+#include "drawings/DrawingState.h"
+#include "drawings/GeneralScheme.h"
+#include "editing/EditDialog.h"
+#include "editing/Shiti12.h"
+#include "platform/Image.h"
+
+namespace {
+
+class SchemeTakenOver : public EditTest {
+protected:
+    void TearDown() override {
+        SchemeDrawnForSettling::CheckRowsTakenOver(false);
+        UseFasterPath(true);
+        EditTest::TearDown();
+    }
+
+    // What the scheme window shows after a step, and the rows the step's refresh took over.
+    struct Shown {
+        std::size_t operations = 0;
+        QImage image;
+        int takenOver = 0;
+    };
+
+    // The feeder of a panel of a switchboard given another length through the panel editor.
+    void Feeder(const std::string& sw, const std::string& panel, int length) {
+        OpenPanels();
+        ChooseLeft(sw);
+        ChooseRight(panel);
+        Edit();
+        Type(Shiti->Edit4, std::to_string(length));
+        ExpectBreakerQuestion(platform::mrYes);
+        Click(Shiti->Button6);
+    }
+
+    // The steps on two switchboards, after each what the window shows.
+    std::vector<Shown> ShownAfterEachStep(bool faster) {
+        UseFasterPath(faster);
+        if (ProjectRoot) Form1->DropProject();
+        BuildTwoSwitchboards();
+        Refresh();
+        const std::vector<std::function<void()>> steps = {
+            [&] { Feeder("1", "1", 25); },
+            [&] { Feeder("2", "4", 30); },
+            [&] {
+                responder_.AnswerEveryMessage("", platform::mrOk);
+                Feeder("1", "3", 5000);
+            },
+            [&] { Feeder("1", "2", 12); },
+        };
+        std::vector<Shown> shown;
+        for (const auto& step : steps) {
+            const int before = SchemeDrawnForSettling::RowsTakenOver();
+            step();
+            if (Shiti->isVisible()) Shiti->close();
+            if (Form3->isVisible()) Form3->close();
+            EXPECT_EQ(Form2->PictureKind(), GeneralSchemePicture);
+            const platform::TBitmap& picture = Form2->Image1->Picture();
+            shown.push_back({picture.OperationCount(), picture.Image(),
+                             SchemeDrawnForSettling::RowsTakenOver() - before});
+        }
+        return shown;
+    }
+};
+
+TEST_F(SchemeTakenOver, TheRowsOfTheSwitchboardsAChangeDidNotReach) {
+    const std::vector<Shown> full = ShownAfterEachStep(false);
+    SchemeDrawnForSettling::CheckRowsTakenOver(true);
+    const int different = SchemeDrawnForSettling::RowsTakenOverDifferent();
+    const std::vector<Shown> faster = ShownAfterEachStep(true);
+    EXPECT_EQ(SchemeDrawnForSettling::RowsTakenOverDifferent(), different);
+    ASSERT_EQ(full.size(), 4u);
+    ASSERT_EQ(faster.size(), full.size());
+    // Panel 1's feeder: switchboard 2's two panels; panel 4's: switchboard 1's three; the feeder
+    // refused and panel 2's feeder: switchboard 2's again (the refusal puts switchboard 1 back, and
+    // its refresh selects it again).
+    const int taken[] = {2, 3, 2, 2};
+    for (std::size_t i = 0; i < full.size(); ++i) {
+        SCOPED_TRACE("step " + std::to_string(i + 1));
+        EXPECT_EQ(full[i].takenOver, 0);
+        EXPECT_EQ(faster[i].takenOver, taken[i]);
+        EXPECT_EQ(faster[i].operations, full[i].operations);
+        EXPECT_TRUE(faster[i].image == full[i].image);
+    }
+    // Each step but the refused one changed what the scheme shows.
+    for (std::size_t i : {1u, 3u}) EXPECT_FALSE(full[i].image == full[i - 1].image) << i;
+}
+
+}  // namespace
