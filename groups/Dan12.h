@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -205,6 +206,8 @@ public:
     // table carries, as the last cable pass found them: they keep that section, unprotected
     // against overload.
     std::vector<std::string> UnprotectedLines() const;
+    // Those of one switchboard, in tree order.
+    static std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw);
     // Those lines of the project as opened, which then count as told.
     std::vector<std::string> TakeUnprotectedLines();
     // The warning that names them.
@@ -283,7 +286,8 @@ private:
     std::vector<std::string> unprotectedTold_;
     // After a refresh: the lines that no longer trip their breakers, and those whose cables their
     // breakers no longer protect, not told of yet are named, once.
-    void TellUntrippedLines();
+    // `leftAlone`: the switchboards the refresh found and left as the last one left them.
+    void TellUntrippedLines(const std::vector<const TGrsed*>& leftAlone);
     // The untripped lines of one switchboard, in tree order (the project has its transformer).
     std::vector<std::string> UntrippedLinesOf(const TGrsed& sw);
     // UntrippedLines, taking again only the switchboards whose fault currents the refresh took
@@ -292,6 +296,11 @@ private:
     std::vector<std::string> UntrippedLinesAfterRefresh(const std::vector<const TGrsed*>& fresh,
                                                         bool all);
     std::map<const TGrsed*, std::vector<std::string>> untrippedOf_;
+    // UnprotectedLines, taking again every switchboard but those the refresh left alone that
+    // have a list kept by the last refresh.
+    std::vector<std::string> UnprotectedLinesAfterRefresh(
+        const std::vector<const TGrsed*>& leftAlone);
+    std::map<const TGrsed*, std::vector<std::string>> unprotectedOf_;
     // The switchboards whose fault currents the refresh took.
     std::vector<const TGrsed*> faultsTaken_;
     // The commands' own closing, which finishes nothing.
@@ -409,10 +418,17 @@ private:
     void EnsureTripCurrents();
     // Every cross-section of each switchboard, in tree order.
     using SwitchboardSections = std::vector<std::pair<const TGrsed*, std::vector<double>>>;
+    // The sections as they stand. Those of a switchboard that no pass walked since `last` was
+    // taken are the ones `last` holds; without `last`, those of a switchboard the refresh found
+    // as the last one left it are the ones kept of it. The rest are read from the tree.
+    SwitchboardSections TakeSections(const SwitchboardSections* last);
+    // The switchboards a pass walked since the sections were last taken.
+    std::set<const TGrsed*> touched_;
     // The cable pass with each line raised towards the deviation it had; when that changed a
     // section, the pass again without raising, so that every line's deviation and every loss is
-    // that of the sections as they end. Returns the sections it ends with.
-    SwitchboardSections SelectCablesAndDeviations();
+    // that of the sections as they end. Returns the sections it ends with; `last`, those taken
+    // last.
+    SwitchboardSections SelectCablesAndDeviations(const SwitchboardSections& last);
     // One walk of the cable pass; `raise` raises each line's sections towards the deviation it
     // had before. False when a lookup failed (with `raise`, the walk goes on after it).
     bool CablePass(bool raise);

@@ -62,24 +62,7 @@ void ForEachCountedPanel(TGrsed& root, TGrsed& sw, Visit visit) {
     });
 }
 
-// Every cross-section the cable passes and the raising choose, in tree order, switchboard by
-// switchboard.
 using SwitchboardSections = std::vector<std::pair<const TGrsed*, std::vector<double>>>;
-SwitchboardSections ProjectSections(const TGrsed& root) {
-    SwitchboardSections all;
-    for (const TGrsed* sw : chains::SwitchboardsOf(root)) {
-        std::vector<double>& sections = all.emplace_back(sw, std::vector<double>{}).second;
-        sections.push_back(sw->SwitchboardSection);
-        for (const TSitid* panel : chains::PanelsOf(*sw)) {
-            sections.insert(sections.end(), {panel->FeederSection, panel->FeederSection2,
-                                             panel->FeederSectionByCurrent});
-            chains::ForEachElement(
-                panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
-                [&](const TCxemaGrupd& group) { sections.push_back(group.CrossSection); });
-        }
-    }
-    return all;
-}
 
 // The switchboards whose sections differ between two takes (every one of the later take when
 // the switchboards themselves differ).
@@ -186,6 +169,7 @@ void TDan1::ForgetProject() {
     linesUnsettled_ = false;
     untrippedTold_.clear();
     untrippedOf_.clear();
+    unprotectedOf_.clear();
     unprotectedTold_.clear();
 }
 
@@ -267,9 +251,9 @@ void TDan1::RefreshProject() {
         }
         // The sections the last round ended with are those this one starts with.
         const SwitchboardSections before =
-            round == 0 ? ProjectSections(*root) : std::move(sectionsAfter);
+            round == 0 ? TakeSections(nullptr) : std::move(sectionsAfter);
         EnsureTripCurrents();
-        sectionsAfter = SelectCablesAndDeviations();
+        sectionsAfter = SelectCablesAndDeviations(before);
         settled = sectionsAfter == before;
         raised = RaisedBetween(before, sectionsAfter);
         for (const TGrsed* sw : raised)
@@ -296,7 +280,7 @@ void TDan1::RefreshProject() {
     ListNamesFromTree();
     // A change can leave a line whose breaker no raise brings to trip (a smaller transformer, a
     // breaker of another rating upstream): the project stays, the user is told.
-    TellUntrippedLines();
+    TellUntrippedLines(leftAlone);
     // What this refresh left, the places the drawing gave the switchboards included, is what
     // the next one compares with. After a failure, sections still moving, or a value every
     // switchboard reads changed on the way (the switchboards selected before the change keep
@@ -351,6 +335,7 @@ void TDan1::EnsureTripCurrents() {
     TGrsed& root = *ProjectRoot;
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
         if (!Selects(sw, false)) return;
+        touched_.insert(&sw);
         EnsureSwitchboardTripCurrent();
         ForEachCountedPanel(root, sw, [&](TSitid& panel) {
             EnsurePanelTripCurrent();
@@ -375,6 +360,7 @@ bool TDan1::CablePass(bool raise) {
     };
     for (TGrsed* sw : chains::SwitchboardsOf(root)) {
         if (!Selects(*sw)) continue;
+        touched_.insert(sw);
         // A switchboard selected only for the project's load, in the refresh's first raising
         // walk: its lines' own sections and losses, which the load does not reach, are those the
         // last refresh left; their deviations are taken again below. A walk after sections were
@@ -443,19 +429,42 @@ bool TDan1::SelectCablesWithoutRaising() {
     return CablePass(false);
 }
 
-TDan1::SwitchboardSections TDan1::SelectCablesAndDeviations() {
-    const SwitchboardSections before = ProjectSections(*ProjectRoot);
+TDan1::SwitchboardSections TDan1::TakeSections(const SwitchboardSections* last) {
+    const std::vector<TGrsed*> every = chains::SwitchboardsOf(*ProjectRoot);
+    const bool sameSwitchboards = last != nullptr && last->size() == every.size();
+    SwitchboardSections all;
+    all.reserve(every.size());
+    for (std::size_t i = 0; i < every.size(); ++i) {
+        const TGrsed* sw = every[i];
+        const std::vector<double>* known = nullptr;
+        if (!limitRefreshes) {
+            // Every switchboard's taken anew: the reference.
+        } else if (last != nullptr) {
+            if (sameSwitchboards && (*last)[i].first == sw && touched_.count(sw) == 0)
+                known = &(*last)[i].second;
+        } else if (!selectingAll_ &&
+                   std::find(selecting_.begin(), selecting_.end(), sw) == selecting_.end()) {
+            known = settled_.KeptSections(*sw);
+        }
+        all.emplace_back(sw, known != nullptr ? *known : SettledSwitchboards::SectionsOf(*sw));
+    }
+    touched_.clear();
+    return all;
+}
+
+TDan1::SwitchboardSections TDan1::SelectCablesAndDeviations(const SwitchboardSections& last) {
+    const SwitchboardSections before = TakeSections(&last);
     CablePass(true);
     // A section raised for one line (a supply or trunk shared with others) changes the losses
     // of the lines walked before it: they are taken again with the sections as they now stand,
     // in the switchboards where a section was raised (the others would come out as they are).
-    SwitchboardSections after = ProjectSections(*ProjectRoot);
+    SwitchboardSections after = TakeSections(&before);
     if (after == before) return after;
     const std::optional<std::vector<const TGrsed*>> round = roundSelects_;
     if (!selectingAll_ && !passFailed_) roundSelects_ = RaisedBetween(before, after);
     CablePass(false);
     roundSelects_ = round;
-    return ProjectSections(*ProjectRoot);
+    return TakeSections(&after);
 }
 
 void TDan1::ComputeShortCircuitCurrents() {
@@ -652,16 +661,42 @@ std::string TDan1::UntrippedLinesMessage(const std::vector<std::string>& names) 
            Listed(names) + ".";
 }
 
+std::vector<std::string> TDan1::UnprotectedLinesOf(const TGrsed& sw) {
+    std::vector<std::string> unprotected;
+    for (const TSitid* panel : chains::PanelsOf(sw))
+        chains::ForEachElement(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
+                               [&](const TCxemaGrupd& group) {
+                                   if (group.CableUnprotected)
+                                       unprotected.push_back(group.GroupName);
+                               });
+    return unprotected;
+}
+
 std::vector<std::string> TDan1::UnprotectedLines() const {
     std::vector<std::string> unprotected;
     if (!ProjectRoot) return unprotected;
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
-        for (const TSitid* panel : chains::PanelsOf(*sw))
-            chains::ForEachElement(panel->SchemeGroups, chains::SchemeLink{},
-                                   panel->SchemeGroupCount, [&](const TCxemaGrupd& group) {
-                                       if (group.CableUnprotected)
-                                           unprotected.push_back(group.GroupName);
-                                   });
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+        const std::vector<std::string> of = UnprotectedLinesOf(*sw);
+        unprotected.insert(unprotected.end(), of.begin(), of.end());
+    }
+    return unprotected;
+}
+
+std::vector<std::string> TDan1::UnprotectedLinesAfterRefresh(
+    const std::vector<const TGrsed*>& leftAlone) {
+    std::vector<std::string> unprotected;
+    std::map<const TGrsed*, std::vector<std::string>> lists;
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+        const auto kept = unprotectedOf_.find(sw);
+        std::vector<std::string>& list = lists[sw];
+        if (kept != unprotectedOf_.end() &&
+            std::find(leftAlone.begin(), leftAlone.end(), sw) != leftAlone.end())
+            list = std::move(kept->second);
+        else
+            list = UnprotectedLinesOf(*sw);
+        unprotected.insert(unprotected.end(), list.begin(), list.end());
+    }
+    unprotectedOf_ = std::move(lists);
     return unprotected;
 }
 
@@ -690,14 +725,14 @@ std::vector<std::string> NotToldBefore(std::vector<std::string> lines,
 
 }  // namespace
 
-void TDan1::TellUntrippedLines() {
+void TDan1::TellUntrippedLines(const std::vector<const TGrsed*>& leftAlone) {
     const std::vector<std::string> untripped =
         NotToldBefore(UntrippedLinesAfterRefresh(faultsTaken_, !limitRefreshes), untrippedTold_);
     if (!untripped.empty())
         platform::MessageBox(UntrippedLinesMessage(untripped), "Предупреждение",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     const std::vector<std::string> unprotected =
-        NotToldBefore(UnprotectedLines(), unprotectedTold_);
+        NotToldBefore(UnprotectedLinesAfterRefresh(leftAlone), unprotectedTold_);
     if (!unprotected.empty())
         platform::MessageBox(UnprotectedLinesMessage(unprotected), "Предупреждение",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);

@@ -120,6 +120,23 @@ SettledSwitchboards::Shared SettledSwitchboards::SharedOf(const TGrsed& root) {
     return {root.TransformerName, root.SupplyScPower, root.TotalDesignPower, root.TotalCosPhi};
 }
 
+std::vector<double> SettledSwitchboards::SectionsOf(const TGrsed& sw) {
+    std::vector<double> sections{sw.SwitchboardSection};
+    for (const TSitid* panel : chains::PanelsOf(sw)) {
+        sections.insert(sections.end(), {panel->FeederSection, panel->FeederSection2,
+                                         panel->FeederSectionByCurrent});
+        chains::ForEachElement(
+            panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
+            [&](const TCxemaGrupd& group) { sections.push_back(group.CrossSection); });
+    }
+    return sections;
+}
+
+const std::vector<double>* SettledSwitchboards::KeptSections(const TGrsed& sw) const {
+    const auto found = switchboards_.find(&sw);
+    return found == switchboards_.end() ? nullptr : &found->second.sections;
+}
+
 bool SettledSwitchboards::SameShared(const TGrsed& root) const {
     return SameFaultShared(root) && root.TotalDesignPower == shared_.designPower &&
            root.TotalCosPhi == shared_.cosPhi;
@@ -232,6 +249,7 @@ void SettledSwitchboards::RetakeRecords(Image& image, const TGrsed& sw) {
         },
         image.parts);
     image.lengths.resize(reached.lengths);
+    image.sections = SectionsOf(sw);
 }
 
 void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected) {

@@ -27,6 +27,10 @@ public:
     };
     static Shared SharedOf(const TGrsed& root);
 
+    // Every cross-section of the switchboard the cable passes and the raising choose, in tree
+    // order: its supply's, each panel's feeders' and its lines'.
+    static std::vector<double> SectionsOf(const TGrsed& sw);
+
     // Nothing is known to be settled: the next refresh selects every switchboard.
     void Forget();
 
@@ -49,6 +53,9 @@ public:
     void Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected);
     // This switchboard is not known to be settled: the next refresh selects it.
     void Forget(const TGrsed& sw);
+    // The sections of a switchboard as they were when its records were kept (null when none
+    // are): those it has while Unchanged holds.
+    const std::vector<double>* KeptSections(const TGrsed& sw) const;
 
 private:
     // A switchboard's records in tree order, each record as its parts of fields, one list for
@@ -60,6 +67,7 @@ private:
                    Parts<TFasaGrup3dFields>, Parts<TSitidFields>, Parts<TGrsedFields>>
             parts;
         std::vector<int> lengths;
+        std::vector<double> sections;
         // The cable tables the records name, each with its file's version when it was kept.
         std::map<std::string, std::optional<std::string>> tables;
     };

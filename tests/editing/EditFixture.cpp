@@ -80,6 +80,18 @@ void EditTest::OpenSwitchboard(const std::string& number) {
     Edit();
 }
 
+void EditTest::ChangeFeeder(const std::string& sw, const std::string& panel, int length) {
+    OpenPanels();
+    ChooseLeft(sw);
+    ChooseRight(panel);
+    Edit();
+    Type(Shiti->Edit4, std::to_string(length));
+    ExpectBreakerQuestion(platform::mrYes);
+    Click(Shiti->Button6);
+    if (Shiti->isVisible()) Shiti->close();
+    if (Form3->isVisible()) Form3->close();
+}
+
 void EditTest::ExpectBreakerQuestion(int answer) {
     responder_.ExpectMessage(
         "Автоматы можно установить автоиатически или вручную.\nУстановить автоматически?",

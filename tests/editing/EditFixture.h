@@ -35,6 +35,9 @@ protected:
     // "Изменить" of panel `number` of switchboard 1, and of switchboard `number`.
     void OpenPanel(const std::string& number);
     void OpenSwitchboard(const std::string& number);
+    // The feeder of a panel of a switchboard given another length in the panel editor, the
+    // breakers set automatically; the windows closed after it.
+    void ChangeFeeder(const std::string& sw, const std::string& panel, int length);
     // The answer to the breaker question of a connection change.
     void ExpectBreakerQuestion(int answer);
     // File > Open of a project in the program folder's "Project" (no project is open).

@@ -14,8 +14,6 @@
 #include "app/SchemeWindow.h"
 #include "drawings/DrawingState.h"
 #include "drawings/GeneralScheme.h"
-#include "editing/EditDialog.h"
-#include "editing/Shiti12.h"
 #include "platform/Image.h"
 
 namespace {
@@ -35,17 +33,6 @@ protected:
         int takenOver = 0;
     };
 
-    // The feeder of a panel of a switchboard given another length through the panel editor.
-    void Feeder(const std::string& sw, const std::string& panel, int length) {
-        OpenPanels();
-        ChooseLeft(sw);
-        ChooseRight(panel);
-        Edit();
-        Type(Shiti->Edit4, std::to_string(length));
-        ExpectBreakerQuestion(platform::mrYes);
-        Click(Shiti->Button6);
-    }
-
     // The steps on two switchboards, after each what the window shows.
     std::vector<Shown> ShownAfterEachStep(bool faster) {
         UseFasterPath(faster);
@@ -53,20 +40,18 @@ protected:
         BuildTwoSwitchboards();
         Refresh();
         const std::vector<std::function<void()>> steps = {
-            [&] { Feeder("1", "1", 25); },
-            [&] { Feeder("2", "4", 30); },
+            [&] { ChangeFeeder("1", "1", 25); },
+            [&] { ChangeFeeder("2", "4", 30); },
             [&] {
                 responder_.AnswerEveryMessage("", platform::mrOk);
-                Feeder("1", "3", 5000);
+                ChangeFeeder("1", "3", 5000);
             },
-            [&] { Feeder("1", "2", 12); },
+            [&] { ChangeFeeder("1", "2", 12); },
         };
         std::vector<Shown> shown;
         for (const auto& step : steps) {
             const int before = SchemeDrawnForSettling::RowsTakenOver();
             step();
-            if (Shiti->isVisible()) Shiti->close();
-            if (Form3->isVisible()) Form3->close();
             EXPECT_EQ(Form2->PictureKind(), GeneralSchemePicture);
             const platform::TBitmap& picture = Form2->Image1->Picture();
             shown.push_back({picture.OperationCount(), picture.Image(),

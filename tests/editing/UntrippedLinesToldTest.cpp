@@ -31,15 +31,34 @@ protected:
         ASSERT_TRUE(responder_.Messages().empty());
     }
 
-    // "Редактирование" > "Группы", a line of panel 1, "Удалить": the deletion and the refresh
+    // "Редактирование" > "Группы", a line of a panel, "Удалить": the deletion and the refresh
     // of the project after it; `said`: the warning the refresh gives.
-    void DeleteLineOfPanel1(const std::string& line, const std::string& said = "") {
+    void DeleteLine(int panel, const std::string& line, const std::string& said = "") {
         OpenGroups();
-        ChooseLeft("1");
+        ChooseLeft(std::to_string(panel));
         ChooseRight(line);
         if (!said.empty()) responder_.ExpectMessage(said, "Предупреждение", platform::mrOk);
         Delete();
         responder_.VerifyDone();
+    }
+
+    // A breaker of 1000 A on the line, then a line of another panel deleted: the refresh names
+    // the line in both warnings.
+    void BreakerBeyondEveryTrip(int panel, const std::string& name, int otherPanel,
+                                const std::string& deleted) {
+        TCxemaGrupd* line = LineNamed(panel, name);
+        ASSERT_NE(line, nullptr);
+        line->BreakerType = "ВА47-29 3P C";
+        line->BreakerRating = 1000;
+        responder_.ExpectMessage(
+            "Ток короткого замыкания в конце линии не превышает ток "
+            "электромагнитного расцепителя автомата групп: " +
+                name + ".",
+            "Предупреждение", platform::mrOk);
+        DeleteLine(otherPanel, deleted,
+                   "Номинальный ток автомата групп больше длительно допустимого тока "
+                   "наибольшего сечения кабеля в таблице, кабель не защищен от перегрузки: " +
+                       name + ".");
     }
 };
 
@@ -47,21 +66,32 @@ TEST_F(UntrippedLinesTold, ALineNoRaiseBringsToTripIsNamedOnce) {
     // A breaker of 1000 A on line Г1-2 trips at 10000 A or more, beyond any current the base's
     // transformers drive through its cables; and no section of the line's table carries 1000 A,
     // so its cable is not protected against overload either.
-    TCxemaGrupd* line = LineNamed(2, "Г1-2");
-    ASSERT_NE(line, nullptr);
-    line->BreakerType = "ВА47-29 3P C";
-    line->BreakerRating = 1000;
-    responder_.ExpectMessage(
-        "Ток короткого замыкания в конце линии не превышает ток "
-        "электромагнитного расцепителя автомата групп: Г1-2.",
-        "Предупреждение", platform::mrOk);
-    DeleteLineOfPanel1("Г2-1",
-                       "Номинальный ток автомата групп больше длительно допустимого тока "
-                       "наибольшего сечения кабеля в таблице, кабель не защищен от перегрузки: "
-                       "Г1-2.");
+    BreakerBeyondEveryTrip(2, "Г1-2", 1, "Г2-1");
     EXPECT_EQ(LineNamed(2, "Г1-2")->BreakerRating, 1000) << "the project stays as it is";
     // Still so after the next change: nothing more is said (an unscripted message fails).
-    DeleteLineOfPanel1("Г1-1");
+    DeleteLine(1, "Г1-1");
+}
+
+// The same on a project of two switchboards: a change on the other switchboard, which its
+// refresh leaves alone, says nothing new, nor does a later change of the line's switchboard.
+class UntrippedLinesToldOfTwo : public UntrippedLinesTold {
+protected:
+    void SetUp() override {
+        EditTest::SetUp();
+        BuildTwoSwitchboards();
+        ProjectRoot->TransformerName = "ТМ-400/10";
+        Refresh();
+        ASSERT_TRUE(responder_.Messages().empty());
+    }
+};
+
+TEST_F(UntrippedLinesToldOfTwo, TheOtherSwitchboardChangedSaysNothingNew) {
+    BreakerBeyondEveryTrip(4, "Г1-4", 5, "Г2-5");
+    // Panel 2's feeder, on switchboard 1: the refresh leaves switchboard 2 alone.
+    ChangeFeeder("1", "2", 12);
+    // Panel 5's feeder, on switchboard 2.
+    ChangeFeeder("2", "5", 14);
+    EXPECT_EQ(LineNamed(4, "Г1-4")->BreakerRating, 1000);
 }
 
 }  // namespace
