@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 #include "app/DialogForm.h"
 #include "app/Mainform.h"
@@ -39,12 +40,18 @@ double LargestOf(double a, double b, double c) {
 // notice closed.
 class ApplyRun {
 public:
-    explicit ApplyRun(TDan1& dialog) : dialog_(dialog) {}
+    explicit ApplyRun(TDan1& dialog) : dialog_(dialog), listings_(dialog.namesListings_) {
+        dialog_.newLineOn_ = nullptr;
+    }
     ~ApplyRun() {
         dialog_.SupplyBeforeLine.reset();
         dialog_.ForgetValuesBeforeLine();
         dialog_.EndGroupChange();
-        dialog_.ListNamesFromTree();
+        // A new line accepted: its names go to its place. Refused or taken back, the refresh
+        // that ended the command listed the names of the project as it stays.
+        const TSitid* newLine = std::exchange(dialog_.newLineOn_, nullptr);
+        if (newLine ? !dialog_.PlaceNamesOfNewLine(*newLine) : dialog_.namesListings_ == listings_)
+            dialog_.ListNamesFromTree();
         hourglass.reset();
         CloseWaitNotice();
     }
@@ -55,6 +62,7 @@ public:
 
 private:
     TDan1& dialog_;
+    const std::size_t listings_;
 };
 
 }  // namespace
@@ -209,6 +217,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     }
     // The rest of the project waits for the refresh until something reads it.
     if (!editing) linesUnsettled_ = true;
+    if (!editing && !RemedyActive) newLineOn_ = panel;
     ++GroupCounter;
     GroupCounterCode = 100 * GroupCounter + 700;
     Edit6->selectAll();

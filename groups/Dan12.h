@@ -182,6 +182,14 @@ public:
     // The name lists of the windows follow the tree: the cable names of the connection window
     // and this window's group names, in tree order.
     void ListNamesFromTree();
+    // The same, when the lists were last listed so and since then a new line came last on the
+    // panel with its names reserved at the lists' ends, nothing else: the two names go to the
+    // line's place. False, with nothing moved, when the lists are not as that leaves them.
+    bool PlaceNamesOfNewLine(const TSitid& panel);
+    // The listings of the names since start.
+    std::size_t namesListings_ = 0;
+    // The panel the command under way put a new line on, last in its chain, once it is accepted.
+    const TSitid* newLineOn_ = nullptr;
     // The cables of every switchboard, panel and group line by their currents, with the voltage
     // losses and deviations along the network, as opening a project computes them: no section is
     // raised. False at the first table lookup that fails (it said why).

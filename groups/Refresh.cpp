@@ -765,6 +765,7 @@ void TDan1::RedrawPicture() {
 
 void TDan1::ListNamesFromTree() {
     if (!ProjectRoot) return;
+    ++namesListings_;
     // In tree order: each switchboard's cable, then each of its panels' cable followed by the
     // cables of the panel's group lines. The lists are written over in place: a refresh lists
     // the same names again.
@@ -792,4 +793,43 @@ void TDan1::ListNamesFromTree() {
     }
     GroupNames.resize(groupCount);
     cables.resize(cableCount);
+}
+
+bool TDan1::PlaceNamesOfNewLine(const TSitid& panel) {
+    if (!ProjectRoot) return false;
+    const TCxemaGrupd* line = panel.SchemeGroups.Last;
+    if (line == nullptr ||
+        chains::Length(panel.SchemeGroups, chains::SchemeLink{}) != panel.SchemeGroupCount)
+        return false;
+    // Where the listing puts the line's names: after the names of everything before it in tree
+    // order, each panel's lines by its count (the lists' lengths below hold the counts to the
+    // chains the last listing walked).
+    std::size_t groups = 0;
+    std::size_t cables = 0;
+    std::optional<std::size_t> groupAt;
+    std::size_t cableAt = 0;
+    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+        ++cables;
+        for (const TSitid* p : chains::PanelsOf(*sw)) {
+            ++cables;
+            const auto lines = std::size_t(std::max(p->SchemeGroupCount, 0));
+            if (p == &panel) {
+                groupAt = groups + lines - 1;
+                cableAt = cables + lines - 1;
+            }
+            groups += lines;
+            cables += lines;
+        }
+    }
+    std::vector<std::string>* cableNames = Shiti ? &Shiti->CableNames : nullptr;
+    if (!groupAt || GroupNames.size() != groups || GroupNames.back() != line->GroupName ||
+        (cableNames && (cableNames->size() != cables || cableNames->back() != line->CableName)))
+        return false;
+    ++namesListings_;
+    std::rotate(GroupNames.begin() + std::ptrdiff_t(*groupAt), GroupNames.end() - 1,
+                GroupNames.end());
+    if (cableNames)
+        std::rotate(cableNames->begin() + std::ptrdiff_t(cableAt), cableNames->end() - 1,
+                    cableNames->end());
+    return true;
 }
