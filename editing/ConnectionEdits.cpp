@@ -254,6 +254,7 @@ void TShiti::ChangePanelConnection() {
     TSitid* panel = form.SavedPanel;
     if (!sw || !panel || form.PanelCopies.empty()) return;
     if (!ValidatePanelEdit()) return;
+    const TDan1::ChangeOf change(*Dan1, {sw});
 
     // Whether the calculation is touched: the texts against the stored values.
     const bool rebuild = platform::Text(*Edit4) != platform::FloatToStr(panel->FeederLength) ||

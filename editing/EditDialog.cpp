@@ -230,6 +230,7 @@ void TForm3::DeleteChosenPanel() {
     platform::WaitCursor hourglass;
     TreeEditing& tree = selection::TreeEdits();
     TGrsed* sw = root.CurrentSwitchboard();
+    const TDan1::ChangeOf change(*Dan1, {sw});
     if (root.CurrentPanel()->PanelFlagB) {
         tree.DeletePanelsFedFrom(root.CurrentPanel());
         root.Switchboards.Cursor = sw;

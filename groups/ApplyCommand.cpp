@@ -87,6 +87,11 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     TGrsed* root = ProjectRoot;
     const std::optional<int> number = ChosenPanelNumber();
     if (!root || !number || !root->FindPanel(*number)) return true;
+    // The line's switchboard, and the one an edited line came from.
+    std::vector<const TGrsed*> reached{root->CurrentSwitchboard()};
+    if (GroupEditing() && Form3 && Form3->SavedSwitchboard)
+        reached.push_back(Form3->SavedSwitchboard);
+    const ChangeOf change(*this, reached);
     if (ValidateInput()) return true;
     if (Form1) Form1->ToolButton4->setEnabled(true);
     const bool editing = GroupEditing();

@@ -190,6 +190,26 @@ public:
     std::size_t namesListings_ = 0;
     // The panel the command under way put a new line on, last in its chain, once it is accepted.
     const TSitid* newLineOn_ = nullptr;
+
+    // The switchboards a command changes, as it says, while it runs: the refreshes within it
+    // compare only those, and the ones the commands since the last refresh said they changed,
+    // with what the last refresh left; the others count as left as they were. A refresh outside
+    // every such command compares every switchboard.
+    class ChangeOf {
+    public:
+        ChangeOf(TDan1& dialog, const std::vector<const TGrsed*>& switchboards);
+        ~ChangeOf();
+        ChangeOf(const ChangeOf&) = delete;
+        ChangeOf& operator=(const ChangeOf&) = delete;
+
+    private:
+        TDan1& dialog_;
+        std::optional<std::vector<const TGrsed*>> outer_;
+    };
+    // With `on`, a refresh within a command that said what it changes compares every switchboard
+    // all the same, and counts each changed one the command did not name.
+    static void CheckSaidChanges(bool on);
+    static int UnsaidChanges();
     // The cables of every switchboard, panel and group line by their currents, with the voltage
     // losses and deviations along the network, as opening a project computes them: no section is
     // raised. False at the first table lookup that fails (it said why).
@@ -272,11 +292,18 @@ private:
     // and the raising until the breakers trip only the switchboards that changed.
     bool lossesReachAll_ = false;
     std::vector<const TGrsed*> selecting_;
+    // The switchboards the command under way changes, when it said so, and those the commands
+    // since the last refresh said they changed.
+    std::optional<std::vector<const TGrsed*>> changeOf_;
+    std::vector<const TGrsed*> saidSinceRefresh_;
     // A later round of the refresh, or the walk again after a raising: only these switchboards.
     std::optional<std::vector<const TGrsed*>> roundSelects_;
     SettledSwitchboards::Shared selectedWith_;
     // A cable pass of the refresh under way failed somewhere.
     bool passFailed_ = false;
+    // The switchboards the refresh under way finds changed since the last one: among those the
+    // commands said they changed, when the one under way said so; else among all.
+    std::vector<const TGrsed*> ChangedSinceRefresh(const TGrsed& root) const;
     // Whether the refresh under way selects that switchboard: its losses and cables, or (not
     // `losses`) its short-circuit data.
     bool Selects(const TGrsed& sw, bool losses = true) const;

@@ -166,6 +166,7 @@ void TDan1::SettleGroupEntry() {
 
 void TDan1::ForgetProject() {
     settled_.Forget();
+    saidSinceRefresh_.clear();
     linesUnsettled_ = false;
     untrippedTold_.clear();
     untrippedOf_.clear();
@@ -194,6 +195,7 @@ void TDan1::RefreshProject() {
     // Panels re-created at the end of a chain go back behind the panel they hang on.
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
         if (!sw.ChangedMark || !Form3) return;
+        saidSinceRefresh_.push_back(&sw);
         Form3->RepairPanelFeeds();
         root->Switchboards.Cursor = &sw;
     });
@@ -228,7 +230,7 @@ void TDan1::RefreshProject() {
     selectingAll_ = !limitRefreshes || !settled_.SameFaultShared(*root);
     lossesReachAll_ = !selectingAll_ && !settled_.SameShared(*root);
     selecting_.clear();
-    if (!selectingAll_) selecting_ = settled_.Changed(*root);
+    if (!selectingAll_) selecting_ = ChangedSinceRefresh(*root);
     selectedWith_ = SettledSwitchboards::SharedOf(*root);
     passFailed_ = false;
     // Short-circuit data (the supplies raised until their breakers trip), then cables and
@@ -297,8 +299,54 @@ void TDan1::RefreshProject() {
     } else {
         settled_.Forget();
     }
+    saidSinceRefresh_.clear();
     // Nothing the passes above ran into is pending any more.
     FailureFlag = 0;
+}
+
+namespace {
+
+// Whether refreshes within a command that said what it changes compare everything all the same,
+// and the changes they found that it did not say.
+bool checkSaidChanges = false;
+int unsaidChanges = 0;
+
+}  // namespace
+
+TDan1::ChangeOf::ChangeOf(TDan1& dialog, const std::vector<const TGrsed*>& switchboards)
+    : dialog_(dialog), outer_(dialog.changeOf_) {
+    std::vector<const TGrsed*> said = outer_.value_or(std::vector<const TGrsed*>{});
+    said.insert(said.end(), switchboards.begin(), switchboards.end());
+    dialog_.changeOf_ = std::move(said);
+    dialog_.saidSinceRefresh_.insert(dialog_.saidSinceRefresh_.end(), switchboards.begin(),
+                                     switchboards.end());
+}
+
+TDan1::ChangeOf::~ChangeOf() {
+    // What the command changed after its last refresh is compared by the next one.
+    if (dialog_.changeOf_)
+        dialog_.saidSinceRefresh_.insert(dialog_.saidSinceRefresh_.end(),
+                                         dialog_.changeOf_->begin(), dialog_.changeOf_->end());
+    dialog_.changeOf_ = outer_;
+}
+
+void TDan1::CheckSaidChanges(bool on) {
+    checkSaidChanges = on;
+}
+
+int TDan1::UnsaidChanges() {
+    return unsaidChanges;
+}
+
+std::vector<const TGrsed*> TDan1::ChangedSinceRefresh(const TGrsed& root) const {
+    if (!changeOf_) return settled_.Changed(root);
+    std::vector<const TGrsed*> said = *changeOf_;
+    said.insert(said.end(), saidSinceRefresh_.begin(), saidSinceRefresh_.end());
+    std::vector<const TGrsed*> changed = settled_.Changed(root, &said);
+    if (checkSaidChanges)
+        for (const TGrsed* sw : settled_.Changed(root))
+            if (std::find(changed.begin(), changed.end(), sw) == changed.end()) ++unsaidChanges;
+    return changed;
 }
 
 void TDan1::ResetUnloadedElements() {
@@ -306,11 +354,17 @@ void TDan1::ResetUnloadedElements() {
     for (TGrsed* sw : chains::SwitchboardsOf(root)) {
         root.Switchboards.Cursor = sw;
         for (TSitid* panel : chains::Elements(sw->Panels, chains::PanelLink{}, root.CountPanels()))
-            if (!panel->FedFromPanel && !panel->FedFromSwitchboard && panel->InstalledPower == 0.0)
+            if (!panel->FedFromPanel && !panel->FedFromSwitchboard &&
+                panel->InstalledPower == 0.0) {
                 ResetUnloadedPanel(*panel);
+                saidSinceRefresh_.push_back(sw);
+            }
     }
     for (TGrsed* sw : chains::SwitchboardsOf(root))
-        if (sw->SwitchboardInstalledPower == 0.0) ResetUnloadedSwitchboard(*sw);
+        if (sw->SwitchboardInstalledPower == 0.0) {
+            ResetUnloadedSwitchboard(*sw);
+            saidSinceRefresh_.push_back(sw);
+        }
     if (SectionUnloaded(root)) ResetUnloadedRoot(root);
 }
 

@@ -154,15 +154,24 @@ bool SettledSwitchboards::Unchanged(const TGrsed& sw) const {
     return image && RecordsUnchanged(*image, sw);
 }
 
-std::vector<const TGrsed*> SettledSwitchboards::Changed(const TGrsed& root) const {
+std::vector<const TGrsed*> SettledSwitchboards::Changed(
+    const TGrsed& root, const std::vector<const TGrsed*>* among) const {
     const std::vector<TGrsed*> every = chains::SwitchboardsOf(root);
     // The tables are looked at here, once a file within the refresh's batch; the records, which
     // only are read, by several threads at once, each comparing switchboards of its own.
     std::vector<const Image*> images(every.size());
-    for (std::size_t i = 0; i < every.size(); ++i) images[i] = TablesUnchanged(*every[i]);
+    std::vector<std::size_t> compared;
+    for (std::size_t i = 0; i < every.size(); ++i) {
+        images[i] = TablesUnchanged(*every[i]);
+        if (images[i] &&
+            (!among || std::find(among->begin(), among->end(), every[i]) != among->end()))
+            compared.push_back(i);
+    }
     std::vector<char> same(every.size(), 0);
-    InParallel(every.size(), [&](std::size_t i) {
-        same[i] = images[i] && RecordsUnchanged(*images[i], *every[i]);
+    for (std::size_t i = 0; i < every.size(); ++i) same[i] = images[i] != nullptr;
+    InParallel(compared.size(), [&](std::size_t k) {
+        const std::size_t i = compared[k];
+        same[i] = RecordsUnchanged(*images[i], *every[i]);
     });
     std::vector<const TGrsed*> changed;
     for (std::size_t i = 0; i < every.size(); ++i)

@@ -44,8 +44,11 @@ public:
     // Whether this switchboard's records (its own, its panels' and every chain of its panels,
     // in order) and the cable tables they name are as the last refresh left them.
     bool Unchanged(const TGrsed& sw) const;
-    // The switchboards of the project that are not, in tree order.
-    std::vector<const TGrsed*> Changed(const TGrsed& root) const;
+    // The switchboards of the project that are not, in tree order. With `among`, the records of
+    // only those are compared: the others' count as they were (their tables are looked at all
+    // the same, and one kept of nothing is changed).
+    std::vector<const TGrsed*> Changed(const TGrsed& root,
+                                       const std::vector<const TGrsed*>* among = nullptr) const;
 
     // Keeps what the refresh left: the shared values, and the records of the switchboards in
     // `selected` taken anew; the others keep what was kept of them. Switchboards no longer in

@@ -133,6 +133,22 @@ void LoadEveryPanel() {
     for (int number : unloaded) AddLoads(number, {5}, "Н");
 }
 
+void EnterThreePhaseLine(const std::string& panel, const std::string& name,
+                         const std::string& power) {
+    TDan1& d = *Dan1;
+    Choose(d.ComboBox2, panel);
+    Choose(d.ComboBox1, "4");
+    Type(d.Edit4, "20");
+    Type(d.Edit2, power);
+    Type(d.Edit1, "0,9");
+    Type(d.Edit6, name);
+    Type(d.Edit5, "25");
+    Choose(d.ComboBox3, "В воздухе");
+    Choose(d.ComboBox4, "ВВГв4.xml");
+    Type(d.Edit7, "К" + name);
+    Click(d.sledychi);
+}
+
 void BuildTwoSwitchboards() {
     BuildSwitchboard(1, "1 2 3");
     BuildSwitchboard(2, "4 5");

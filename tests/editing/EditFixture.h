@@ -54,6 +54,11 @@ void AddLoads(int panel, const std::vector<double>& powers, const std::string& p
 // keeps, its hanging mark too).
 void LoadEveryPanel();
 
+// In the group line window entering lines: a three-phase line of that power in kW on the
+// panel, 20 m of table "ВВГв4.xml" in air, its cable named "К" and its name, "Применить".
+void EnterThreePhaseLine(const std::string& panel, const std::string& name,
+                         const std::string& power);
+
 // Switchboard 1 of panels 1, 2 and 3 and switchboard 2 of panels 4 and 5, every panel with
 // group lines and a feeder cable name of its own.
 void BuildTwoSwitchboards();

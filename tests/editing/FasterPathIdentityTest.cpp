@@ -6,12 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "EditFixture.h"
+#include "ProjectFileDiff.h"
 #include "TreeImage.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
@@ -177,6 +182,52 @@ TEST_F(FasterPathIdentity, EditsDeletionsAndRefusalsGiveTheFileOfTheFullPath) {
     for (std::size_t i : {1u, 3u, 4u, 5u}) EXPECT_TRUE(full[i] != full[i - 1]) << "step " << i;
     EXPECT_TRUE(full[2] == full[1]) << "the feeder of 5000 m was not refused";
     ExpectSameTrees();
+}
+
+// Lines entered on switchboard 2 wait for the refresh; a feeder of switchboard 1 lengthened while
+// the window stays open then refreshes the project: the waiting lines are settled as the full path
+// settles them (the feeder's own command changed only switchboard 1).
+class LinesWaiting : public FasterPathIdentity {
+protected:
+    // The transformer stays: the refreshes leave alone what the changes did not reach.
+    static constexpr char kTransformer[] = "ТМ-400/10";
+    // "Подключение групп" with the project's transformer applied in the power system dialog.
+    void OpenLineWindow() {
+        responder_.ExpectModal("TPowerSystem", [](QDialog&) {
+            Choose(PowerSystem->ComboBox5, kTransformer);
+            Click(PowerSystem->Button1);
+            return platform::mrNone;
+        });
+        Form1->N11->trigger();
+        responder_.VerifyDone();
+    }
+    std::string BytesAfterTheFeeder(bool keep) {
+        UseFasterPath(keep);
+        if (ProjectRoot) Form1->DropProject();
+        BuildTwoSwitchboards();
+        ProjectRoot->TransformerName = kTransformer;
+        Refresh();
+        // The window's line counters as the first run found them: the lines are numbered alike.
+        if (!counters_) counters_ = {Dan1->GroupCounter, Dan1->GroupCounterCode};
+        std::tie(Dan1->GroupCounter, Dan1->GroupCounterCode) = *counters_;
+        AnswerEveryQuestion();
+        OpenLineWindow();
+        EnterThreePhaseLine("4", "Л1", "15");
+        EnterThreePhaseLine("5", "Л2", "9");
+        EXPECT_EQ(GroupsOf(4).back(), "Л1");
+        EXPECT_EQ(GroupsOf(5).back(), "Л2");
+        EXPECT_TRUE(Dan1->LinesUnsettled());
+        ChangeFeeder("1", "2", 12);
+        EXPECT_FALSE(Dan1->LinesUnsettled());
+        return ProjectBytes();
+    }
+    std::optional<std::pair<int, int>> counters_;
+};
+
+TEST_F(LinesWaiting, SettleWithAChangeOfTheOtherSwitchboard) {
+    const std::string full = BytesAfterTheFeeder(false);
+    const std::string faster = BytesAfterTheFeeder(true);
+    EXPECT_TRUE(faster == full) << ProjectFileDifferences(faster, full, 20);
 }
 
 // Example2 saved with a line of its last switchboard lengthened by hand after its last refresh,

@@ -47,7 +47,6 @@ TEST_F(EditTest, TheTrunkBreakerIsAskedForOnce) {
     Form1->N11->trigger();
     ASSERT_TRUE(Dan1->isVisible());
 
-    TDan1& d = *Dan1;
     const std::vector<std::vector<std::string>> expected = {
         {"Группы", "Магистральный автомат", "Щит"}, {"Группы"}, {"Группы"}};
     // Panel 2's most loaded phases (the two of its two-phase line) after each line, 2 kW more at
@@ -58,17 +57,7 @@ TEST_F(EditTest, TheTrunkBreakerIsAskedForOnce) {
         const std::string name = "Н" + std::to_string(n + 1);
         SCOPED_TRACE(name);
         asked.clear();
-        Choose(d.ComboBox2, "2");
-        Choose(d.ComboBox1, "4");
-        Type(d.Edit4, "20");
-        Type(d.Edit2, "6");
-        Type(d.Edit1, "0,9");
-        Type(d.Edit6, name);
-        Type(d.Edit5, "25");
-        Choose(d.ComboBox3, "В воздухе");
-        Choose(d.ComboBox4, "ВВГв4.xml");
-        Type(d.Edit7, "К" + name);
-        Click(d.sledychi);
+        EnterThreePhaseLine("2", name, "6");
         EXPECT_EQ(asked, expected[n]);
         EXPECT_TRUE(responder_.Messages().empty()) << responder_.Messages().front().text;
         const TSitid& head = *PanelNumbered(1);

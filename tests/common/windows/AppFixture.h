@@ -1,17 +1,34 @@
 #pragma once
 // The application as every window test sees it: the program folder of ProgramFolderFixture and
 // all windows created in start-up order.
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "ProgramFolderFixture.h"
 #include "app/Startup.h"
+#include "groups/Dan12.h"
 
-// A fixture of a lower floor run with all the program's windows in place of its own.
+// A fixture of a lower floor run with all the program's windows in place of its own. Every
+// refresh within a command that says which switchboards it changes compares every switchboard
+// all the same: a change it did not say fails the test.
 template <class Fixture>
 class WithAllWindows : public Fixture {
 protected:
-    void CreateWindows() override { CreateAllWindows(); }
-    void DestroyWindows() override { DestroyAllWindows(); }
+    void CreateWindows() override {
+        CreateAllWindows();
+        TDan1::CheckSaidChanges(true);
+        unsaid_ = TDan1::UnsaidChanges();
+    }
+    void DestroyWindows() override {
+        EXPECT_EQ(TDan1::UnsaidChanges(), unsaid_)
+            << "a command changed a switchboard it did not say it changes";
+        TDan1::CheckSaidChanges(false);
+        DestroyAllWindows();
+    }
+
+private:
+    int unsaid_ = 0;
 };
 
 class AppFixture : public WithAllWindows<ProgramFolderFixture> {};
