@@ -374,16 +374,28 @@ public:
     // Puts the cursors on their places; false, with nothing moved, when a place is not in its
     // chain.
     bool PutBack(TSitid& panel) const {
+        // The chains are walked a step at a time together: the records of a large project lie
+        // far apart in memory, and the waits for the ten chains' next records overlap.
         std::array<void*, kChains> at{};
+        int farthest = 0;
         std::size_t k = 0;
-        bool found = true;
-        EachChain(panel, [&](const auto& block, auto link) {
-            const int place = places_[k];
-            auto* e = place == kNone ? nullptr : block.First;
-            for (int i = 0; e != nullptr && i < place; ++i) e = link(*e).Next;
-            found = found && place != kNotLinked && (place == kNone || e != nullptr);
-            at[k++] = e;
+        EachChain(panel, [&](const auto& block, auto) {
+            at[k] = places_[k] >= 0 ? block.First : nullptr;
+            farthest = std::max(farthest, places_[k]);
+            ++k;
         });
+        for (int step = 0; step < farthest; ++step) {
+            k = 0;
+            EachChain(panel, [&](const auto& block, auto link) {
+                using Record = std::remove_const_t<std::remove_pointer_t<decltype(block.First)>>;
+                if (step < places_[k] && at[k] != nullptr)
+                    at[k] = link(*static_cast<Record*>(at[k])).Next;
+                ++k;
+            });
+        }
+        bool found = true;
+        for (k = 0; k < kChains; ++k)
+            found = found && places_[k] != kNotLinked && (places_[k] == kNone || at[k] != nullptr);
         if (!found) return false;
         k = 0;
         EachChain(panel, [&](auto& block, auto) {
