@@ -12,6 +12,7 @@
 #include "app/About.h"
 #include "app/ControlBar.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/SchemeWindow.h"
 #include "calc/PanelNumbers.h"
 #include "documents/AdjustmentProject.h"
@@ -37,7 +38,6 @@
 #include "refdb/BazaAvt.h"
 #include "refdb/BazaT.h"
 #include "refdb/BazaTran.h"
-#include "app/PowerSystem.h"
 
 namespace {
 
@@ -71,8 +71,7 @@ std::vector<std::string> PanelNumbers(const TGrsed& root) {
 
 // Replaces a list's items; none is chosen.
 void FillList(QComboBox& list, const std::vector<std::string>& items) {
-    list.clear();
-    for (const std::string& item : items) list.addItem(QString::fromStdString(item));
+    platform::ReplaceItems(list, items);
     list.setCurrentIndex(-1);
 }
 

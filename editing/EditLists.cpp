@@ -49,8 +49,7 @@ void RefillGroupEntryLists() {
     RefillNameLists();
     if (!Dan1 || !ProjectRoot) return;
     QComboBox& list = *Dan1->ComboBox2;
-    list.clear();
-    for (const std::string& item : ProjectPanelItems(*ProjectRoot)) list.addItem(platform::Q(item));
+    platform::ReplaceItems(list, ProjectPanelItems(*ProjectRoot));
     list.setCurrentIndex(list.count() - 1);
     if (list.count() == 0) list.setEditText(QString());
 }

@@ -2,6 +2,7 @@
 // main switchboard in the connection window. Each takes the undo copies of what the edit may
 // destroy before the window shows.
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "calc/PanelNumbers.h"
 #include "editing/EditDialog.h"
 #include "editing/EditLists.h"
@@ -13,7 +14,6 @@
 #include "platform/Conversions.h"
 #include "platform/Events.h"
 #include "platform/Messages.h"
-#include "app/PowerSystem.h"
 
 namespace {
 
@@ -32,9 +32,7 @@ void ShowCentred(QWidget& window) {
 // The group line window's panel list: every panel of the project, one hanging on another panel
 // as "feeder(number)".
 void ListPanelsForGroupEntry(TDan1& dialog) {
-    dialog.ComboBox2->clear();
-    for (const std::string& item : ProjectPanelItems(*ProjectRoot))
-        dialog.ComboBox2->addItem(platform::Q(item));
+    platform::ReplaceItems(*dialog.ComboBox2, ProjectPanelItems(*ProjectRoot));
     dialog.ComboBox2->setCurrentIndex(-1);
 }
 
@@ -114,8 +112,7 @@ void TForm3::OpenGroupEditor(QObject*) {
     d.Edit7->setText(platform::Q(group->CableName));
     ListPanelsForGroupEntry(d);
     const std::string number = platform::IntToStr(panel->PanelNumber);
-    if (!ChooseText(*d.ComboBox2, number))
-        ChooseText(*d.ComboBox2, HangingPanelItem(*panel));
+    if (!ChooseText(*d.ComboBox2, number)) ChooseText(*d.ComboBox2, HangingPanelItem(*panel));
     SaveEditedGroup(panel, name);
     ProjectCopy = std::make_unique<TGrsed>();
     SwitchboardCopy = std::make_unique<TGrsed>();

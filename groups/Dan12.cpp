@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "calc/PanelNumbers.h"
 #include "editing/EditDialog.h"
 #include "groups/NotSimmetr2F.h"
@@ -19,7 +20,6 @@
 #include "platform/ProgramFolder.h"
 #include "refdb/BazaT.h"
 #include "selection/CheckWindows.h"
-#include "app/PowerSystem.h"
 
 TDan1* Dan1 = nullptr;
 
@@ -107,8 +107,7 @@ void TDan1::ShowEntryFace() {
 
 void TDan1::FillPanelNumbers() {
     const PanelNumberList list = ListPanelNumbers(ProjectRoot);
-    ComboBox2->clear();
-    for (const std::string& item : list.Items) ComboBox2->addItem(QString::fromStdString(item));
+    platform::ReplaceItems(*ComboBox2, list.Items);
     // Adding to an empty list chooses its first item; only the computed choice stands.
     ComboBox2->setCurrentIndex(list.Selected);
 }
@@ -141,10 +140,11 @@ std::optional<int> TDan1::ChosenPanelNumber() const {
     // brackets; only a panel with those numbers can match it, whose item is then made to compare.
     const std::size_t bracket = chosen.find('(');
     int own = 0;
-    if (!platform::TryStrToInt(bracket == std::string::npos ? std::string_view(chosen)
-                                   : std::string_view(chosen).substr(bracket + 1,
-                                                                     chosen.size() - bracket - 2),
-                               own))
+    if (!platform::TryStrToInt(
+            bracket == std::string::npos
+                ? std::string_view(chosen)
+                : std::string_view(chosen).substr(bracket + 1, chosen.size() - bracket - 2),
+            own))
         return std::nullopt;
     std::optional<int> number;
     // A later match replaces an earlier one.

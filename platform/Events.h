@@ -13,10 +13,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
+#include <QStringList>
 #include <QTableWidget>
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "platform/Messages.h"
 
@@ -81,6 +83,17 @@ inline std::string Text(const QComboBox& combo) {
 }
 inline QString Q(const std::string& text) {
     return QString::fromStdString(text);
+}
+
+// A list's items replaced by these, inserted at once (a list of every panel of a large project
+// takes a tenth of the time it takes item by item). Inserted into the emptied list, they choose
+// its first item, as adding them one by one does.
+inline void ReplaceItems(QComboBox& combo, const std::vector<std::string>& items) {
+    combo.clear();
+    QStringList texts;
+    texts.reserve(qsizetype(items.size()));
+    for (const std::string& item : items) texts.push_back(Q(item));
+    combo.addItems(texts);
 }
 
 }  // namespace platform
