@@ -64,6 +64,12 @@ void ForEachCountedPanel(TGrsed& root, TGrsed& sw, Visit visit) {
 
 using SwitchboardSections = std::vector<std::pair<const TGrsed*, std::vector<double>>>;
 
+// The switchboards added to a list that does not hold them yet.
+void AddNew(std::vector<const TGrsed*>& list, const std::vector<const TGrsed*>& switchboards) {
+    for (const TGrsed* sw : switchboards)
+        if (std::find(list.begin(), list.end(), sw) == list.end()) list.push_back(sw);
+}
+
 // The switchboards whose sections differ between two takes (every one of the later take when
 // the switchboards themselves differ).
 std::vector<const TGrsed*> RaisedBetween(const SwitchboardSections& before,
@@ -195,7 +201,7 @@ void TDan1::RefreshProject() {
     // Panels re-created at the end of a chain go back behind the panel they hang on.
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
         if (!sw.ChangedMark || !Form3) return;
-        saidSinceRefresh_.push_back(&sw);
+        AddNew(saidSinceRefresh_, {&sw});
         Form3->RepairPanelFeeds();
         root->Switchboards.Cursor = &sw;
     });
@@ -316,17 +322,14 @@ int unsaidChanges = 0;
 TDan1::ChangeOf::ChangeOf(TDan1& dialog, const std::vector<const TGrsed*>& switchboards)
     : dialog_(dialog), outer_(dialog.changeOf_) {
     std::vector<const TGrsed*> said = outer_.value_or(std::vector<const TGrsed*>{});
-    said.insert(said.end(), switchboards.begin(), switchboards.end());
+    AddNew(said, switchboards);
     dialog_.changeOf_ = std::move(said);
-    dialog_.saidSinceRefresh_.insert(dialog_.saidSinceRefresh_.end(), switchboards.begin(),
-                                     switchboards.end());
+    AddNew(dialog_.saidSinceRefresh_, switchboards);
 }
 
 TDan1::ChangeOf::~ChangeOf() {
     // What the command changed after its last refresh is compared by the next one.
-    if (dialog_.changeOf_)
-        dialog_.saidSinceRefresh_.insert(dialog_.saidSinceRefresh_.end(),
-                                         dialog_.changeOf_->begin(), dialog_.changeOf_->end());
+    if (dialog_.changeOf_) AddNew(dialog_.saidSinceRefresh_, *dialog_.changeOf_);
     dialog_.changeOf_ = outer_;
 }
 
@@ -357,13 +360,13 @@ void TDan1::ResetUnloadedElements() {
             if (!panel->FedFromPanel && !panel->FedFromSwitchboard &&
                 panel->InstalledPower == 0.0) {
                 ResetUnloadedPanel(*panel);
-                saidSinceRefresh_.push_back(sw);
+                AddNew(saidSinceRefresh_, {sw});
             }
     }
     for (TGrsed* sw : chains::SwitchboardsOf(root))
         if (sw->SwitchboardInstalledPower == 0.0) {
             ResetUnloadedSwitchboard(*sw);
-            saidSinceRefresh_.push_back(sw);
+            AddNew(saidSinceRefresh_, {sw});
         }
     if (SectionUnloaded(root)) ResetUnloadedRoot(root);
 }
