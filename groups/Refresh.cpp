@@ -495,7 +495,7 @@ TDan1::SwitchboardSections TDan1::TakeSections(const SwitchboardSections* last) 
         const TGrsed* sw = every[i];
         const std::vector<double>* known = nullptr;
         if (!limitRefreshes) {
-            // Every switchboard's taken anew: the reference.
+            // Every switchboard's sections are read from the tree: the reference.
         } else if (last != nullptr) {
             if (sameSwitchboards && (*last)[i].first == sw && touched_.count(sw) == 0)
                 known = &(*last)[i].second;
