@@ -367,8 +367,9 @@ public:
     explicit ReadCursors(const TSitid& panel) {
         std::size_t k = 0;
         EachChain(panel, [&](const auto& block, auto link) {
-            places_[k++] =
+            places_[k] =
                 block.Cursor == nullptr ? kNone : chains::PlaceOf(block, link, block.Cursor);
+            atLast_[k++] = block.Cursor != nullptr && block.Cursor == block.Last;
         });
     }
     // Puts the cursors on their places; false, with nothing moved, when a place is not in its
@@ -376,19 +377,21 @@ public:
     bool PutBack(TSitid& panel) const {
         // The chains are walked a step at a time together: the records of a large project lie
         // far apart in memory, and the waits for the ten chains' next records overlap.
+        // A cursor that stood on the last record is put there at once: the panel's chains are
+        // as long as they were when it was kept (its switchboard was left alone).
         std::array<void*, kChains> at{};
         int farthest = 0;
         std::size_t k = 0;
         EachChain(panel, [&](const auto& block, auto) {
-            at[k] = places_[k] >= 0 ? block.First : nullptr;
-            farthest = std::max(farthest, places_[k]);
+            at[k] = places_[k] < 0 ? nullptr : atLast_[k] ? block.Last : block.First;
+            if (!atLast_[k]) farthest = std::max(farthest, places_[k]);
             ++k;
         });
         for (int step = 0; step < farthest; ++step) {
             k = 0;
             EachChain(panel, [&](const auto& block, auto link) {
                 using Record = std::remove_const_t<std::remove_pointer_t<decltype(block.First)>>;
-                if (step < places_[k] && at[k] != nullptr)
+                if (!atLast_[k] && step < places_[k] && at[k] != nullptr)
                     at[k] = link(*static_cast<Record*>(at[k])).Next;
                 ++k;
             });
@@ -419,6 +422,7 @@ private:
         }
     }
     std::array<int, kChains> places_{};
+    std::array<bool, kChains> atLast_{};
 };
 
 // What placing a row left: the farthest its labels reach and the lowest, which mark the sheets,
@@ -449,6 +453,66 @@ std::weak_ptr<platform::PictureRecord>& LastStore() {
     return *store;
 }
 
+// A switchboard of the last scheme drawn by a settling, as its drawing placed it whole: where it
+// stood and the canvas as it began, the parts it placed in their order (its own operations drawn
+// at once, and its rows of group lines), the sheets it marked, and what it left: the canvas, the
+// depth it adds, the switchboard's current panel and the panels with a row, by their places.
+struct KeptSwitchboard {
+    int step = 0;
+    int xs = 0;
+    int yb = 0;
+    platform::DeferredPart::Start start;
+    struct Piece {
+        std::weak_ptr<const platform::DeferredPart> part;
+        bool row = false;
+    };
+    std::vector<Piece> pieces;
+    std::vector<platform::TPoint> marks;
+    platform::DeferredPart::Start end;
+    int pending = 0;
+    int members = 0;
+    int currentPanel = -1;
+    std::vector<int> rowPanels;
+    // Set while drawing it: panels with a row, by their records.
+    std::vector<const TSitid*> rowPanelRecords;
+    // Everything it drew went into parts: it can be placed again whole.
+    bool whole = true;
+};
+using KeptSwitchboards = std::unordered_map<const TGrsed*, KeptSwitchboard>;
+KeptSwitchboards& SwitchboardsOfLastScheme() {
+    static KeptSwitchboards* kept = new KeptSwitchboards;
+    return *kept;
+}
+
+// Whether two canvases draw a switchboard alike: their pen, brush and font (its drawing begins
+// with a line from a point it moves to, so where the pen stood does not count).
+bool SameStart(const platform::DeferredPart::Start& a, const platform::DeferredPart::Start& b) {
+    return a.pen == b.pen && a.brush == b.brush && a.font == b.font;
+}
+
+// Every operation the switchboard's parts draw, in their order.
+std::vector<platform::CanvasOp> OperationsOf(const KeptSwitchboard& sw) {
+    std::vector<platform::CanvasOp> operations;
+    for (const KeptSwitchboard::Piece& piece : sw.pieces) {
+        const std::shared_ptr<const platform::DeferredPart> part = piece.part.lock();
+        if (part == nullptr) return {};
+        part->Record();
+        const std::vector<platform::CanvasOp> ops =
+            part->Store().Operations(part->First(), part->Count());
+        operations.insert(operations.end(), ops.begin(), ops.end());
+    }
+    return operations;
+}
+
+// Whether the two drawings of a switchboard draw, mark and leave the same.
+bool SameDrawing(const KeptSwitchboard& a, const KeptSwitchboard& b) {
+    return a.whole == b.whole && a.step == b.step && a.xs == b.xs && a.yb == b.yb &&
+           SameStart(a.start, b.start) && SameStart(a.end, b.end) && a.end.penPos == b.end.penPos &&
+           a.marks == b.marks && a.pending == b.pending && a.members == b.members &&
+           a.currentPanel == b.currentPanel && a.rowPanels == b.rowPanels &&
+           OperationsOf(a) == OperationsOf(b);
+}
+
 // The drawing of a settling under way and what the last scheme drawn is known to show.
 struct SettlingDrawing {
     // A settling's drawing is under way, leaving these switchboards as they were.
@@ -460,6 +524,7 @@ struct SettlingDrawing {
     bool rowsShowKept = false;
     bool check = false;
     int takenOver = 0;
+    int switchboardsTakenOver = 0;
     int different = 0;
 };
 SettlingDrawing& Settling() {
@@ -481,6 +546,12 @@ public:
           later_(later) {
         if (later_ != nullptr) FindWornStores();
     }
+    ~SchemePainter() {
+        // A drawing given up (out of room) leaves no part under way on the picture.
+        if (drawingPart_) later_->AbandonDrawnPart();
+    }
+    SchemePainter(const SchemePainter&) = delete;
+    SchemePainter& operator=(const SchemePainter&) = delete;
 
     // The switchboards whose rows the last scheme drawn holds as they are: taken over unread.
     void TakeOverRowsOf(const std::unordered_set<const TGrsed*>* switchboards) {
@@ -489,8 +560,10 @@ public:
 
     void Supply(int sectionPanels, int switchboards);
     void Switchboards(int shift);
-    // The rows of group lines placed to be drawn later, by panel, and where they are recorded.
+    // The rows of group lines placed to be drawn later, by panel, the switchboards placed whole,
+    // and where they are recorded.
     KeptRows& RowsPlaced() { return placed_; }
+    KeptSwitchboards& SwitchboardsPlaced() { return placedSwitchboards_; }
     const std::shared_ptr<platform::PictureRecord>& Store() const { return store_; }
 
 private:
@@ -500,6 +573,31 @@ private:
     void FourConductors(int x, int y) { picture::ConductorMarks(c_, s_, x, y, 4); }
     // A bus bar from x1 to x2 at y; `marking` marks the sheets it reaches.
     void Bus(int x1, int x2, int y, bool marking = true);
+    // Marks the sheets left of x in the row holding y, as the switchboard drawn keeps them.
+    void Mark(int x, int y);
+
+    // The switchboard at (xs, yb) with its feeder, bus, panels and texts; the cascade members
+    // drawn. A settling's drawing keeps it (KeptSwitchboard) while it draws it, its own
+    // operations drawn at once into parts between the rows and the walks of its cascades.
+    int Switchboard(TGrsed& sw, int xs, int yb, int& pending);
+    // Draws the switchboard, or, when the last settling's scheme holds it whole as it is, places
+    // that again; the cascade members drawn.
+    int SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& pending);
+    // The switchboard as the last settling's scheme kept it, when it may be placed again: it was
+    // left alone, stands where it stood on a canvas set as it was, and all it placed is still
+    // held, in no worn record, with room for it.
+    const KeptSwitchboard* KeptToTakeOver(const TGrsed& sw, int xs, int yb) const;
+    // Places it again with what drawing it left; false, with nothing placed, when a panel's
+    // cursors cannot be put back.
+    bool TakeOverSwitchboard(TGrsed& sw, const KeptSwitchboard& kept, int& pending);
+    // The own operations of the switchboard kept from here go into a part drawn at once, until
+    // EndOwn, which places it.
+    void BeginOwn();
+    void EndOwn();
+    // Groups of the switchboard kept: what it drew is not all in parts.
+    void NotWhole() {
+        if (recording_ != nullptr) recording_->whole = false;
+    }
     void Text(int x, int y, const std::string& text) { c_.TextOut(x, y, text); }
     void Powers(int x, int y, double installed, double design);
     void Voltage(int x, int y, double loss) {
@@ -515,6 +613,7 @@ private:
     // The group lines of a panel from x0 along its bus at y, each with its junction dot; the
     // number drawn.
     int Groups(TGrsed& sw, TSitid& panel, int x0, int y);
+    int GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y);
     // The records of recorded rows of the scheme drawn last of which the rows still held use less
     // than three quarters: the rest are rows no picture shows any more. No row kept there is
     // taken over, so that such a record is given up instead of kept for the rest. The rows of
@@ -546,6 +645,11 @@ private:
     EquipmentSelection& services_;
     platform::TBitmap* const later_;
     KeptRows placed_;
+    KeptSwitchboards placedSwitchboards_;
+    // The switchboard whose drawing is kept, while it is drawn, and whether its own operations
+    // go into a part now.
+    KeptSwitchboard* recording_ = nullptr;
+    bool drawingPart_ = false;
     const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
     std::vector<const platform::PictureRecord*> worn_;
     // Where the rows placed by this drawing keep their operations once recorded: that of the last
@@ -562,14 +666,18 @@ private:
 
 void SchemePainter::FindWornStores() {
     std::vector<std::pair<const platform::PictureRecord*, std::size_t>> used;
-    for (const auto& [panel, kept] : RowsOfLastScheme()) {
-        const std::shared_ptr<const platform::DeferredPart> part = kept.part.lock();
-        if (part == nullptr || !part->Recorded()) continue;
+    const auto count = [&](const std::weak_ptr<const platform::DeferredPart>& held) {
+        const std::shared_ptr<const platform::DeferredPart> part = held.lock();
+        if (part == nullptr || !part->Recorded()) return;
         auto it = std::find_if(used.begin(), used.end(),
                                [&](const auto& u) { return u.first == &part->Store(); });
         if (it == used.end()) it = used.insert(used.end(), {&part->Store(), 0});
         it->second += part->Count();
-    }
+    };
+    for (const auto& [panel, kept] : RowsOfLastScheme()) count(kept.part);
+    for (const auto& [sw, kept] : SwitchboardsOfLastScheme())
+        for (const KeptSwitchboard::Piece& piece : kept.pieces)
+            if (!piece.row) count(piece.part);
     for (const auto& [store, operations] : used)
         if (operations * 4 < store->Count() * 3) worn_.push_back(store);
     store_ = LastStore().lock();
@@ -582,7 +690,28 @@ void SchemePainter::Bus(int x1, int x2, int y, bool marking) {
     const int right = x2 + s_ / 4;
     const int bottom = y + BusHalfThickness;
     c_.Rectangle(x1 - s_ / 4, y - BusHalfThickness, right, bottom);
-    if (marking) sheets_.MarkSheetsLeftOf(right, bottom);
+    if (marking) Mark(right, bottom);
+}
+
+void SchemePainter::Mark(int x, int y) {
+    sheets_.MarkSheetsLeftOf(x, y);
+    if (recording_ != nullptr) recording_->marks.push_back({x, y});
+}
+
+void SchemePainter::BeginOwn() {
+    if (recording_ == nullptr || drawingPart_) return;
+    drawingPart_ = later_->BeginDrawnPart(store_);
+    // Drawn on the picture itself, the operations are in no part.
+    if (!drawingPart_) NotWhole();
+}
+
+void SchemePainter::EndOwn() {
+    if (!drawingPart_) return;
+    drawingPart_ = false;
+    bool drawnHere = false;
+    std::shared_ptr<const platform::DeferredPart> part = later_->EndDrawnPart(&drawnHere);
+    if (drawnHere) NotWhole();
+    if (part != nullptr) recording_->pieces.push_back({part, false});
 }
 
 void SchemePainter::Powers(int x, int y, double installed, double design) {
@@ -662,7 +791,18 @@ void SchemePainter::Switchboards(int shift) {
         pending = 0;
         const int xs = x0_ + k * s + h;
         const int yb = y0 + above + row * s + cascades;
+        const int members = SwitchboardDrawnOrTakenOver(sw, xs, yb, pending);
 
+        ++row;
+        h -= std::max(q, 0) * s;
+        cascades += members * s;
+    }
+}
+
+int SchemePainter::Switchboard(TGrsed& sw, int xs, int yb, int& pending) {
+    const int s = s_;
+    const int y0 = kSchemeTop;
+    {
         // The feeder from the section bus with its two breakers.
         Line(c_, xs, y0, xs, y0 + s / 10);
         Dot(xs, y0);
@@ -698,11 +838,117 @@ void SchemePainter::Switchboards(int shift) {
                  CableText(sw.SwitchboardCableBrand, sw.SwitchboardSection,
                            sw.SwitchboardNeutralSection));
         Powers(x2, yb, sw.SwitchboardInstalledPower, sw.SwitchboardDesignPower);
-
-        ++row;
-        h -= std::max(q, 0) * s;
-        cascades += members * s;
+        return members;
     }
+}
+
+int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& pending) {
+    SettlingDrawing& settling = Settling();
+    const KeptSwitchboard* kept = KeptToTakeOver(sw, xs, yb);
+    if (kept != nullptr && !settling.check && TakeOverSwitchboard(sw, *kept, pending)) {
+        ++settling.switchboardsTakenOver;
+        settling.takenOver += int(kept->rowPanels.size());
+        return kept->members;
+    }
+    const bool keeping = later_ != nullptr && settling.active && ProjectRoot == &root_;
+    if (!keeping) return Switchboard(sw, xs, yb, pending);
+    // What the walks of the cascades write, before, when the switchboard drawn is compared with
+    // the one kept.
+    std::vector<std::array<int, 3>> numbering;
+    const Panels panels = PanelsOf(sw);
+    if (kept != nullptr)
+        for (const TSitid* p : panels)
+            numbering.push_back({p->CascadeSequence, p->CascadeFlag, p->CascadeEnd});
+    KeptSwitchboard drawing;
+    drawing.step = s_;
+    drawing.xs = xs;
+    drawing.yb = yb;
+    drawing.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
+    recording_ = &drawing;
+    BeginOwn();
+    const int members = Switchboard(sw, xs, yb, pending);
+    EndOwn();
+    recording_ = nullptr;
+    drawing.end = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
+    drawing.pending = pending;
+    drawing.members = members;
+    const auto placeOf = [&](const TSitid* panel) {
+        const auto it = std::find(panels.begin(), panels.end(), panel);
+        return it == panels.end() ? -2 : int(it - panels.begin());
+    };
+    drawing.currentPanel = sw.Panels.Cursor == nullptr ? -1 : placeOf(sw.Panels.Cursor);
+    for (const TSitid* panel : drawing.rowPanelRecords) drawing.rowPanels.push_back(placeOf(panel));
+    drawing.rowPanelRecords.clear();
+    drawing.whole = drawing.whole && drawing.currentPanel != -2 &&
+                    std::find(drawing.rowPanels.begin(), drawing.rowPanels.end(), -2) ==
+                        drawing.rowPanels.end();
+    if (kept != nullptr) {
+        // Checked: the kept switchboard is what drawing it gives, operation for operation, and
+        // the walks wrote what was there.
+        ++settling.switchboardsTakenOver;
+        std::vector<std::array<int, 3>> after;
+        for (const TSitid* p : panels)
+            after.push_back({p->CascadeSequence, p->CascadeFlag, p->CascadeEnd});
+        if (!SameDrawing(*kept, drawing) || after != numbering) ++settling.different;
+    }
+    if (drawing.whole) placedSwitchboards_[&sw] = std::move(drawing);
+    return members;
+}
+
+const KeptSwitchboard* SchemePainter::KeptToTakeOver(const TGrsed& sw, int xs, int yb) const {
+    if (later_ == nullptr || takeOver_ == nullptr || takeOver_->count(&sw) == 0) return nullptr;
+    const auto it = SwitchboardsOfLastScheme().find(&sw);
+    if (it == SwitchboardsOfLastScheme().end()) return nullptr;
+    const KeptSwitchboard& kept = it->second;
+    const platform::DeferredPart::Start here{c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
+    if (!kept.whole || kept.step != s_ || kept.xs != xs || kept.yb != yb ||
+        !SameStart(kept.start, here))
+        return nullptr;
+    std::int64_t bytes = 0;
+    for (const KeptSwitchboard::Piece& piece : kept.pieces) {
+        const std::shared_ptr<const platform::DeferredPart> part = piece.part.lock();
+        if (part == nullptr) return nullptr;
+        bytes += platform::PictureRecord::BytesAtMost(part->AtMost());
+    }
+    if (bytes > later_->RoomForParts()) return nullptr;
+    return &kept;
+}
+
+bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, const KeptSwitchboard& kept, int& pending) {
+    const Panels panels = PanelsOf(sw);
+    std::vector<const KeptRow*> rows;
+    for (int place : kept.rowPanels) {
+        if (place < 0 || place >= int(panels.size())) return false;
+        const auto it = RowsOfLastScheme().find(panels[place]);
+        if (it == RowsOfLastScheme().end() || !it->second.cursors) return false;
+        rows.push_back(&it->second);
+    }
+    if (kept.currentPanel >= int(panels.size())) return false;
+    // The panels' cursors where reading their rows left them, then the switchboard's.
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (!rows[i]->cursors->PutBack(*panels[kept.rowPanels[i]])) return false;
+    sw.Panels.Cursor = kept.currentPanel < 0 ? nullptr : panels[kept.currentPanel];
+    KeptSwitchboard& placed = placedSwitchboards_[&sw] = kept;
+    std::size_t row = 0;
+    for (KeptSwitchboard::Piece& piece : placed.pieces) {
+        std::shared_ptr<const platform::DeferredPart> part = piece.part.lock();
+        // What a worn record keeps is kept again in this drawing's record.
+        if (std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end())
+            part = part->MovedTo(store_);
+        later_->AppendPart(part);
+        piece.part = part;
+        if (!piece.row) continue;
+        KeptRow& keptRow = placed_[panels[kept.rowPanels[row]]] = *rows[row];
+        keptRow.part = part;
+        ++row;
+    }
+    for (const platform::TPoint& mark : kept.marks) sheets_.MarkSheetsLeftOf(mark.X, mark.Y);
+    c_.Pen = kept.end.pen;
+    c_.Brush = kept.end.brush;
+    c_.Font = kept.end.font;
+    c_.SetPenPos(kept.end.penPos);
+    pending = kept.pending;
+    return true;
 }
 
 void SchemePainter::UpperPart(const TGrsed& sw, TSitid& p, int xp, int yp, int yb, int d) {
@@ -770,6 +1016,15 @@ void SchemePainter::CascadeTexts(const TSitid& p, int xp, int y, bool designCurr
 }
 
 int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
+    // Reading the lines moves the cursors: the switchboard's own operations before them are
+    // placed first, and those after them go into a part of their own.
+    EndOwn();
+    const int drawn = GroupsOf(sw, panel, x0, y);
+    BeginOwn();
+    return drawn;
+}
+
+int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
     // The lines' texts hang below the panel's bus, possibly onto the next row of sheets: those
     // sheets are printed too. The sheets of a row lie left to right and are marked from the
     // left, one row at most holds a height, and nothing else marks sheets between the lines: so
@@ -779,7 +1034,7 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
     platform::TPoint reached;
     const auto reach = [&](platform::TPoint to) {
         if (pending && to.Y != reached.Y) {
-            sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
+            Mark(reached.X, reached.Y - 1);
             pending = false;
         }
         reached = pending ? platform::TPoint{std::max(reached.X, to.X), to.Y} : to;
@@ -855,7 +1110,9 @@ int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
     if (later && i > 0)
         PlaceRow(panel, row, most, *bounds, nullptr,
                  Settling().active ? std::optional<ReadCursors>(panel) : std::nullopt);
-    if (pending) sheets_.MarkSheetsLeftOf(reached.X, reached.Y - 1);
+    else if (i > 0)
+        NotWhole();
+    if (pending) Mark(reached.X, reached.Y - 1);
     return i;
 }
 
@@ -976,8 +1233,16 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
         marks.right = right;
         marks.bottom = LastTextTop(s, y) + c_.TextHeight((*last)[4]) - 1;
     }
-    sheets_.MarkSheetsLeftOf(marks.right, marks.bottom);
-    if (appended) placed_[&panel] = KeptRow{kept, part, std::move(cursors), marks};
+    Mark(marks.right, marks.bottom);
+    if (!appended) {
+        NotWhole();
+        return;
+    }
+    if (recording_ != nullptr) {
+        recording_->pieces.push_back({part, true});
+        recording_->rowPanelRecords.push_back(&panel);
+    }
+    placed_[&panel] = KeptRow{kept, part, std::move(cursors), marks};
 }
 
 void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
@@ -1074,10 +1339,14 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
         // The cascade below the panel: one path, each member one step lower, none twice.
         designCurrentOnly = false;
         const int cascadeHead = p.PanelNumber;
+        // The walks move the cursors and number the cascade: the operations before them are
+        // placed first.
+        EndOwn();
         root_.Switchboards.Cursor = &sw;
         sw.Panels.Cursor = &p;
         walkers_.SelectCascadeHead(&p);
         const int fed = walkers_.NumberPanelCascade(sw.Panels.Cursor);
+        BeginOwn();
         const auto belongs = [&](const TSitid& q) {
             return (q.FedFromPanel && q.CascadeHeadNumber == cascadeHead) ||
                    (q.FedFromSwitchboard && q.PanelNumber == cascadeHead);
@@ -1226,6 +1495,10 @@ std::vector<std::shared_ptr<const platform::DeferredPart>> HoldSchemeRows() {
     std::vector<std::shared_ptr<const platform::DeferredPart>> held;
     for (const auto& [panel, kept] : RowsOfLastScheme())
         if (auto part = kept.part.lock()) held.push_back(std::move(part));
+    for (const auto& [sw, kept] : SwitchboardsOfLastScheme())
+        for (const KeptSwitchboard::Piece& piece : kept.pieces)
+            if (auto part = piece.part.lock(); part != nullptr && !piece.row)
+                held.push_back(std::move(part));
     return held;
 }
 
@@ -1247,6 +1520,7 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
     painter.Switchboards(columns.shift);
     if (later != nullptr) {
         RowsOfLastScheme() = std::move(painter.RowsPlaced());
+        SwitchboardsOfLastScheme() = std::move(painter.SwitchboardsPlaced());
         LastStore() = painter.Store();
         settling.drawn = settling.active;
     }
@@ -1278,4 +1552,8 @@ int SchemeDrawnForSettling::RowsTakenOver() {
 
 int SchemeDrawnForSettling::RowsTakenOverDifferent() {
     return Settling().different;
+}
+
+int SchemeDrawnForSettling::SwitchboardsTakenOver() {
+    return Settling().switchboardsTakenOver;
 }

@@ -83,9 +83,13 @@ public:
     // With `on`, every row taken over is read all the same, and counted when its values, or where
     // reading leaves the panel's cursors, differ from what was taken over.
     static void CheckRowsTakenOver(bool on);
-    // The rows taken over and those of them found different, since start.
+    // The rows taken over and those of them found different (with the switchboards taken over
+    // whole found different), since start; a switchboard taken over whole counts its rows.
     static int RowsTakenOver();
     static int RowsTakenOverDifferent();
+    // The switchboards taken over whole, their own texts and figures with their rows, since
+    // start; with the check on, those that would have been.
+    static int SwitchboardsTakenOver();
 
 private:
     bool kept_ = false;

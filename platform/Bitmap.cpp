@@ -134,6 +134,20 @@ bool TBitmap::AppendPart(std::shared_ptr<const DeferredPart> part) {
     return record_->AppendPart(std::move(part));
 }
 
+bool TBitmap::BeginDrawnPart(std::shared_ptr<PictureRecord> store) {
+    if (RoomForParts() < 0) return false;
+    record_->BeginDrawnPart(std::move(store));
+    return true;
+}
+
+std::shared_ptr<const DeferredPart> TBitmap::EndDrawnPart(bool* drawnHere) {
+    return record_->EndDrawnPart(drawnHere);
+}
+
+void TBitmap::AbandonDrawnPart() {
+    record_->AbandonDrawnPart();
+}
+
 std::int64_t TBitmap::RecordBytes() const {
     return record_->Bytes();
 }

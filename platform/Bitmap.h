@@ -62,6 +62,14 @@ public:
     // or the part might take more than there is room for. The canvas's pen, brush, font and
     // position stay: whoever places a part sets them as drawing it would have left them.
     bool AppendPart(std::shared_ptr<const DeferredPart> part);
+    // What the canvas draws from here until EndDrawnPart is kept in `store` as one part drawn at
+    // once (PictureRecord::BeginDrawnPart); false, and nothing begun, while the bitmap takes no
+    // parts.
+    bool BeginDrawnPart(std::shared_ptr<PictureRecord> store);
+    // The part placed (null when nothing was drawn, or it was drawn here instead since it did not
+    // fit); PictureRecord::EndDrawnPart.
+    std::shared_ptr<const DeferredPart> EndDrawnPart(bool* drawnHere = nullptr);
+    void AbandonDrawnPart();
 
     // Takes a copy of the other bitmap's picture as it is now, its size and pixel format (not its
     // canvas settings); what is drawn on either later is not the other's.

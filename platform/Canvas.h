@@ -222,6 +222,7 @@ struct CanvasOp {
     TPen Pen;
     TBrush Brush;
     TFont Font;
+    friend bool operator==(const CanvasOp&, const CanvasOp&) = default;
 };
 
 class PictureRecord;

@@ -54,6 +54,17 @@ DeferredPart::DeferredPart(const QRect& bounds, std::size_t count, const PartSiz
       draw_(std::move(draw)),
       store_(std::move(store)) {}
 
+DeferredPart::DeferredPart(const QRect& bounds, const PartSize& size,
+                           std::shared_ptr<PictureRecord> store, std::size_t first,
+                           std::size_t count, std::int64_t bytes)
+    : bounds_(bounds),
+      count_(count),
+      most_(size),
+      store_(std::move(store)),
+      recorded_(true),
+      first_(first),
+      bytes_(bytes) {}
+
 DeferredPart::~DeferredPart() = default;
 
 void DeferredPart::Record() const {
@@ -76,6 +87,23 @@ void DeferredPart::Record() const {
     first_ = first;
     bytes_ = store.OwnUsedBytes() - before;
     recorded_ = true;
+}
+
+std::shared_ptr<const DeferredPart> DeferredPart::MovedTo(
+    std::shared_ptr<PictureRecord> store) const {
+    if (draw_ != nullptr)
+        return std::make_shared<const DeferredPart>(bounds_, count_, most_, start_, draw_,
+                                                    std::move(store));
+    store->SetByteLimit(std::numeric_limits<std::int64_t>::max());
+    const std::size_t first = store->Count();
+    const std::int64_t before = store->OwnUsedBytes();
+    for (std::size_t i = first_; i < first_ + count_; ++i) {
+        TPoint ends[2];
+        store->Append(store_->ViewAt(i, ends));
+    }
+    const std::int64_t bytes = store->OwnUsedBytes() - before;
+    return std::shared_ptr<const DeferredPart>(
+        new DeferredPart(bounds_, most_, std::move(store), first, count_, bytes));
 }
 
 std::uint32_t PictureRecord::StyleOf(const OpView& op) {
@@ -148,7 +176,54 @@ void PictureRecord::Append(const CanvasOp& op, const CopySource& source) {
     Append(ViewOf(op, source));
 }
 
+void PictureRecord::BeginDrawnPart(std::shared_ptr<PictureRecord> store) {
+    assert(drawn_ == nullptr && store != nullptr && store.get() != this);
+    // What the part takes counts against this record's limit once it is placed.
+    store->SetByteLimit(std::numeric_limits<std::int64_t>::max());
+    drawn_ = std::make_unique<DrawnPart>();
+    drawn_->first = store->Count();
+    drawn_->bytesBefore = store->OwnUsedBytes();
+    drawn_->store = std::move(store);
+}
+
+std::shared_ptr<const DeferredPart> PictureRecord::EndDrawnPart(bool* drawnHere) {
+    if (drawnHere != nullptr) *drawnHere = false;
+    if (drawn_ == nullptr) return nullptr;
+    const std::unique_ptr<DrawnPart> drawn = std::move(drawn_);
+    PictureRecord& store = *drawn->store;
+    const std::size_t count = store.Count() - drawn->first;
+    if (count == 0) return nullptr;
+    std::shared_ptr<const DeferredPart> part(
+        new DeferredPart(drawn->bounds, drawn->size, drawn->store, drawn->first, count,
+                         store.OwnUsedBytes() - drawn->bytesBefore));
+    if (AppendPart(part)) return part;
+    if (drawnHere != nullptr) *drawnHere = true;
+    for (std::size_t i = drawn->first; i < drawn->first + count; ++i) {
+        TPoint ends[2];
+        Append(store.ViewAt(i, ends));
+    }
+    return nullptr;
+}
+
+std::vector<CanvasOp> PictureRecord::Operations(std::size_t first, std::size_t count) const {
+    std::vector<CanvasOp> operations;
+    for (std::size_t i = first; i < first + count && i < ops_.size(); ++i) {
+        TPoint ends[2];
+        operations.push_back(OpOf(ViewAt(i, ends)));
+    }
+    return operations;
+}
+
 void PictureRecord::Append(const OpView& op) {
+    if (drawn_ != nullptr) {
+        assert(op.kind != CanvasOpKind::CopyRect);
+        drawn_->store->Append(op);
+        drawn_->bounds |= PaintedBounds(op);
+        ++drawn_->size.operations;
+        if (op.kind == CanvasOpKind::Polyline) drawn_->size.points += op.points.size();
+        if (op.kind == CanvasOpKind::TextOut) drawn_->size.textBytes += op.text.size();
+        return;
+    }
     // What the operation adds, as the containers grow.
     std::int64_t adds = std::int64_t(sizeof(Packed));
     if (op.kind == CanvasOpKind::Polyline) adds += std::int64_t(op.points.size() * sizeof(TPoint));

@@ -63,6 +63,9 @@ public:
     bool Recorded() const { return recorded_; }
     // Draws the part and keeps its operations, on the first call.
     void Record() const;
+    // The same part kept in another store: one drawn later draws there when first read; one
+    // drawn already has its operations copied there.
+    std::shared_ptr<const DeferredPart> MovedTo(std::shared_ptr<PictureRecord> store) const;
     // Once recorded: its operations are those of the store from the one numbered First(), and
     // they count that many bytes against a limit, as they would in a record of their own.
     const PictureRecord& Store() const { return *store_; }
@@ -70,6 +73,11 @@ public:
     std::int64_t RecordedBytes() const { return bytes_; }
 
 private:
+    friend class PictureRecord;
+    // A part drawn already: the `count` operations of `store` from `first`.
+    DeferredPart(const QRect& bounds, const PartSize& size, std::shared_ptr<PictureRecord> store,
+                 std::size_t first, std::size_t count, std::int64_t bytes);
+
     QRect bounds_;
     std::size_t count_;
     PartSize most_;
@@ -101,6 +109,20 @@ public:
     std::int64_t RoomForParts() const;
     // What a part taking at most that much counts against the limit.
     static std::int64_t BytesAtMost(const PartSize& most);
+
+    // From here until EndDrawnPart, what is appended is kept in `store` (a record of no parts, the
+    // one the parts of a picture share) instead, as one part drawn at once: a picture drawn again
+    // can place it again as it is. Not while a part is drawn already; never a CopyRect.
+    void BeginDrawnPart(std::shared_ptr<PictureRecord> store);
+    // Places what was appended since BeginDrawnPart as that part and returns it; null when
+    // nothing was. A part that does not fit is appended here operation by operation instead, as
+    // it would have been without BeginDrawnPart, so that the limit is met at the same operation
+    // (std::bad_alloc); null then too, with `drawnHere` set.
+    std::shared_ptr<const DeferredPart> EndDrawnPart(bool* drawnHere = nullptr);
+    // Ends a part under way without placing it: its drawing was given up.
+    void AbandonDrawnPart() { drawn_.reset(); }
+    // Own operations `first` to `first + count` (those of the parts kept here, for a store).
+    std::vector<CanvasOp> Operations(std::size_t first, std::size_t count) const;
     // The operations appended, those of the parts placed among them included.
     std::size_t Count() const { return ops_.size() + partOps_; }
     // Memory the record holds, index included.
@@ -273,6 +295,16 @@ private:
     };
     std::vector<Placed> parts_;
     std::size_t partOps_ = 0;
+    // The part drawn at once under way (BeginDrawnPart): where it goes, its first operation
+    // there, what it takes and the box its operations paint in.
+    struct DrawnPart {
+        std::shared_ptr<PictureRecord> store;
+        std::size_t first = 0;
+        std::int64_t bytesBefore = 0;
+        PartSize size;
+        QRect bounds;
+    };
+    std::unique_ptr<DrawnPart> drawn_;
     // PartBytes() as last taken: never less than what the parts take.
     std::int64_t partBytes_ = 0;
 

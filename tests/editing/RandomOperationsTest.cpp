@@ -26,30 +26,30 @@
 // ("4,9"; "7," for seed 7 alone) or a count ("20": seeds 1 to 20). A run stops at its first
 // failure; with VELTRANOVA_RANDOM_GO_ON=1 it names the failing step and goes on, to gather several
 // faults.
-#include <QDir>
-#include <QGuiApplication>
-#include <QTableWidget>
-#include <QTest>
-#include <QThreadPool>
 #include <dirent.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QGuiApplication>
+#include <QTableWidget>
+#include <QTest>
+#include <QThreadPool>
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <optional>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -62,6 +62,7 @@
 #include "ProjectScript.h"
 #include "TreeImage.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/ProjectFile.h"
 #include "documents/AdjustmentProject.h"
 #include "documents/GroupResults.h"
@@ -81,7 +82,6 @@
 #include "platform/Conversions.h"
 #include "platform/FileDialogs.h"
 #include "platform/Registry.h"
-#include "app/PowerSystem.h"
 
 namespace {
 
@@ -521,8 +521,8 @@ protected:
         EXPECT_EQ(refusal, "") << "File > Save would refuse the project";
         // Without a copy the bytes are those of the project unsettled: a step that settled the
         // lines waiting before it compares with bytes no refusal gives back.
-        const bool comparable = ProcessCanBeCopied() || depth_ > 0 || !before.linesWaiting ||
-                                Dan1->LinesUnsettled();
+        const bool comparable =
+            ProcessCanBeCopied() || depth_ > 0 || !before.linesWaiting || Dan1->LinesUnsettled();
         if (mustBeUnchanged && comparable && refusal.empty() && after != before.bytes)
             ADD_FAILURE() << "A refused operation changed the file:\n"
                           << ProjectFileDifferences(after, before.bytes, 20);
@@ -639,8 +639,8 @@ protected:
         if (!TakeFramed(framed, at, outcome.handed) || !TakeFramed(framed, at, outcome.failures))
             outcome.failures += "the copy checking the step handed back nothing whole\n";
         if (!reaped || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            outcome.failures += "the copy checking the step ended abnormally (status " +
-                                IntToStr(status) + ")\n";
+            outcome.failures +=
+                "the copy checking the step ended abnormally (status " + IntToStr(status) + ")\n";
         return outcome;
     }
 
@@ -774,8 +774,7 @@ protected:
     std::string ResultsShownUnsettled() {
         for (const ResultsWindow& window : ResultsWindows()) {
             const CopyOutcome copy = InACopy([&window] { return ShownAgainstSettled(window); });
-            if (!copy.handed.empty() || !copy.failures.empty())
-                return copy.handed + copy.failures;
+            if (!copy.handed.empty() || !copy.failures.empty()) return copy.handed + copy.failures;
         }
         return "";
     }
@@ -1598,7 +1597,7 @@ TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
     RunAll();
     SchemeDrawnForSettling::CheckRowsTakenOver(false);
     EXPECT_EQ(SchemeDrawnForSettling::RowsTakenOverDifferent(), differentBefore)
-        << "rows of the scheme taken over differ from what reading them gives";
+        << "rows or switchboards of the scheme taken over differ from what drawing them gives";
     const std::vector<FileAfterStep>& faster = fileAfterEachStep_;
     ASSERT_EQ(faster.size(), full.size());
     for (std::size_t i = 0; i < full.size(); ++i)
@@ -1638,7 +1637,8 @@ std::vector<unsigned> FasterPathSeeds() {
     return {28u, 293u, 1766u};
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, FasterPathOfRandomOperations, ::testing::ValuesIn(FasterPathSeeds()),
+INSTANTIATE_TEST_SUITE_P(Seeds, FasterPathOfRandomOperations,
+                         ::testing::ValuesIn(FasterPathSeeds()),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "seed" + std::to_string(info.param);
                          });

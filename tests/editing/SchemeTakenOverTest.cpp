@@ -1,7 +1,8 @@
-// A refresh's drawing of the general scheme takes over, unread, the rows of group lines of the
-// switchboards it found and left as the last refresh left them. The picture after each change is
-// the one the full path draws, reading every line; only the rows of the switchboards the change
-// did not reach are taken over, and reading them again finds what was taken over.
+// A refresh's drawing of the general scheme takes over, unread, the switchboards it found and left
+// as the last refresh left them: their rows of group lines, their own texts and figures. The
+// picture after each change is the one the full path draws, reading every line; only the
+// switchboards the change did not reach are taken over, and drawing them again gives what was
+// taken over.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -31,6 +32,7 @@ protected:
         std::size_t operations = 0;
         QImage image;
         int takenOver = 0;
+        int switchboards = 0;
     };
 
     // The steps on two switchboards, after each what the window shows.
@@ -51,34 +53,44 @@ protected:
         std::vector<Shown> shown;
         for (const auto& step : steps) {
             const int before = SchemeDrawnForSettling::RowsTakenOver();
+            const int switchboardsBefore = SchemeDrawnForSettling::SwitchboardsTakenOver();
             step();
             EXPECT_EQ(Form2->PictureKind(), GeneralSchemePicture);
             const platform::TBitmap& picture = Form2->Image1->Picture();
             shown.push_back({picture.OperationCount(), picture.Image(),
-                             SchemeDrawnForSettling::RowsTakenOver() - before});
+                             SchemeDrawnForSettling::RowsTakenOver() - before,
+                             SchemeDrawnForSettling::SwitchboardsTakenOver() - switchboardsBefore});
         }
         return shown;
     }
 };
 
-TEST_F(SchemeTakenOver, TheRowsOfTheSwitchboardsAChangeDidNotReach) {
+TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
     const std::vector<Shown> full = ShownAfterEachStep(false);
+    // Taken over, and drawn all the same and compared with what was taken over.
     SchemeDrawnForSettling::CheckRowsTakenOver(true);
     const int different = SchemeDrawnForSettling::RowsTakenOverDifferent();
-    const std::vector<Shown> faster = ShownAfterEachStep(true);
+    const std::vector<Shown> checked = ShownAfterEachStep(true);
     EXPECT_EQ(SchemeDrawnForSettling::RowsTakenOverDifferent(), different);
+    SchemeDrawnForSettling::CheckRowsTakenOver(false);
+    const std::vector<Shown> faster = ShownAfterEachStep(true);
     ASSERT_EQ(full.size(), 4u);
+    ASSERT_EQ(checked.size(), full.size());
     ASSERT_EQ(faster.size(), full.size());
-    // Panel 1's feeder: switchboard 2's two panels; panel 4's: switchboard 1's three; the feeder
-    // refused and panel 2's feeder: switchboard 2's again (the refusal puts switchboard 1 back, and
-    // its refresh selects it again).
+    // Panel 1's feeder: switchboard 2 with its two panels; panel 4's: switchboard 1 with its
+    // three; the feeder refused and panel 2's feeder: switchboard 2 again (the refusal puts
+    // switchboard 1 back, and its refresh selects it again).
     const int taken[] = {2, 3, 2, 2};
     for (std::size_t i = 0; i < full.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         EXPECT_EQ(full[i].takenOver, 0);
-        EXPECT_EQ(faster[i].takenOver, taken[i]);
-        EXPECT_EQ(faster[i].operations, full[i].operations);
-        EXPECT_TRUE(faster[i].image == full[i].image);
+        EXPECT_EQ(full[i].switchboards, 0);
+        for (const Shown* shown : {&checked[i], &faster[i]}) {
+            EXPECT_EQ(shown->takenOver, taken[i]);
+            EXPECT_EQ(shown->switchboards, 1);
+            EXPECT_EQ(shown->operations, full[i].operations);
+            EXPECT_TRUE(shown->image == full[i].image);
+        }
     }
     // Each step but the refused one changed what the scheme shows.
     for (std::size_t i : {1u, 3u}) EXPECT_FALSE(full[i].image == full[i - 1].image) << i;
