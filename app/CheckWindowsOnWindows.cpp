@@ -83,11 +83,13 @@ void CheckWindowsOnWindows::RefreshGroupEntryLists(const TSitid& panel) {
                               panel.ThreePhaseCount};
     Dan1->GroupNames.clear();
     if (!ProjectRoot) return;
+    std::vector<TSitid*> panels;
     for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
         for (TSitid* p : chains::Elements(sw->Panels, chains::PanelLink{}, sw->PanelCount))
-            for (TCxemaGrupd* g :
-                 chains::Elements(p->SchemeGroups, chains::SchemeLink{}, p->SchemeGroupCount))
-                Dan1->GroupNames.push_back(g->GroupName);
+            panels.push_back(p);
+    std::vector<std::size_t> ends;
+    for (const TCxemaGrupd* g : chains::SchemeGroupsOfEach(panels, ends))
+        Dan1->GroupNames.push_back(g->GroupName);
 }
 
 void CheckWindowsOnWindows::SetBreakerSeriesList(const std::vector<std::string>& series,

@@ -52,27 +52,13 @@ int DirectCount(const Panels& panels) {
     return int(std::count_if(panels.begin(), panels.end(), [](TSitid* p) { return IsDirect(*p); }));
 }
 
-// The number of scheme records of each panel that its counted walk reaches. The records of a
-// large project lie far apart in memory: the chains are walked several at a time, so that the
-// records of one step of them are waited for together.
+// The number of scheme records of each panel that its counted walk reaches.
 std::vector<std::int64_t> SchemeRecordCounts(const std::vector<const TSitid*>& panels) {
-    constexpr std::size_t kTogether = 16;
+    std::vector<std::size_t> ends;
+    chains::SchemeGroupsOfEach(panels, ends);
     std::vector<std::int64_t> counts(panels.size(), 0);
-    for (std::size_t first = 0; first < panels.size(); first += kTogether) {
-        const std::size_t n = std::min(kTogether, panels.size() - first);
-        const TCxemaGrupd* at[kTogether];
-        for (std::size_t i = 0; i < n; ++i) at[i] = panels[first + i]->SchemeGroups.First;
-        for (bool moved = true; moved;) {
-            moved = false;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (at[i] == nullptr || counts[first + i] >= panels[first + i]->SchemeGroupCount)
-                    continue;
-                ++counts[first + i];
-                at[i] = at[i]->SchemeGroups.Next;
-                moved = true;
-            }
-        }
-    }
+    for (std::size_t i = 0; i < panels.size(); ++i)
+        counts[i] = std::int64_t(ends[i] - (i == 0 ? 0 : ends[i - 1]));
     return counts;
 }
 
@@ -511,6 +497,14 @@ bool SameDrawing(const KeptSwitchboard& a, const KeptSwitchboard& b) {
            a.marks == b.marks && a.pending == b.pending && a.members == b.members &&
            a.currentPanel == b.currentPanel && a.rowPanels == b.rowPanels &&
            OperationsOf(a) == OperationsOf(b);
+}
+
+// The scheme records of each panel of every switchboard that the layout of the last settling's
+// scheme counted, by switchboard, in its panels' order from the last one back.
+using RecordCounts = std::unordered_map<const TGrsed*, std::vector<std::int64_t>>;
+RecordCounts& RecordCountsOfLastScheme() {
+    static RecordCounts* counts = new RecordCounts;
+    return *counts;
 }
 
 // The drawing of a settling under way and what the last scheme drawn is known to show.
@@ -1410,28 +1404,54 @@ int GeneralSchemeWidthOf(TGrsed& root, TreeEditing& walkers, int step, int left)
         shifts += shift[k];
         width = n * s + left + panelColumns + shifts;
     }
-    // The right end of every panel's row of groups.
+    // The right end of every panel's row of groups. A settling's drawing counts the records of
+    // the switchboards it left alone as the last settling's scheme counted them.
+    // Checked, they are counted all the same and compared.
+    SettlingDrawing& settling = Settling();
+    const bool reuse = settling.active && settling.rowsShowKept && &root == ProjectRoot;
+    RecordCounts& counted = RecordCountsOfLastScheme();
     std::vector<Panels> panelsOf(n);
+    std::vector<const std::vector<std::int64_t>*> countsOf(n, nullptr);
     std::vector<const TSitid*> all;
     for (int k = n - 1; k >= 0; --k) {
         panelsOf[k] = PanelsOf(*switchboards[k]);
-        all.insert(all.end(), panelsOf[k].rbegin(), panelsOf[k].rend());
+        if (reuse && settling.leftAlone.count(switchboards[k]) != 0)
+            if (const auto it = counted.find(switchboards[k]);
+                it != counted.end() && it->second.size() == panelsOf[k].size())
+                countsOf[k] = &it->second;
+        if (countsOf[k] == nullptr || settling.check)
+            all.insert(all.end(), panelsOf[k].rbegin(), panelsOf[k].rend());
     }
     const std::vector<std::int64_t> records = SchemeRecordCounts(all);
+    RecordCounts counts;
     std::size_t next = 0;
     for (int k = n - 1; k >= 0; --k) {
+        std::vector<std::int64_t>& own = counts[switchboards[k]];
+        if (countsOf[k] == nullptr || settling.check) {
+            own.assign(records.begin() + std::ptrdiff_t(next),
+                       records.begin() + std::ptrdiff_t(next + panelsOf[k].size()));
+            next += panelsOf[k].size();
+            if (countsOf[k] != nullptr && own != *countsOf[k]) ++settling.different;
+        } else {
+            own = *countsOf[k];
+        }
+    }
+    for (int k = n - 1; k >= 0; --k) {
         const Panels& panels = panelsOf[k];
+        const std::vector<std::int64_t>& own = counts[switchboards[k]];
+        std::size_t at = 0;
         std::int64_t before = DirectCount(panels);
         for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
             const TSitid& p = **it;
             if (IsDirect(p)) --before;
             const bool inCascade = p.FedFromSwitchboard || p.FedFromPanel;
             const std::int64_t right =
-                k * s + left + before * s + shifts + records[next++] * s + (inCascade ? s : 0);
+                k * s + left + before * s + shifts + own[at++] * s + (inCascade ? s : 0);
             width = std::max(width, right);
         }
         shifts -= shift[k];
     }
+    if (settling.active && &root == ProjectRoot) counted = std::move(counts);
     return picture::ClampedPixels(width);
 }
 

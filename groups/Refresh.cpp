@@ -837,15 +837,26 @@ void TDan1::ListNamesFromTree() {
             list.push_back(name);
         ++at;
     };
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
-        put(cables, cableCount, sw->SwitchboardCableName);
-        for (const TSitid* panel : chains::PanelsOf(*sw)) {
-            put(cables, cableCount, panel->FeederCableName);
-            chains::ForEachElement(panel->SchemeGroups, chains::SchemeLink{},
-                                   panel->SchemeGroupCount, [&](const TCxemaGrupd& group) {
-                                       put(cables, cableCount, group.CableName);
-                                       put(GroupNames, groupCount, group.GroupName);
-                                   });
+    const std::vector<TGrsed*> switchboards = chains::SwitchboardsOf(*ProjectRoot);
+    std::vector<std::vector<TSitid*>> panelsOf;
+    std::vector<TSitid*> panels;
+    for (const TGrsed* sw : switchboards) {
+        panelsOf.push_back(chains::PanelsOf(*sw));
+        panels.insert(panels.end(), panelsOf.back().begin(), panelsOf.back().end());
+    }
+    std::vector<std::size_t> ends;
+    const std::vector<TCxemaGrupd*> lines = chains::SchemeGroupsOfEach(panels, ends);
+    std::size_t panel = 0;
+    std::size_t line = 0;
+    for (std::size_t k = 0; k < switchboards.size(); ++k) {
+        put(cables, cableCount, switchboards[k]->SwitchboardCableName);
+        for (const TSitid* p : panelsOf[k]) {
+            put(cables, cableCount, p->FeederCableName);
+            for (; line < ends[panel]; ++line) {
+                put(cables, cableCount, lines[line]->CableName);
+                put(GroupNames, groupCount, lines[line]->GroupName);
+            }
+            ++panel;
         }
     }
     GroupNames.resize(groupCount);

@@ -82,6 +82,53 @@ void ForEachElement(const ChainBlock<T>& owner, Link link, int count, Visit visi
     for (T* e = owner.First; e && seen < count; e = link(*e).Next, ++seen) visit(*e);
 }
 
+// The elements each chain's counted walk reaches (ForEachElement), chain after chain in one
+// list; chain i's end where ends[i] says. The chains are walked several at a time: the records
+// of a large project lie far apart in memory, and the waits for the next records of several
+// chains overlap.
+// `chain` gives an owner's chain block, `count` its count.
+template <typename T, typename Owner, typename Chain, typename Count, typename Link>
+std::vector<T*> ElementsOfEach(const std::vector<Owner*>& owners, Chain chain, Count count,
+                               Link link, std::vector<std::size_t>& ends) {
+    constexpr std::size_t kTogether = 16;
+    std::vector<T*> out;
+    ends.clear();
+    std::vector<T*> walked[kTogether];
+    for (std::size_t first = 0; first < owners.size(); first += kTogether) {
+        const std::size_t n = std::min(kTogether, owners.size() - first);
+        T* at[kTogether];
+        for (std::size_t i = 0; i < n; ++i) {
+            walked[i].clear();
+            at[i] = chain(*owners[first + i]).First;
+        }
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (std::size_t i = 0; i < n; ++i) {
+                if (at[i] == nullptr ||
+                    static_cast<int>(walked[i].size()) >= count(*owners[first + i]))
+                    continue;
+                walked[i].push_back(at[i]);
+                at[i] = link(*at[i]).Next;
+                moved = true;
+            }
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            out.insert(out.end(), walked[i].begin(), walked[i].end());
+            ends.push_back(out.size());
+        }
+    }
+    return out;
+}
+
+// The scheme records of each panel that its counted walk reaches, as ElementsOfEach gives them.
+template <typename Panel>
+std::vector<TCxemaGrupd*> SchemeGroupsOfEach(const std::vector<Panel*>& panels,
+                                             std::vector<std::size_t>& ends) {
+    return ElementsOfEach<TCxemaGrupd>(
+        panels, [](const TSitid& p) -> const ChainBlock<TCxemaGrupd>& { return p.SchemeGroups; },
+        [](const TSitid& p) { return p.SchemeGroupCount; }, SchemeLink{}, ends);
+}
+
 // Sets a panel's four group counts to the lengths of its four group chains.
 inline void CountGroupChains(TSitid& panel) {
     panel.SchemeGroupCount = Length(panel.SchemeGroups, SchemeLink{});

@@ -57,6 +57,7 @@ T* LastCarrying(const ChainBlock<T>& owner, Link link, Carries carries) {
 void NetworkChecks::TrackGroupChange(TCxemaGrupd* group) {
     trackedGroup_ = group;
     trackedName_ = group ? group->GroupName : std::string();
+    trackedPanel_ = group ? selection::CurrentPanel() : nullptr;
     changeUnderWay_ = group != nullptr;
     newPanelOfLine_.reset();
 }
@@ -64,6 +65,7 @@ void NetworkChecks::TrackGroupChange(TCxemaGrupd* group) {
 void NetworkChecks::EndGroupChange() {
     trackedGroup_ = nullptr;
     trackedName_.clear();
+    trackedPanel_ = nullptr;
     changeUnderWay_ = false;
     newPanelOfLine_.reset();
 }
@@ -71,12 +73,22 @@ void NetworkChecks::EndGroupChange() {
 TSitid* NetworkChecks::GroupChangePanel() const {
     if (!trackedGroup_ || !ProjectRoot) return nullptr;
     // Found by identity and name, so that a record that took the place of a deleted one is
-    // never mistaken for it.
-    for (TGrsed* sw : selection::SwitchboardsOf(*ProjectRoot))
+    // never mistaken for it. A record is in one chain at most: the panel it was named on, while
+    // that is in the tree and holds it, is the one; only a line moved since is searched for in
+    // every panel.
+    const auto holds = [&](const TSitid& p) {
+        for (TCxemaGrupd* g :
+             chains::Elements(p.SchemeGroups, chains::SchemeLink{}, selection::kLongestChain))
+            if (g == trackedGroup_ && g->GroupName == trackedName_) return true;
+        return false;
+    };
+    const std::vector<TGrsed*> switchboards = selection::SwitchboardsOf(*ProjectRoot);
+    for (TGrsed* sw : switchboards)
         for (TSitid* p : selection::PanelsToChainEnd(*sw))
-            for (TCxemaGrupd* g :
-                 chains::Elements(p->SchemeGroups, chains::SchemeLink{}, selection::kLongestChain))
-                if (g == trackedGroup_ && g->GroupName == trackedName_) return p;
+            if (p == trackedPanel_ && holds(*p)) return p;
+    for (TGrsed* sw : switchboards)
+        for (TSitid* p : selection::PanelsToChainEnd(*sw))
+            if (holds(*p)) return p;
     return nullptr;
 }
 
@@ -86,6 +98,7 @@ bool NetworkChecks::RemoveTrackedGroup() {
     const std::string name = trackedName_;
     trackedGroup_ = nullptr;
     trackedName_.clear();
+    trackedPanel_ = nullptr;
     if (!panel) return false;
 
     Unlink(panel->SchemeGroups, chains::SchemeLink{}, group);

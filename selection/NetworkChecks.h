@@ -327,6 +327,8 @@ private:
 
     TCxemaGrupd* trackedGroup_ = nullptr;
     std::string trackedName_;
+    // The panel current when the line was named: where it is looked for first.
+    const TSitid* trackedPanel_ = nullptr;
     bool changeUnderWay_ = false;
     struct NewPanelOfLine {
         TGrsed* switchboard = nullptr;
