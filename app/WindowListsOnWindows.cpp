@@ -12,8 +12,7 @@ namespace {
 // Replaces the items of a fixed-list combo box and selects one (-1: none). Setting the index from
 // code runs no change handler.
 void FillComboBox(QComboBox& combo, const std::vector<std::string>& items, int selected) {
-    combo.clear();
-    for (const std::string& item : items) combo.addItem(platform::Q(item));
+    platform::ReplaceItems(combo, items);
     combo.setCurrentIndex(selected);
     if (combo.isEditable() && selected < 0) combo.setEditText(QString());
 }
