@@ -428,7 +428,8 @@ void TShiti::RebuildPanel(double k) {
     d.RemedyActive = 0;
     PanelToRestore = nullptr;
     d.RefreshAndClose(this);
-    editing::RefillGroupEntryLists();
+    // The refresh listed the names last.
+    editing::RefillGroupEntryPanelList();
     editing::RefillSwitchboardList();
     MarkProjectChanged();
 }
@@ -539,7 +540,8 @@ void TShiti::AbandonPanelEdit(bool tableRefused) {
     d.RemedyActive = 0;
     if (isVisible()) close();
     d.RefreshAndClose(this);
-    editing::RefillGroupEntryLists();
+    // The refresh listed the names last.
+    editing::RefillGroupEntryPanelList();
     editing::RefillSwitchboardList();
 }
 
@@ -673,7 +675,8 @@ void TShiti::ChangeSwitchboardConnection() {
     form.EndEdit();
     Dan1->ApplyAndRefresh(this);
     editing::RefillSwitchboardList();
-    editing::RefillGroupEntryLists();
+    // The refresh listed the names last.
+    editing::RefillGroupEntryPanelList();
     if (target) MarkProjectChanged();
 }
 
@@ -724,7 +727,8 @@ void TShiti::RecreateSwitchboard() {
     form.DropUndoCopies();
     Dan1->RefreshAndClose(this);
     form.SwitchboardEditMode = 0;
-    editing::RefillGroupEntryLists();
+    // The refresh listed the names last.
+    editing::RefillGroupEntryPanelList();
     editing::RefillSwitchboardList();
     MarkProjectChanged();
 }
@@ -857,6 +861,7 @@ void TShiti::AbandonSwitchboardEdit() {
     form.DropUndoCopies();
     Dan1->RefreshAndClose(this);
     form.SwitchboardEditMode = 0;
-    editing::RefillGroupEntryLists();
+    // The refresh listed the names last.
+    editing::RefillGroupEntryPanelList();
     editing::RefillSwitchboardList();
 }

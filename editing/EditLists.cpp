@@ -47,6 +47,10 @@ void RefillNameLists() {
 
 void RefillGroupEntryLists() {
     RefillNameLists();
+    RefillGroupEntryPanelList();
+}
+
+void RefillGroupEntryPanelList() {
     if (!Dan1 || !ProjectRoot) return;
     QComboBox& list = *Dan1->ComboBox2;
     platform::ReplaceItems(list, ProjectPanelItems(*ProjectRoot));

@@ -9,6 +9,8 @@ namespace editing {
 // TDan1: the group names of the project and the panel list "Щит №" (every panel in tree order as
 // the window shows it, the last one chosen); the connection window's cable names.
 void RefillGroupEntryLists();
+// Only the panel list, where the names are listed already (a refresh lists them).
+void RefillGroupEntryPanelList();
 // The switchboard numbers in the connection window's list (none chosen) and its counter.
 void RefillSwitchboardList();
 // The cable names of the connection window and the group names of TDan1.

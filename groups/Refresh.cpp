@@ -853,6 +853,11 @@ void TDan1::ListNamesFromTree() {
         for (const TSitid* p : panelsOf[k]) {
             put(cables, cableCount, p->FeederCableName);
             for (; line < ends[panel]; ++line) {
+                // The names of the lines a few ahead are asked for while these are written.
+                if (line + 8 < lines.size()) {
+                    __builtin_prefetch(&lines[line + 8]->CableName);
+                    __builtin_prefetch(&lines[line + 8]->GroupName);
+                }
                 put(cables, cableCount, lines[line]->CableName);
                 put(GroupNames, groupCount, lines[line]->GroupName);
             }
