@@ -77,10 +77,11 @@ void CheckWindowsOnWindows::CloseConnectionWindow() {
     if (Shiti && Shiti->isVisible()) Shiti->close();
 }
 
-void CheckWindowsOnWindows::RefreshGroupEntryLists(const TSitid& panel) {
+void CheckWindowsOnWindows::RefreshGroupEntryLists(const TSitid& panel, bool names) {
     if (!Dan1) return;
     Dan1->GroupCountCopies = {panel.SchemeGroupCount, panel.SinglePhaseCount, panel.TwoPhaseCount,
                               panel.ThreePhaseCount};
+    if (!names) return;
     Dan1->GroupNames.clear();
     if (!ProjectRoot) return;
     std::vector<TSitid*> panels;

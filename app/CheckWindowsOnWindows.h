@@ -19,7 +19,7 @@ public:
     void SelectLastPanelInEditList(const TGrsed& switchboard) override;
     TSitid* PanelToRestore() override;
     void CloseConnectionWindow() override;
-    void RefreshGroupEntryLists(const TSitid& panel) override;
+    void RefreshGroupEntryLists(const TSitid& panel, bool names) override;
     void SetBreakerSeriesList(const std::vector<std::string>& series,
                               const std::string& automaticChoice) override;
     void SetBreakerDialogCaptions(const std::string& target, const std::optional<std::string>& node,

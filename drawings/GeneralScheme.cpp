@@ -580,10 +580,10 @@ private:
     // The switchboard as the last settling's scheme kept it, when it may be placed again: it was
     // left alone, stands where it stood on a canvas set as it was, and all it placed is still
     // held, in no worn record, with room for it.
-    const KeptSwitchboard* KeptToTakeOver(const TGrsed& sw, int xs, int yb) const;
-    // Places it again with what drawing it left; false, with nothing placed, when a panel's
-    // cursors cannot be put back.
-    bool TakeOverSwitchboard(TGrsed& sw, const KeptSwitchboard& kept, int& pending);
+    KeptSwitchboard* KeptToTakeOver(const TGrsed& sw, int xs, int yb) const;
+    // Places it again with what drawing it left, moving it into this drawing's; false, with
+    // nothing placed, when a panel's cursors cannot be put back.
+    bool TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& pending);
     // The own operations of the switchboard kept from here go into a part drawn at once, until
     // EndOwn, which places it.
     void BeginOwn();
@@ -838,11 +838,15 @@ int SchemePainter::Switchboard(TGrsed& sw, int xs, int yb, int& pending) {
 
 int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& pending) {
     SettlingDrawing& settling = Settling();
-    const KeptSwitchboard* kept = KeptToTakeOver(sw, xs, yb);
-    if (kept != nullptr && !settling.check && TakeOverSwitchboard(sw, *kept, pending)) {
-        ++settling.switchboardsTakenOver;
-        settling.takenOver += int(kept->rowPanels.size());
-        return kept->members;
+    KeptSwitchboard* kept = KeptToTakeOver(sw, xs, yb);
+    if (kept != nullptr && !settling.check) {
+        const int rows = int(kept->rowPanels.size());
+        const int members = kept->members;
+        if (TakeOverSwitchboard(sw, *kept, pending)) {
+            ++settling.switchboardsTakenOver;
+            settling.takenOver += rows;
+            return members;
+        }
     }
     const bool keeping = later_ != nullptr && settling.active && ProjectRoot == &root_;
     if (!keeping) return Switchboard(sw, xs, yb, pending);
@@ -889,11 +893,11 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     return members;
 }
 
-const KeptSwitchboard* SchemePainter::KeptToTakeOver(const TGrsed& sw, int xs, int yb) const {
+KeptSwitchboard* SchemePainter::KeptToTakeOver(const TGrsed& sw, int xs, int yb) const {
     if (later_ == nullptr || takeOver_ == nullptr || takeOver_->count(&sw) == 0) return nullptr;
     const auto it = SwitchboardsOfLastScheme().find(&sw);
     if (it == SwitchboardsOfLastScheme().end()) return nullptr;
-    const KeptSwitchboard& kept = it->second;
+    KeptSwitchboard& kept = it->second;
     const platform::DeferredPart::Start here{c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     if (!kept.whole || kept.step != s_ || kept.xs != xs || kept.yb != yb ||
         !SameStart(kept.start, here))
@@ -908,9 +912,9 @@ const KeptSwitchboard* SchemePainter::KeptToTakeOver(const TGrsed& sw, int xs, i
     return &kept;
 }
 
-bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, const KeptSwitchboard& kept, int& pending) {
+bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& pending) {
     const Panels panels = PanelsOf(sw);
-    std::vector<const KeptRow*> rows;
+    std::vector<KeptRow*> rows;
     for (int place : kept.rowPanels) {
         if (place < 0 || place >= int(panels.size())) return false;
         const auto it = RowsOfLastScheme().find(panels[place]);
@@ -922,7 +926,9 @@ bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, const KeptSwitchboard& kept,
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (!rows[i]->cursors->PutBack(*panels[kept.rowPanels[i]])) return false;
     sw.Panels.Cursor = kept.currentPanel < 0 ? nullptr : panels[kept.currentPanel];
-    KeptSwitchboard& placed = placedSwitchboards_[&sw] = kept;
+    // Moved into this drawing's: what the last one kept of it is placed no more.
+    KeptSwitchboard& placed = placedSwitchboards_[&sw] = std::move(kept);
+    kept.whole = false;
     std::size_t row = 0;
     for (KeptSwitchboard::Piece& piece : placed.pieces) {
         std::shared_ptr<const platform::DeferredPart> part = piece.part.lock();
@@ -932,16 +938,16 @@ bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, const KeptSwitchboard& kept,
         later_->AppendPart(part);
         piece.part = part;
         if (!piece.row) continue;
-        KeptRow& keptRow = placed_[panels[kept.rowPanels[row]]] = *rows[row];
+        KeptRow& keptRow = placed_[panels[placed.rowPanels[row]]] = std::move(*rows[row]);
         keptRow.part = part;
         ++row;
     }
-    for (const platform::TPoint& mark : kept.marks) sheets_.MarkSheetsLeftOf(mark.X, mark.Y);
-    c_.Pen = kept.end.pen;
-    c_.Brush = kept.end.brush;
-    c_.Font = kept.end.font;
-    c_.SetPenPos(kept.end.penPos);
-    pending = kept.pending;
+    for (const platform::TPoint& mark : placed.marks) sheets_.MarkSheetsLeftOf(mark.X, mark.Y);
+    c_.Pen = placed.end.pen;
+    c_.Brush = placed.end.brush;
+    c_.Font = placed.end.font;
+    c_.SetPenPos(placed.end.penPos);
+    pending = placed.pending;
     return true;
 }
 

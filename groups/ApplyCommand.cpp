@@ -437,14 +437,14 @@ bool TDan1::AskToReduceDeviation(double deviation, const std::function<void()>& 
 // ---------------------------------------------------------------------------------------------
 // Rollbacks
 
-bool TDan1::TakeOffPendingGroup() {
+bool TDan1::TakeOffPendingGroup(bool listNames) {
     TSitid* panel = GroupChangePanel();
     if (!panel || !ProjectRoot) return false;
     for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
         const std::vector<TSitid*> panels = chains::PanelsOf(*sw);
         if (std::find(panels.begin(), panels.end(), panel) != panels.end()) SetCursors({sw, panel});
     }
-    RemoveTrackedGroup();
+    RemoveTrackedGroup(listNames);
     return true;
 }
 
@@ -463,8 +463,8 @@ void TDan1::RestoreSnapshotAt(const Cursors& at) {
 
 void TDan1::RollBackAdding(QObject* sender, const Cursors& saved, bool recalculate) {
     // The project as it was before the line comes back only with the line gone: it belongs to
-    // the project without it.
-    if (TakeOffPendingGroup()) {
+    // the project without it. The refresh at the end lists the names.
+    if (TakeOffPendingGroup(false)) {
         // The line was on the switchboard the cursors now stand on: its loads and the project's
         // totals are all it changed.
         if (recalculate) RecalculateCurrentSwitchboard();
@@ -477,7 +477,8 @@ void TDan1::RollBackAdding(QObject* sender, const Cursors& saved, bool recalcula
 }
 
 void TDan1::RollBackEditing(QObject* sender, bool recalculate) {
-    if (TakeOffPendingGroup() && recalculate) RecalculateNetwork();
+    // The refresh at the end lists the names.
+    if (TakeOffPendingGroup(false) && recalculate) RecalculateNetwork();
     TGrsed* sw = Form3 ? Form3->SavedSwitchboard : nullptr;
     TSitid* panel = Form3 ? Form3->SavedPanel : nullptr;
     if (recalculate) SetCursors({sw, panel});

@@ -396,8 +396,8 @@ private:
     // taken back as after a refused check, and true.
     bool RolledBackAfterLookup(QObject* sender, const Cursors& saved);
     // Takes the group line being added off with its panel current; false when it is not in the
-    // tree.
-    bool TakeOffPendingGroup();
+    // tree. Without `listNames` the group names are left for the refresh that follows to list.
+    bool TakeOffPendingGroup(bool listNames = true);
 
     // The count copies from the current panel.
     void CopyPanelCounts();

@@ -56,8 +56,8 @@ void CloseConnectionWindow() {
     if (installed) installed->CloseConnectionWindow();
 }
 
-void RefreshGroupEntryLists(const TSitid& panel) {
-    if (installed) installed->RefreshGroupEntryLists(panel);
+void RefreshGroupEntryLists(const TSitid& panel, bool names) {
+    if (installed) installed->RefreshGroupEntryLists(panel, names);
 }
 
 void SetBreakerSeriesList(const std::vector<std::string>& series,

@@ -45,8 +45,9 @@ TSitid* PanelToRestore();
 void CloseConnectionWindow();
 
 // The group-entry window's copies of the panel's four group counts, and its list of every
-// group name of the project (tree order), after a group line left the panel.
-void RefreshGroupEntryLists(const TSitid& panel);
+// group name of the project (tree order), after a group line left the panel; without `names`
+// the list stays for the refresh that follows to list.
+void RefreshGroupEntryLists(const TSitid& panel, bool names = true);
 
 // The breaker dialog: its list of series with the one its automatic run takes (the first when
 // the list does not hold it), its captions (a caption given as nothing stays as it is) and its
@@ -78,7 +79,7 @@ public:
     virtual void SelectLastPanelInEditList(const TGrsed& switchboard) = 0;
     virtual TSitid* PanelToRestore() = 0;
     virtual void CloseConnectionWindow() = 0;
-    virtual void RefreshGroupEntryLists(const TSitid& panel) = 0;
+    virtual void RefreshGroupEntryLists(const TSitid& panel, bool names) = 0;
     virtual void SetBreakerSeriesList(const std::vector<std::string>& series,
                                       const std::string& automaticChoice) = 0;
     virtual void SetBreakerDialogCaptions(const std::string& target,

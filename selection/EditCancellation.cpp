@@ -92,7 +92,7 @@ TSitid* NetworkChecks::GroupChangePanel() const {
     return nullptr;
 }
 
-bool NetworkChecks::RemoveTrackedGroup() {
+bool NetworkChecks::RemoveTrackedGroup(bool listNames) {
     TSitid* panel = GroupChangePanel();
     TCxemaGrupd* group = trackedGroup_;
     const std::string name = trackedName_;
@@ -136,7 +136,7 @@ bool NetworkChecks::RemoveTrackedGroup() {
             break;
     }
     delete group;
-    selection::RefreshGroupEntryLists(*panel);
+    selection::RefreshGroupEntryLists(*panel, listNames);
     return true;
 }
 

@@ -70,10 +70,10 @@ public:
     // The tracked group line is in the tree (its panel, or null).
     TSitid* GroupChangePanel() const;
     // Takes the tracked group line off its panel (its scheme record and its phase record), lowers
-    // the panel's counts and refreshes the group-entry window's counts and names; the line is no
-    // longer tracked, the change goes on. False when no tracked group line is in the tree: nothing
-    // changes.
-    bool RemoveTrackedGroup();
+    // the panel's counts and refreshes the group-entry window's counts and names (its names
+    // only with `listNames`: a refresh that follows lists them); the line is no longer tracked,
+    // the change goes on. False when no tracked group line is in the tree: nothing changes.
+    bool RemoveTrackedGroup(bool listNames = true);
     // The panel the new-panel remedy made for the group line being added, and the panel the line
     // came from: a refusal of the line from then on takes that panel with it. Forgotten when
     // another line is tracked and when the change ends.
