@@ -1517,17 +1517,6 @@ platform::TPoint DrawPanelGroupLines(platform::TCanvas& canvas, int step, int x,
     return {LabelsRight(canvas, s, x, texts), LastTextTop(s, y) + canvas.TextHeight(texts[4])};
 }
 
-std::vector<std::shared_ptr<const platform::DeferredPart>> HoldSchemeRows() {
-    std::vector<std::shared_ptr<const platform::DeferredPart>> held;
-    for (const auto& [panel, kept] : RowsOfLastScheme())
-        if (auto part = kept.part.lock()) held.push_back(std::move(part));
-    for (const auto& [sw, kept] : SwitchboardsOfLastScheme())
-        for (const KeptSwitchboard::Piece& piece : kept.pieces)
-            if (auto part = piece.part.lock(); part != nullptr && !piece.row)
-                held.push_back(std::move(part));
-    return held;
-}
-
 void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns& columns,
                         TGrsed& root, TreeEditing& walkers, SheetGrid& sheets,
                         EquipmentSelection& services, platform::TBitmap* later) {

@@ -61,10 +61,6 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
                         TGrsed& root, TreeEditing& walkers, SheetGrid& sheets,
                         EquipmentSelection& services, platform::TBitmap* later = nullptr);
 
-// The rows of group lines of the last scheme drawn with rows placed for later, while a picture
-// still holds them: held through drawing the scheme again, they can be taken over.
-std::vector<std::shared_ptr<const platform::DeferredPart>> HoldSchemeRows();
-
 // The drawing of the general scheme by which a refresh, or the opening, leaves the project it
 // keeps as settled: while it lives, the scheme drawn is that drawing. The switchboards it names
 // are those it found and left as the last settling kept them; their rows of group lines show what

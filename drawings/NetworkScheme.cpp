@@ -25,8 +25,10 @@ int TForm1::GeneralSchemeHeight(int step, int top) {
 
 void TForm1::ShowNetworkScheme() {
     if (ProjectRoot == nullptr || Form2 == nullptr) return;
-    // The rows of the picture shown, while it is replaced: those found unchanged are taken over.
-    const auto rowsShown = HoldSchemeRows();
+    // The picture shown, held while it is replaced: the parts of it found unchanged are taken
+    // over.
+    const std::shared_ptr<const platform::PictureRecord> shown =
+        Form2->Image1 != nullptr ? Form2->Image1->Picture().Record() : nullptr;
     PictureBitmap = std::make_unique<platform::TBitmap>();
     Form2->ShowOverMainWindow();
     ShowProjectCaption();

@@ -52,6 +52,9 @@ public:
     // Bytes the record may take (by default PictureRecord::kDefaultByteLimit).
     void SetByteLimit(std::int64_t bytes);
     std::int64_t RecordBytes() const;
+    // The record of what is drawn, to hold it (and the parts placed on it) while the bitmap is
+    // replaced.
+    std::shared_ptr<const PictureRecord> Record() const { return record_; }
     std::size_t OperationCount() const;
 
     // Bytes that parts of the picture drawn later (DeferredPart) may take from now on, at most
