@@ -201,6 +201,10 @@ void TDan1::RefreshProject() {
     // Panels re-created at the end of a chain go back behind the panel they hang on.
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
         if (!sw.ChangedMark || !Form3) return;
+        // The repair works on the current switchboard, which the walk moves to the marked one
+        // only after it: both are named as changed.
+        if (const TGrsed* current = root->CurrentSwitchboard())
+            AddNew(saidSinceRefresh_, {current});
         AddNew(saidSinceRefresh_, {&sw});
         Form3->RepairPanelFeeds();
         root->Switchboards.Cursor = &sw;

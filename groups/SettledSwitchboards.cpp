@@ -261,6 +261,12 @@ void SettledSwitchboards::RetakeRecords(Image& image, const TGrsed& sw) {
     image.sections = SectionsOf(sw);
 }
 
+void SettledSwitchboards::RetakeSchemeOrder(Image& image, const TGrsed& sw) {
+    // The switchboard's record is the first of its records.
+    auto& own = std::get<Parts<TGrsedFields>>(image.parts);
+    if (!own.empty()) own.front().SchemeOrder = sw.SchemeOrder;
+}
+
 void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected) {
     const std::set<const TGrsed*> anew(selected.begin(), selected.end());
     std::set<const TGrsed*> inTree;
@@ -287,6 +293,7 @@ void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrse
             }
             at = switchboards_.emplace(sw, std::move(image)).first;
         } else if (!anew.count(sw)) {
+            RetakeSchemeOrder(at->second, *sw);
             continue;
         }
         // The tables here, once a file within the refresh's batch; the records below.

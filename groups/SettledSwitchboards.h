@@ -51,8 +51,9 @@ public:
                                        const std::vector<const TGrsed*>* among = nullptr) const;
 
     // Keeps what the refresh left: the shared values, and the records of the switchboards in
-    // `selected` taken anew; the others keep what was kept of them. Switchboards no longer in
-    // the tree are forgotten.
+    // `selected` taken anew; the others keep what was kept of them but for the place in the
+    // scheme that the drawing gives every switchboard. Switchboards no longer in the tree are
+    // forgotten.
     void Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected);
     // This switchboard is not known to be settled: the next refresh selects it.
     void Forget(const TGrsed& sw);
@@ -82,6 +83,8 @@ private:
     // Takes the switchboard's records into the image, over what it held; reads nothing but the
     // switchboard and writes nothing but the image.
     static void RetakeRecords(Image& image, const TGrsed& sw);
+    // Takes into the image the place in the scheme that the drawing gives the switchboard.
+    static void RetakeSchemeOrder(Image& image, const TGrsed& sw);
 
     bool kept_ = false;
     Shared shared_;

@@ -87,6 +87,12 @@ TEST_F(SettledSwitchboardsTest, AnyChangeOfASwitchboardMakesItChanged) {
     settled.Keep(*ProjectRoot, {other});
     EXPECT_FALSE(settled.Unchanged(*sw));
     EXPECT_TRUE(settled.Unchanged(*other));
+    // But for the place in the scheme that the drawing of the refresh gave it (another
+    // switchboard's edit moved it).
+    settled.Keep(*ProjectRoot, All());
+    sw->SchemeOrder += 1;
+    settled.Keep(*ProjectRoot, {other});
+    EXPECT_TRUE(settled.Unchanged(*sw));
 }
 
 TEST_F(SettledSwitchboardsTest, AnyChangeOfWhatEverySwitchboardReadsChangesTheWholeProject) {
