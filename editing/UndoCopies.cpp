@@ -275,12 +275,10 @@ void TForm3::RestoreGroupRecord(int panelPosition, int groupIndex, const GroupTa
         default:
             break;
     }
-    // The lines of a panel come back one after the other, each with a recalculation: the
-    // first recalculates the project, the following ones change nothing but this switchboard.
-    if (groupIndex == 0)
-        Dan1->RecalculateNetwork();
-    else
-        Dan1->RecalculateCurrentSwitchboard();
+    // The lines of a panel come back one after the other, each with a recalculation of the
+    // switchboard they come back to and the project's totals: what the edit changed lies in that
+    // switchboard, and every other one is as its last recalculation left it.
+    Dan1->RecalculateCurrentSwitchboard();
     root->Switchboards.Cursor = sw;
     if (sw) sw->Panels.Cursor = panel;
 }
