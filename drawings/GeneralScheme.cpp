@@ -588,7 +588,8 @@ private:
     // EndOwn, which places it.
     void BeginOwn();
     void EndOwn();
-    // Groups of the switchboard kept: what it drew is not all in parts.
+    // The switchboard being kept drew something outside its parts: it cannot be placed again
+    // whole.
     void NotWhole() {
         if (recording_ != nullptr) recording_->whole = false;
     }
@@ -796,44 +797,41 @@ void SchemePainter::Switchboards(int shift) {
 int SchemePainter::Switchboard(TGrsed& sw, int xs, int yb, int& pending) {
     const int s = s_;
     const int y0 = kSchemeTop;
-    {
-        // The feeder from the section bus with its two breakers.
-        Line(c_, xs, y0, xs, y0 + s / 10);
-        Dot(xs, y0);
-        Breaker(xs, y0 + s / 10);
-        Line(c_, xs, y0 + s / 5, xs, yb - s / 5);
-        Breaker(xs, yb - s / 5);
-        Line(c_, xs, yb - s / 10, xs, yb);
-        Dot(xs, yb);
-        FourConductors(xs, yb - s / 2);
+    // The feeder from the section bus with its two breakers.
+    Line(c_, xs, y0, xs, y0 + s / 10);
+    Dot(xs, y0);
+    Breaker(xs, y0 + s / 10);
+    Line(c_, xs, y0 + s / 5, xs, yb - s / 5);
+    Breaker(xs, yb - s / 5);
+    Line(c_, xs, yb - s / 10, xs, yb);
+    Dot(xs, yb);
+    FourConductors(xs, yb - s / 2);
 
-        const Panels panels = PanelsOf(sw);
-        int m = DirectCount(panels);
-        const int members = PanelsOfSwitchboard(sw, panels, xs, yb, pending);
-        if (panels.empty()) m = 1;
-        Bus(xs, xs + (m - 1) * s, yb);
+    const Panels panels = PanelsOf(sw);
+    int m = DirectCount(panels);
+    const int members = PanelsOfSwitchboard(sw, panels, xs, yb, pending);
+    if (panels.empty()) m = 1;
+    Bus(xs, xs + (m - 1) * s, yb);
 
-        const int x1 = xs + s / 20;
-        const int x2 = xs - 3 * s / 4;
-        Text(x1, yb - s / 5, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardBreakerRating));
-        Text(x1, y0 + s / 20, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardInputRating));
-        Text(x2, yb - s / 15, "ГРЩ№ " + IntToStr(sw.SwitchboardNumber));
-        Voltage(x2, yb - s / 15 - s / 10, sw.SwitchboardLossSum);
-        if (sw.SwitchboardDesignPower >= sw.SwitchboardInstalledPower) {
-            const int y[4] = {yb - 15 * s / 20, yb - 13 * s / 20, yb - 11 * s / 20,
-                              yb - 9 * s / 20};
-            PhaseCurrentTexts(c_, x1, y, sw.SwitchboardCurrentA, sw.SwitchboardCurrentB,
-                              sw.SwitchboardCurrentC, sw.SwitchboardNeutralCurrent);
-        } else {
-            Text(x1, yb - 9 * s / 20, "Iр- " + Num(sw.SwitchboardDesignCurrent) + " A");
-        }
-        if (sw.SwitchboardSection != 0)
-            Text(x1, yb - 7 * s / 20,
-                 CableText(sw.SwitchboardCableBrand, sw.SwitchboardSection,
-                           sw.SwitchboardNeutralSection));
-        Powers(x2, yb, sw.SwitchboardInstalledPower, sw.SwitchboardDesignPower);
-        return members;
+    const int x1 = xs + s / 20;
+    const int x2 = xs - 3 * s / 4;
+    Text(x1, yb - s / 5, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardBreakerRating));
+    Text(x1, y0 + s / 20, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardInputRating));
+    Text(x2, yb - s / 15, "ГРЩ№ " + IntToStr(sw.SwitchboardNumber));
+    Voltage(x2, yb - s / 15 - s / 10, sw.SwitchboardLossSum);
+    if (sw.SwitchboardDesignPower >= sw.SwitchboardInstalledPower) {
+        const int y[4] = {yb - 15 * s / 20, yb - 13 * s / 20, yb - 11 * s / 20, yb - 9 * s / 20};
+        PhaseCurrentTexts(c_, x1, y, sw.SwitchboardCurrentA, sw.SwitchboardCurrentB,
+                          sw.SwitchboardCurrentC, sw.SwitchboardNeutralCurrent);
+    } else {
+        Text(x1, yb - 9 * s / 20, "Iр- " + Num(sw.SwitchboardDesignCurrent) + " A");
     }
+    if (sw.SwitchboardSection != 0)
+        Text(x1, yb - 7 * s / 20,
+             CableText(sw.SwitchboardCableBrand, sw.SwitchboardSection,
+                       sw.SwitchboardNeutralSection));
+    Powers(x2, yb, sw.SwitchboardInstalledPower, sw.SwitchboardDesignPower);
+    return members;
 }
 
 int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& pending) {
@@ -850,11 +848,12 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     }
     const bool keeping = later_ != nullptr && settling.active && ProjectRoot == &root_;
     if (!keeping) return Switchboard(sw, xs, yb, pending);
-    // What the walks of the cascades write, before, when the switchboard drawn is compared with
-    // the one kept.
+    // Checked, the switchboard that could be taken over is drawn and compared with what was
+    // kept, and what the walks of the cascades write with what was there.
+    const bool checking = kept != nullptr && settling.check;
     std::vector<std::array<int, 3>> numbering;
     const Panels panels = PanelsOf(sw);
-    if (kept != nullptr)
+    if (checking)
         for (const TSitid* p : panels)
             numbering.push_back({p->CascadeSequence, p->CascadeFlag, p->CascadeEnd});
     KeptSwitchboard drawing;
@@ -880,9 +879,7 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     drawing.whole = drawing.whole && drawing.currentPanel != -2 &&
                     std::find(drawing.rowPanels.begin(), drawing.rowPanels.end(), -2) ==
                         drawing.rowPanels.end();
-    if (kept != nullptr) {
-        // Checked: the kept switchboard is what drawing it gives, operation for operation, and
-        // the walks wrote what was there.
+    if (checking) {
         ++settling.switchboardsTakenOver;
         std::vector<std::array<int, 3>> after;
         for (const TSitid* p : panels)
