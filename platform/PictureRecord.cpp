@@ -97,10 +97,7 @@ std::shared_ptr<const DeferredPart> DeferredPart::MovedTo(
     store->SetByteLimit(std::numeric_limits<std::int64_t>::max());
     const std::size_t first = store->Count();
     const std::int64_t before = store->OwnUsedBytes();
-    for (std::size_t i = first_; i < first_ + count_; ++i) {
-        TPoint ends[2];
-        store->Append(store_->ViewAt(i, ends));
-    }
+    store->AppendOperationsOf(*store_, first_, count_);
     const std::int64_t bytes = store->OwnUsedBytes() - before;
     return std::shared_ptr<const DeferredPart>(
         new DeferredPart(bounds_, most_, std::move(store), first, count_, bytes));
@@ -198,11 +195,16 @@ std::shared_ptr<const DeferredPart> PictureRecord::EndDrawnPart(bool* drawnHere)
                          store.OwnUsedBytes() - drawn->bytesBefore));
     if (AppendPart(part)) return part;
     if (drawnHere != nullptr) *drawnHere = true;
-    for (std::size_t i = drawn->first; i < drawn->first + count; ++i) {
-        TPoint ends[2];
-        Append(store.ViewAt(i, ends));
-    }
+    AppendOperationsOf(store, drawn->first, count);
     return nullptr;
+}
+
+void PictureRecord::AppendOperationsOf(const PictureRecord& from, std::size_t first,
+                                       std::size_t count) {
+    for (std::size_t i = first; i < first + count; ++i) {
+        TPoint ends[2];
+        Append(from.ViewAt(i, ends));
+    }
 }
 
 std::vector<CanvasOp> PictureRecord::Operations(std::size_t first, std::size_t count) const {

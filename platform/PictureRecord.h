@@ -259,6 +259,8 @@ private:
     };
 
     std::uint32_t StyleOf(const OpView& op);
+    // Appends the `count` own operations of `from` from `first` on, one by one.
+    void AppendOperationsOf(const PictureRecord& from, std::size_t first, std::size_t count);
     // Bytes the record's own operations count against the limit, and what the placed parts
     // count: those recorded exactly, the others at most.
     std::int64_t OwnUsedBytes() const;
