@@ -464,8 +464,12 @@ bool TDan1::CablePass(bool raise) {
                                                 : GroupVoltageLoss(name, group.CrossSection),
                                          220.0);
                     // Nothing to raise: the raising and the line after it would only take the
-                    // same loss twice more from the same values.
-                    if (limitRefreshes && !RaisesFor(deviation)) {
+                    // same loss twice more from the same values. So too for a line no worse
+                    // than the last refresh left it: the raising, which clears the failure flag
+                    // (already clear) and puts the cursors back where they stand, steps nothing.
+                    if (limitRefreshes &&
+                        (!RaisesFor(deviation) ||
+                         (FailureFlag == 0 && !(deviation < group.VoltageDeviation)))) {
                         group.VoltageDeviation = deviation;
                         return;
                     }

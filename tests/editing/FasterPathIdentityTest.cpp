@@ -184,6 +184,50 @@ TEST_F(FasterPathIdentity, EditsDeletionsAndRefusalsGiveTheFileOfTheFullPath) {
     ExpectSameTrees();
 }
 
+// Every line long enough to lie below the deviation at which sections are raised: a refresh of
+// nothing new, a deletion that eases every line and a feeder lengthened, which worsens the lines
+// of its panel, give the files of the full path.
+TEST_F(FasterPathIdentity, LinesBelowTheRaisingLimitGiveTheFilesOfTheFullPath) {
+    const auto run = [&](bool keep) {
+        UseFasterPath(keep);
+        if (ProjectRoot) Form1->DropProject();
+        BuildTwoSwitchboards();
+        for (TGrsed* sw = ProjectRoot->Switchboards.First; sw; sw = sw->Switchboards.Next)
+            for (TSitid* p = sw->Panels.First; p; p = p->Panels.Next)
+                for (TCxemaGrupd* g = p->SchemeGroups.First; g; g = g->SchemeGroups.Next)
+                    g->LineLength = 150;
+        AnswerEveryQuestion();
+        std::vector<std::string> bytes;
+        Refresh();
+        Take(bytes);
+        int below = 0;
+        for (const TSitid* p = ProjectRoot->Switchboards.Last->Panels.First; p; p = p->Panels.Next)
+            for (const TCxemaGrupd* g = p->SchemeGroups.First; g; g = g->SchemeGroups.Next)
+                if (g->VoltageDeviation <= -2.4) ++below;
+        EXPECT_EQ(below, 3) << "the lines of switchboard 2 are not all below the limit";
+        Refresh();
+        Take(bytes);
+        OpenPanels();
+        ChooseLeft("1");
+        ChooseRight("2");
+        Delete();
+        Take(bytes);
+        ChangeFeeder("2", "4", 60);
+        Take(bytes);
+        return bytes;
+    };
+    const std::vector<std::string> full = run(false);
+    const std::vector<std::string> faster = run(true);
+    ASSERT_EQ(full.size(), 4u);
+    ASSERT_EQ(faster.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i)
+        EXPECT_TRUE(faster[i] == full[i]) << "the files differ after step " << i << ":\n"
+                                          << ProjectFileDifferences(faster[i], full[i], 20);
+    EXPECT_TRUE(full[2] != full[1]) << "the deletion changed nothing";
+    EXPECT_TRUE(full[3] != full[2]) << "the feeder changed nothing";
+    ExpectSameTrees();
+}
+
 // Lines entered on switchboard 2 wait for the refresh; a feeder of switchboard 1 lengthened while
 // the window stays open then refreshes the project: the waiting lines are settled as the full path
 // settles them (the feeder's own command changed only switchboard 1).
