@@ -321,7 +321,8 @@ void TShiti::RebuildPanel(double k) {
         tree.DeletePanelsFedFrom(panel);
         PutBack(sw, panel);
     }
-    form.DeletePanelGroups(panel);
+    // The lists are filled again once the panel stands refilled, before its lines come back.
+    form.DeletePanelGroups(panel, false);
     PutBack(sw, panel);
 
     // The copy that carries the hanging panels' group lines (the edited panel's, when any).

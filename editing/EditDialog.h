@@ -135,8 +135,9 @@ public:
     // --- Group lines of a panel taken off and put back ---
 
     // Unlinks every group line of the panel (the current panel of the current switchboard),
-    // its counts 0, and lists the panels and group names of the project again in TDan1.
-    void DeletePanelGroups(TSitid* panel);
+    // its counts 0, and lists the panels and group names of the project again in TDan1 (unless
+    // the caller lists them itself before anything reads them).
+    void DeletePanelGroups(TSitid* panel, bool refillLists = true);
     // Appends group line `groupIndex` of entry `panelPosition` to the current panel, as the
     // group entry appends one, and recalculates the project. The cursors stay.
     void RestoreGroupRecord(int panelPosition, int groupIndex, const GroupTables& tables);

@@ -217,7 +217,7 @@ void TForm3::SnapshotFedPanelGroups(int p) {
 // ---------------------------------------------------------------------------------------------
 // Group lines taken off a panel and put back
 
-void TForm3::DeletePanelGroups(TSitid* panel) {
+void TForm3::DeletePanelGroups(TSitid* panel, bool refillLists) {
     TGrsed* root = ProjectRoot;
     TGrsed* sw = root ? root->CurrentSwitchboard() : nullptr;
     if (!sw || !panel) return;
@@ -232,7 +232,7 @@ void TForm3::DeletePanelGroups(TSitid* panel) {
     panel->SchemeGroupCount = panel->SinglePhaseCount = panel->TwoPhaseCount =
         panel->ThreePhaseCount = 0;
     if (Dan1) Dan1->GroupCountCopies = {0, 0, 0, 0};
-    editing::RefillGroupEntryLists();
+    if (refillLists) editing::RefillGroupEntryLists();
     root->Switchboards.Cursor = sw;
     sw->Panels.Cursor = panel;
 }

@@ -180,14 +180,26 @@ public:
     // the project again. The cursors stay.
     void RemoveLastGroup();
     // The name lists of the windows follow the tree: the cable names of the connection window
-    // and this window's group names, in tree order.
-    void ListNamesFromTree();
+    // and this window's group names, in tree order. A refresh's listing (`refresh`) keeps what
+    // it lists for the next and takes the names of the switchboards it found and left as the
+    // last refresh left them (`leftAlone`) from what that one's listing kept.
+    struct RefreshListing {
+        const std::vector<const TGrsed*>& leftAlone;
+    };
+    void ListNamesFromTree(std::optional<RefreshListing> refresh = std::nullopt);
     // The same, when the lists were last listed so and since then a new line came last on the
     // panel with its names reserved at the lists' ends, nothing else: the two names go to the
     // line's place. False, with nothing moved, when the lists are not as that leaves them.
     bool PlaceNamesOfNewLine(const TSitid& panel);
     // The listings of the names since start.
     std::size_t namesListings_ = 0;
+    // The names each switchboard had when the last refresh listed them: its cable's, then each
+    // panel's feeder cable's followed by its lines' cables', and its lines' names.
+    struct ListedNames {
+        std::vector<std::string> cables;
+        std::vector<std::string> groups;
+    };
+    std::map<const TGrsed*, ListedNames> listedByRefresh_;
     // The panel the command under way put a new line on, last in its chain, once it is accepted.
     const TSitid* newLineOn_ = nullptr;
 

@@ -172,6 +172,7 @@ void TDan1::SettleGroupEntry() {
 
 void TDan1::ForgetProject() {
     settled_.Forget();
+    listedByRefresh_.clear();
     saidSinceRefresh_.clear();
     linesUnsettled_ = false;
     untrippedTold_.clear();
@@ -191,7 +192,7 @@ void TDan1::RefreshProject() {
     if (!root->Switchboards.First) {
         if (SectionUnloaded(*root)) ResetUnloadedRoot(*root);
         if (Form1) Form1->ShowNetworkScheme();
-        ListNamesFromTree();
+        ListNamesFromTree(RefreshListing{{}});
         return;
     }
 
@@ -289,7 +290,7 @@ void TDan1::RefreshProject() {
     });
     SchemeDrawnForSettling drawing(leftAlone);
     RedrawPicture();
-    ListNamesFromTree();
+    ListNamesFromTree(RefreshListing{leftAlone});
     // A change can leave a line whose breaker no raise brings to trip (a smaller transformer, a
     // breaker of another rating upstream): the project stays, the user is told.
     TellUntrippedLines(leftAlone);
@@ -308,6 +309,7 @@ void TDan1::RefreshProject() {
         drawing.Kept();
     } else {
         settled_.Forget();
+        listedByRefresh_.clear();
     }
     saidSinceRefresh_.clear();
     // Nothing the passes above ran into is pending any more.
@@ -627,6 +629,7 @@ std::vector<std::string> TDan1::ComputeAllFaultCurrents() {
 
 bool TDan1::KeepOpenedProject() {
     settled_.Forget();
+    listedByRefresh_.clear();
     TGrsed* root = ProjectRoot;
     if (!limitRefreshes || !root) return false;
     const EveryCursor cursors(*root);
@@ -649,6 +652,8 @@ bool TDan1::KeepOpenedProject() {
     const std::vector<TGrsed*> every = chains::SwitchboardsOf(*root);
     settled_.Keep(*root, {every.begin(), every.end()});
     for (const TGrsed* sw : raising) settled_.Forget(*sw);
+    // The names as opened, which the switchboards the next refresh leaves alone keep.
+    ListNamesFromTree(RefreshListing{{}});
     return true;
 }
 
@@ -828,35 +833,60 @@ void TDan1::RedrawPicture() {
     }
 }
 
-void TDan1::ListNamesFromTree() {
+void TDan1::ListNamesFromTree(std::optional<RefreshListing> refresh) {
     if (!ProjectRoot) return;
     ++namesListings_;
     // In tree order: each switchboard's cable, then each of its panels' cable followed by the
     // cables of the panel's group lines. The lists are written over in place: a refresh lists
-    // the same names again.
+    // the same names again, and a name already in its place is left as it is.
     std::vector<std::string> unused;
     std::vector<std::string>& cables = Shiti ? Shiti->CableNames : unused;
     std::size_t groupCount = 0;
     std::size_t cableCount = 0;
     const auto put = [](std::vector<std::string>& list, std::size_t& at, const std::string& name) {
-        if (at < list.size())
-            list[at] = name;
-        else
+        if (at == list.size())
             list.push_back(name);
+        else if (list[at] != name)
+            list[at] = name;
         ++at;
     };
     const std::vector<TGrsed*> switchboards = chains::SwitchboardsOf(*ProjectRoot);
-    std::vector<std::vector<TSitid*>> panelsOf;
+    // The names of the switchboards left alone are those the last refresh's listing kept; the
+    // others' are read from the tree. Within a command that says what it changes, a switchboard
+    // neither it nor a command since the last refresh named is as that refresh left it.
+    const auto leftAlone = [&](const TGrsed* sw) {
+        const auto in = [sw](const std::vector<const TGrsed*>& list) {
+            return std::find(list.begin(), list.end(), sw) != list.end();
+        };
+        if (refresh) return in(refresh->leftAlone);
+        return changeOf_ && !in(*changeOf_) && !in(saidSinceRefresh_);
+    };
+    std::vector<const ListedNames*> kept(switchboards.size(), nullptr);
+    for (std::size_t k = 0; k < switchboards.size(); ++k) {
+        const auto found = listedByRefresh_.find(switchboards[k]);
+        if (found != listedByRefresh_.end() && leftAlone(switchboards[k])) kept[k] = &found->second;
+    }
+    std::vector<std::vector<TSitid*>> panelsOf(switchboards.size());
     std::vector<TSitid*> panels;
-    for (const TGrsed* sw : switchboards) {
-        panelsOf.push_back(chains::PanelsOf(*sw));
-        panels.insert(panels.end(), panelsOf.back().begin(), panelsOf.back().end());
+    for (std::size_t k = 0; k < switchboards.size(); ++k) {
+        if (kept[k] != nullptr) continue;
+        panelsOf[k] = chains::PanelsOf(*switchboards[k]);
+        panels.insert(panels.end(), panelsOf[k].begin(), panelsOf[k].end());
     }
     std::vector<std::size_t> ends;
     const std::vector<TCxemaGrupd*> lines = chains::SchemeGroupsOfEach(panels, ends);
+    std::map<const TGrsed*, ListedNames> listed;
     std::size_t panel = 0;
     std::size_t line = 0;
     for (std::size_t k = 0; k < switchboards.size(); ++k) {
+        if (kept[k] != nullptr) {
+            for (const std::string& name : kept[k]->cables) put(cables, cableCount, name);
+            for (const std::string& name : kept[k]->groups) put(GroupNames, groupCount, name);
+            if (refresh) listed[switchboards[k]] = std::move(listedByRefresh_[switchboards[k]]);
+            continue;
+        }
+        const std::size_t cablesFrom = cableCount;
+        const std::size_t groupsFrom = groupCount;
         put(cables, cableCount, switchboards[k]->SwitchboardCableName);
         for (const TSitid* p : panelsOf[k]) {
             put(cables, cableCount, p->FeederCableName);
@@ -871,9 +901,17 @@ void TDan1::ListNamesFromTree() {
             }
             ++panel;
         }
+        if (refresh) {
+            ListedNames& names = listed[switchboards[k]];
+            names.cables.assign(cables.begin() + std::ptrdiff_t(cablesFrom),
+                                cables.begin() + std::ptrdiff_t(cableCount));
+            names.groups.assign(GroupNames.begin() + std::ptrdiff_t(groupsFrom),
+                                GroupNames.begin() + std::ptrdiff_t(groupCount));
+        }
     }
     GroupNames.resize(groupCount);
     cables.resize(cableCount);
+    if (refresh) listedByRefresh_ = std::move(listed);
 }
 
 bool TDan1::PlaceNamesOfNewLine(const TSitid& panel) {
