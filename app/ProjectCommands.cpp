@@ -13,6 +13,7 @@
 #include "app/SchemeWindow.h"
 #include "documents/AdjustmentProject.h"
 #include "documents/Preview.h"
+#include "drawings/GeneralScheme.h"
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
@@ -127,6 +128,7 @@ void TForm1::DropProject() {
     EndOpenEdits();
     ProjectRoot->Switchboards.Cursor = nullptr;
     DeleteProjectTree(ProjectRoot);
+    ForgetLastScheme();
     // Nothing may keep pointing into the deleted tree: the group change being tracked, the lines
     // waiting to be settled and the edit dialog's undo data belong to the project that is gone.
     if (Dan1) {

@@ -1538,6 +1538,14 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
     }
 }
 
+void ForgetLastScheme() {
+    RowsOfLastScheme().clear();
+    SwitchboardsOfLastScheme().clear();
+    RecordCountsOfLastScheme().clear();
+    LastStore().reset();
+    Settling().rowsShowKept = false;
+}
+
 SchemeDrawnForSettling::SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone) {
     SettlingDrawing& settling = Settling();
     settling.active = true;

@@ -61,6 +61,10 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
                         TGrsed& root, TreeEditing& walkers, SheetGrid& sheets,
                         EquipmentSelection& services, platform::TBitmap* later = nullptr);
 
+// The project the general scheme was drawn for last is gone: nothing drawn of it is placed again
+// and no drawing records into what holds its operations.
+void ForgetLastScheme();
+
 // The drawing of the general scheme by which a refresh, or the opening, leaves the project it
 // keeps as settled: while it lives, the scheme drawn is that drawing. The switchboards it names
 // are those it found and left as the last settling kept them; their rows of group lines show what
