@@ -270,7 +270,8 @@ void TShiti::ChangePanelConnection() {
         panel->PanelNumber = number;
         panel->FeederCableName = platform::Text(*Edit8);
         RepointPanelNumber(*sw, old, number);
-        editing::RefillGroupEntryLists();
+        // The names are listed by the refresh below.
+        editing::RefillGroupEntryPanelList();
         form.ComboBox4Change(this);
         MarkProjectChanged();
         form.EndEdit();
