@@ -945,10 +945,13 @@ bool TDan1::PlaceNamesOfNewLine(const TSitid& panel) {
         (cableNames && (cableNames->size() != cables || cableNames->back() != line->CableName)))
         return false;
     ++namesListings_;
-    std::rotate(GroupNames.begin() + std::ptrdiff_t(*groupAt), GroupNames.end() - 1,
-                GroupNames.end());
-    if (cableNames)
-        std::rotate(cableNames->begin() + std::ptrdiff_t(cableAt), cableNames->end() - 1,
-                    cableNames->end());
+    // The last name moved to its place, the names after it one on: each moved once.
+    const auto moveLastTo = [](std::vector<std::string>& list, std::size_t at) {
+        std::string last = std::move(list.back());
+        std::move_backward(list.begin() + std::ptrdiff_t(at), list.end() - 1, list.end());
+        list[at] = std::move(last);
+    };
+    moveLastTo(GroupNames, *groupAt);
+    if (cableNames) moveLastTo(*cableNames, cableAt);
     return true;
 }
