@@ -251,26 +251,26 @@ void BM_OpeningBesideFileLayer(benchmark::State& state) {
 BENCHMARK(BM_OpeningBesideFileLayer)->Iterations(5)->Unit(benchmark::kSecond);
 
 BENCHMARK_CAPTURE(Scale, FirstRefusedLineAfterOpening, Operation::FirstRefusedLine)
-    ->Iterations(3)
+    ->Iterations(6)
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, FirstPanelEditAfterOpening, Operation::FirstPanelEdit)
-    ->Iterations(3)
+    ->Iterations(6)
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, FirstPanelDeletionAfterOpening, Operation::FirstPanelDeletion)
-    ->Iterations(3)
+    ->Iterations(6)
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, OneMoreLine, Operation::OneMoreLine)
-    ->Iterations(2)
+    ->Iterations(4)
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, RefusedLineLater, Operation::RefusedLineLater)
-    ->Iterations(2)
+    ->Iterations(4)
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, PanelEditLater, Operation::PanelEditLater)
-    ->Iterations(2)
+    ->Iterations(4)
     ->Unit(benchmark::kSecond);
-BENCHMARK_CAPTURE(Scale, SchemeAt100, Operation::Scheme)->Iterations(2)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Scale, SchemeAt100, Operation::Scheme)->Iterations(4)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, JournalFirstPage, Operation::JournalFirstPage)
-    ->Iterations(2)
+    ->Iterations(4)
     ->Unit(benchmark::kSecond);
 
 }  // namespace
