@@ -242,11 +242,9 @@ public:
     std::vector<std::string> UntrippedLines();
     // The warning that names those lines.
     static std::string UntrippedLinesMessage(const std::vector<std::string>& names);
-    // The group lines whose breaker's rating is above what the largest section of their cable
-    // table carries, as the last cable pass found them: they keep that section, unprotected
-    // against overload.
-    std::vector<std::string> UnprotectedLines() const;
-    // Those of one switchboard, in tree order.
+    // The group lines of a switchboard whose breaker's rating is above what the largest section
+    // of their cable table carries, as the last cable pass found them (they keep that section,
+    // unprotected against overload), in tree order.
     static std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw);
     // Those lines of the project as opened, which then count as told.
     std::vector<std::string> TakeUnprotectedLines();

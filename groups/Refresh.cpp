@@ -742,16 +742,6 @@ std::vector<std::string> TDan1::UnprotectedLinesOf(const TGrsed& sw) {
     return unprotected;
 }
 
-std::vector<std::string> TDan1::UnprotectedLines() const {
-    std::vector<std::string> unprotected;
-    if (!ProjectRoot) return unprotected;
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
-        const std::vector<std::string> of = UnprotectedLinesOf(*sw);
-        unprotected.insert(unprotected.end(), of.begin(), of.end());
-    }
-    return unprotected;
-}
-
 std::vector<std::string> TDan1::UnprotectedLinesAfterRefresh(
     const std::vector<const TGrsed*>& leftAlone) {
     std::vector<std::string> unprotected;
@@ -771,7 +761,10 @@ std::vector<std::string> TDan1::UnprotectedLinesAfterRefresh(
 }
 
 std::vector<std::string> TDan1::TakeUnprotectedLines() {
-    unprotectedTold_ = UnprotectedLines();
+    // Each switchboard's list kept, as a refresh keeps them: the first refresh takes again only
+    // those of the switchboards it does not leave alone.
+    unprotectedOf_.clear();
+    unprotectedTold_ = ProjectRoot ? UnprotectedLinesAfterRefresh({}) : std::vector<std::string>{};
     return unprotectedTold_;
 }
 
