@@ -193,13 +193,6 @@ public:
     bool PlaceNamesOfNewLine(const TSitid& panel);
     // The listings of the names since start.
     std::size_t namesListings_ = 0;
-    // The names each switchboard had when the last refresh listed them: its cable's, then each
-    // panel's feeder cable's followed by its lines' cables', and its lines' names.
-    struct ListedNames {
-        std::vector<std::string> cables;
-        std::vector<std::string> groups;
-    };
-    std::map<const TGrsed*, ListedNames> listedByRefresh_;
     // The panel the command under way put a new line on, last in its chain, once it is accepted.
     const TSitid* newLineOn_ = nullptr;
 
@@ -341,11 +334,19 @@ private:
     std::vector<std::string> UntrippedLinesAfterRefresh(const std::vector<const TGrsed*>& fresh,
                                                         bool all);
     std::map<const TGrsed*, std::vector<std::string>> untrippedOf_;
-    // UnprotectedLines, taking again every switchboard but those the refresh left alone that
-    // have a list kept by the last refresh.
+    // The unprotected lines of the project, taking again every switchboard but those the
+    // refresh left alone that have a list kept by the last refresh or the opening.
     std::vector<std::string> UnprotectedLinesAfterRefresh(
         const std::vector<const TGrsed*>& leftAlone);
     std::map<const TGrsed*, std::vector<std::string>> unprotectedOf_;
+    // The names each switchboard had when the last refresh (or the opening) listed them: its
+    // cable's, then each panel's feeder cable's followed by its lines' cables', and its lines'
+    // names.
+    struct ListedNames {
+        std::vector<std::string> cables;
+        std::vector<std::string> groups;
+    };
+    std::map<const TGrsed*, ListedNames> listedByRefresh_;
     // The switchboards whose fault currents the refresh took.
     std::vector<const TGrsed*> faultsTaken_;
     // The commands' own closing, which finishes nothing.
