@@ -347,6 +347,10 @@ private:
         std::vector<std::string> groups;
     };
     std::map<const TGrsed*, ListedNames> listedByRefresh_;
+    // The names kept for each of the switchboards (null for those to be read from the tree):
+    // those of the switchboards known to be as the last refresh left them.
+    std::vector<ListedNames*> NamesKeptFor(const std::vector<TGrsed*>& switchboards,
+                                           const std::optional<RefreshListing>& refresh);
     // The switchboards whose fault currents the refresh took.
     std::vector<const TGrsed*> faultsTaken_;
     // The commands' own closing, which finishes nothing.

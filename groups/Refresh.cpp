@@ -826,6 +826,26 @@ void TDan1::RedrawPicture() {
     }
 }
 
+std::vector<TDan1::ListedNames*> TDan1::NamesKeptFor(const std::vector<TGrsed*>& switchboards,
+                                                     const std::optional<RefreshListing>& refresh) {
+    // A refresh names the switchboards it left alone. Within a command that says what it
+    // changes, a switchboard neither it nor a command since the last refresh named is as that
+    // refresh left it. Elsewhere nothing is known.
+    const auto leftAlone = [&](const TGrsed* sw) {
+        const auto in = [sw](const std::vector<const TGrsed*>& list) {
+            return std::find(list.begin(), list.end(), sw) != list.end();
+        };
+        if (refresh) return in(refresh->leftAlone);
+        return changeOf_ && !in(*changeOf_) && !in(saidSinceRefresh_);
+    };
+    std::vector<ListedNames*> kept(switchboards.size(), nullptr);
+    for (std::size_t k = 0; k < switchboards.size(); ++k) {
+        const auto found = listedByRefresh_.find(switchboards[k]);
+        if (found != listedByRefresh_.end() && leftAlone(switchboards[k])) kept[k] = &found->second;
+    }
+    return kept;
+}
+
 void TDan1::ListNamesFromTree(std::optional<RefreshListing> refresh) {
     if (!ProjectRoot) return;
     ++namesListings_;
@@ -844,21 +864,7 @@ void TDan1::ListNamesFromTree(std::optional<RefreshListing> refresh) {
         ++at;
     };
     const std::vector<TGrsed*> switchboards = chains::SwitchboardsOf(*ProjectRoot);
-    // The names of the switchboards left alone are those the last refresh's listing kept; the
-    // others' are read from the tree. Within a command that says what it changes, a switchboard
-    // neither it nor a command since the last refresh named is as that refresh left it.
-    const auto leftAlone = [&](const TGrsed* sw) {
-        const auto in = [sw](const std::vector<const TGrsed*>& list) {
-            return std::find(list.begin(), list.end(), sw) != list.end();
-        };
-        if (refresh) return in(refresh->leftAlone);
-        return changeOf_ && !in(*changeOf_) && !in(saidSinceRefresh_);
-    };
-    std::vector<const ListedNames*> kept(switchboards.size(), nullptr);
-    for (std::size_t k = 0; k < switchboards.size(); ++k) {
-        const auto found = listedByRefresh_.find(switchboards[k]);
-        if (found != listedByRefresh_.end() && leftAlone(switchboards[k])) kept[k] = &found->second;
-    }
+    const std::vector<ListedNames*> kept = NamesKeptFor(switchboards, refresh);
     std::vector<std::vector<TSitid*>> panelsOf(switchboards.size());
     std::vector<TSitid*> panels;
     for (std::size_t k = 0; k < switchboards.size(); ++k) {
@@ -875,7 +881,7 @@ void TDan1::ListNamesFromTree(std::optional<RefreshListing> refresh) {
         if (kept[k] != nullptr) {
             for (const std::string& name : kept[k]->cables) put(cables, cableCount, name);
             for (const std::string& name : kept[k]->groups) put(GroupNames, groupCount, name);
-            if (refresh) listed[switchboards[k]] = std::move(listedByRefresh_[switchboards[k]]);
+            if (refresh) listed[switchboards[k]] = std::move(*kept[k]);
             continue;
         }
         const std::size_t cablesFrom = cableCount;
