@@ -1562,6 +1562,11 @@ SchemeDrawnForSettling::~SchemeDrawnForSettling() {
     settling.leftAlone.clear();
 }
 
+bool SchemeDrawnForSettling::LastShowsSettledProject() {
+    const SettlingDrawing& settling = Settling();
+    return !settling.active && settling.rowsShowKept;
+}
+
 void SchemeDrawnForSettling::CheckRowsTakenOver(bool on) {
     Settling().check = on;
 }

@@ -80,6 +80,12 @@ public:
 
     void Kept() { kept_ = true; }
 
+    // Whether no settling's drawing is under way and the scheme drawn last was drawn by the last
+    // settling, which kept the project as it drew it. Every change of the project ends in a
+    // settling, and lines entered to be settled later are settled before anything is drawn: the
+    // project is then the one that drawing showed.
+    static bool LastShowsSettledProject();
+
     // With `on`, every row taken over is read all the same, and counted when its values, or where
     // reading leaves the panel's cursors, differ from what was taken over.
     static void CheckRowsTakenOver(bool on);

@@ -3,12 +3,15 @@
 // fallback to the scale "50%".
 #include <QString>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/Mainform.h"
 #include "app/SchemeWindow.h"
 #include "drawings/DrawingState.h"
 #include "drawings/GeneralScheme.h"
 #include "editing/Magistral.h"
+#include "model/Chains.h"
 #include "model/Classd.h"
 #include "platform/Image.h"
 #include "platform/Messages.h"
@@ -25,6 +28,13 @@ int TForm1::GeneralSchemeHeight(int step, int top) {
 
 void TForm1::ShowNetworkScheme() {
     if (ProjectRoot == nullptr || Form2 == nullptr) return;
+    // Drawn again for the project the last settling drew and kept, the scheme is drawn as that
+    // settling drew it: what it read is taken over, and the project stays the one it kept.
+    std::optional<SchemeDrawnForSettling> again;
+    if (SchemeDrawnForSettling::LastShowsSettledProject()) {
+        const std::vector<TGrsed*> every = chains::SwitchboardsOf(*ProjectRoot);
+        again.emplace(std::vector<const TGrsed*>(every.begin(), every.end()));
+    }
     // The picture shown, held while it is replaced: the parts of it found unchanged are taken
     // over.
     const std::shared_ptr<const platform::PictureRecord> shown =
@@ -56,6 +66,7 @@ void TForm1::ShowNetworkScheme() {
         return;
     }
     FinishPicture(*image, GeneralSchemePicture);
+    if (again) again->Kept();
     // No trunk choice outlives the picture of the network: the next panel is radial unless the
     // trunk dialog is asked again.
     if (FormMagistral) {

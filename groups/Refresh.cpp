@@ -306,7 +306,9 @@ void TDan1::RefreshProject() {
             selected.assign(every.begin(), every.end());
         }
         settled_.Keep(*root, selected);
-        drawing.Kept();
+        // What the drawing read is taken over only on the way that limits refreshes: the other
+        // draws everything from the tree, every time.
+        if (limitRefreshes) drawing.Kept();
     } else {
         settled_.Forget();
         listedByRefresh_.clear();

@@ -343,6 +343,7 @@ protected:
         if (HasFatalFailure()) return;
         rng_.seed(GetParam());
         fileCommands_.seed(GetParam() ^ 0x5eed);
+        schemeViews_.seed(GetParam() ^ 0x5c4e);
         stepsWanted_ = StepsOfEachSeed(GetParam());
         responder_.AnswerFreely([this](const platform::MessageRecord& m) { return Answer(m); },
                                 [this](QDialog& d) { return DriveModal(d); });
@@ -1224,6 +1225,10 @@ protected:
     }
 
     void MainMenuStep() {
+        // The general scheme shown again now and then, drawn apart like the file commands; it
+        // changes nothing in the file.
+        if (schemeViews_() % 100 < 8)
+            return Run("Схемы > Схема сети", Refused(), false, [] { Form1->N63->trigger(); });
         const unsigned r = Pick(100);
         if (r < 4) return NewProjectStep();
         if (r < 16) return Run("Установка щитов", Accepted(), false, [] { Form1->N21->trigger(); });
@@ -1487,6 +1492,7 @@ protected:
 
     std::mt19937 rng_;
     std::mt19937 fileCommands_;
+    std::mt19937 schemeViews_;
     int stepsWanted_ = 0;
     int step_ = 0;
     int depth_ = 0;

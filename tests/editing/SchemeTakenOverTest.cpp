@@ -2,7 +2,8 @@
 // as the last refresh left them: their rows of group lines, their own texts and figures. The
 // picture after each change is the one the full path draws, reading every line; only the
 // switchboards the change did not reach are taken over, and drawing them again gives what was
-// taken over.
+// taken over. The scheme drawn again with nothing changed takes over every switchboard, and at
+// another scale the values of every row.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -39,10 +40,16 @@ protected:
     std::vector<Shown> ShownAfterEachStep(bool faster) {
         UseFasterPath(faster);
         if (ProjectRoot) Form1->DropProject();
+        Form1->ComboBox1->setCurrentIndex(0);
         BuildTwoSwitchboards();
         Refresh();
         const std::vector<std::function<void()>> steps = {
             [&] { ChangeFeeder("1", "1", 25); },
+            [&] { Form1->N63->trigger(); },
+            [&] {
+                Form1->ComboBox1->setCurrentIndex(1);
+                emit Form1->ComboBox1->activated(1);
+            },
             [&] { ChangeFeeder("2", "4", 30); },
             [&] {
                 responder_.AnswerEveryMessage("", platform::mrOk);
@@ -74,26 +81,30 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
     EXPECT_EQ(SchemeDrawnForSettling::RowsTakenOverDifferent(), different);
     SchemeDrawnForSettling::CheckRowsTakenOver(false);
     const std::vector<Shown> faster = ShownAfterEachStep(true);
-    ASSERT_EQ(full.size(), 4u);
+    ASSERT_EQ(full.size(), 6u);
     ASSERT_EQ(checked.size(), full.size());
     ASSERT_EQ(faster.size(), full.size());
-    // Panel 1's feeder: switchboard 2 with its two panels; panel 4's: switchboard 1 with its
-    // three; the feeder refused and panel 2's feeder: switchboard 2 again (the refusal puts
+    // Panel 1's feeder: switchboard 2 with its two panels; the scheme shown again from the menu,
+    // nothing changed since: both switchboards, all five rows; at the scale "75%": the five rows'
+    // values, the switchboards drawn at their new places; panel 4's feeder: switchboard 1 with
+    // its three; the feeder refused and panel 2's feeder: switchboard 2 again (the refusal puts
     // switchboard 1 back, and its refresh selects it again).
-    const int taken[] = {2, 3, 2, 2};
+    const int taken[] = {2, 5, 5, 3, 2, 2};
+    const int switchboards[] = {1, 2, 0, 1, 1, 1};
     for (std::size_t i = 0; i < full.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         EXPECT_EQ(full[i].takenOver, 0);
         EXPECT_EQ(full[i].switchboards, 0);
         for (const Shown* shown : {&checked[i], &faster[i]}) {
             EXPECT_EQ(shown->takenOver, taken[i]);
-            EXPECT_EQ(shown->switchboards, 1);
+            EXPECT_EQ(shown->switchboards, switchboards[i]);
             EXPECT_EQ(shown->operations, full[i].operations);
             EXPECT_TRUE(shown->image == full[i].image);
         }
     }
-    // Each step but the refused one changed what the scheme shows.
-    for (std::size_t i : {1u, 3u}) EXPECT_FALSE(full[i].image == full[i - 1].image) << i;
+    // Each change but the refused one changed what the scheme shows; shown again, it is the same.
+    EXPECT_TRUE(full[1].image == full[0].image);
+    for (std::size_t i : {2u, 3u, 5u}) EXPECT_FALSE(full[i].image == full[i - 1].image) << i;
 }
 
 }  // namespace
