@@ -106,6 +106,11 @@ struct GroupLineValues {
     friend bool operator==(const GroupLineValues&, const GroupLineValues&) = default;
 };
 
+// The least consumer voltage of a group line with that loss, V, as its label writes it.
+double LineVoltage(double loss) {
+    return RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
+}
+
 // A group line's values; the services read the record under the cursors.
 void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
                          GroupLineValues& v) {
@@ -114,8 +119,7 @@ void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
     v.crossSection = group.CrossSection;
     v.current = services.MaxGroupPhaseCurrent();
     v.power = RoundTo(double(group.Power), -2);
-    const double loss = services.GroupVoltageLoss(group.GroupName, group.CrossSection);
-    v.voltage = RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
+    v.voltage = LineVoltage(services.GroupVoltageLoss(group.GroupName, group.CrossSection));
     v.name = group.GroupName;
     v.breakerType = group.BreakerType;
     v.breakerRating = group.BreakerRating;
@@ -516,8 +520,11 @@ struct SettlingDrawing {
     bool drawn = false;
     // The rows of the last scheme drawn show the project as the last settling kept it.
     bool rowsShowKept = false;
+    // The panels of the switchboards only the project's load reached, with their lines' losses.
+    LineLosses lossesAnew;
     bool check = false;
     int takenOver = 0;
+    int takenWithLossesAnew = 0;
     int switchboardsTakenOver = 0;
     int different = 0;
 };
@@ -551,6 +558,9 @@ public:
     void TakeOverRowsOf(const std::unordered_set<const TGrsed*>* switchboards) {
         takeOver_ = switchboards;
     }
+    // The panels whose rows the last scheme drawn holds as they are but for the voltages of
+    // their lines, with the losses those voltages come from: taken over unread.
+    void TakeOverRowsWithLossesOf(const LineLosses* panels) { lossesAnew_ = panels; }
 
     void Supply(int sectionPanels, int switchboards);
     void Switchboards(int shift);
@@ -623,9 +633,10 @@ private:
                   const KeptRow* samePlace, std::optional<ReadCursors> cursors);
     // The panel's row of the last scheme taken over unread, with the panel's cursors put where
     // reading it would leave them, and placed; the number of its lines, or -1 when it cannot be
-    // (none kept, or it might take the picture past its limit).
+    // (none kept, another number of lines than `losses` has, or it might take the picture past
+    // its limit). With `losses`, its lines' voltages are those of these losses.
     int TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::int64_t room,
-                    const LabelBounds& bounds);
+                    const LabelBounds& bounds, const std::vector<double>* losses = nullptr);
     // Reads the values of the panel's row of group lines as a row laid out at x0 reads them,
     // each line under the cursors.
     void ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValues>& lines);
@@ -646,6 +657,7 @@ private:
     KeptSwitchboard* recording_ = nullptr;
     bool drawingPart_ = false;
     const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
+    const LineLosses* lossesAnew_ = nullptr;
     std::vector<const platform::PictureRecord*> worn_;
     // Where the rows placed by this drawing keep their operations once recorded: that of the last
     // drawing while it is not worn.
@@ -1051,6 +1063,11 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
         const int taken = TakeOverRow(sw, panel, x0, y, room, *bounds);
         if (taken >= 0) return taken;
     }
+    if (later && lossesAnew_ != nullptr)
+        if (const auto it = lossesAnew_->find(&panel); it != lossesAnew_->end()) {
+            const int taken = TakeOverRow(sw, panel, x0, y, room, *bounds, &it->second);
+            if (taken >= 0) return taken;
+        }
     std::shared_ptr<GroupRow> row;
     platform::PartSize most;
     if (later) {
@@ -1114,15 +1131,22 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
 }
 
 int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::int64_t room,
-                               const LabelBounds& bounds) {
+                               const LabelBounds& bounds, const std::vector<double>* losses) {
     const auto it = RowsOfLastScheme().find(&panel);
     if (it == RowsOfLastScheme().end() || !it->second.cursors) return -1;
     const KeptRow& kept = it->second;
     std::shared_ptr<const GroupRow> row = kept.row.lock();
     if (row == nullptr) return -1;
+    std::vector<GroupLineValues> anew;
+    if (losses != nullptr) {
+        if (losses->size() != row->lines.size()) return -1;
+        anew = row->lines;
+        for (std::size_t i = 0; i < anew.size(); ++i) anew[i].voltage = LineVoltage((*losses)[i]);
+    }
+    const std::vector<GroupLineValues>& lines = losses != nullptr ? anew : row->lines;
     // As reading the row finds it, line by line: the whole row fits, or reading draws at once.
     platform::PartSize most;
-    for (const GroupLineValues& v : row->lines)
+    for (const GroupLineValues& v : lines)
         AddAtMost(most, v.phaseKind, v.name.size(), v.cableBrand.size(), v.breakerType.size(),
                   bounds.labelBytes);
     if (platform::PictureRecord::BytesAtMost(most) > room) return -1;
@@ -1130,10 +1154,11 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
     if (settling.check) {
         std::vector<GroupLineValues> read;
         ReadRow(sw, panel, read);
-        if (read != row->lines || !(ReadCursors(panel) == *kept.cursors)) ++settling.different;
+        if (read != lines || !(ReadCursors(panel) == *kept.cursors)) ++settling.different;
     }
     if (!kept.cursors->PutBack(panel)) return -1;
     ++settling.takenOver;
+    if (losses != nullptr) ++settling.takenWithLossesAnew;
     root_.Switchboards.Cursor = &sw;
     sw.Panels.Cursor = &panel;
     GroupRow here;
@@ -1141,9 +1166,9 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
     here.x0 = x0;
     here.y = y;
     here.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
-    const bool samePlace = SamePlace(here, *row);
+    const bool samePlace = SamePlace(here, *row) && lines == row->lines;
     if (!samePlace) {
-        here.lines = row->lines;
+        here.lines = losses != nullptr ? std::move(anew) : row->lines;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
     PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
@@ -1523,8 +1548,10 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
     // kept show no kept project until its settling says it kept it.
     SettlingDrawing& settling = Settling();
     if (later != nullptr) {
-        if (settling.active && settling.rowsShowKept && &root == ProjectRoot)
+        if (settling.active && settling.rowsShowKept && &root == ProjectRoot) {
             painter.TakeOverRowsOf(&settling.leftAlone);
+            painter.TakeOverRowsWithLossesOf(&settling.lossesAnew);
+        }
         settling.rowsShowKept = false;
         settling.drawn = false;
     }
@@ -1546,12 +1573,14 @@ void ForgetLastScheme() {
     Settling().rowsShowKept = false;
 }
 
-SchemeDrawnForSettling::SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone) {
+SchemeDrawnForSettling::SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone,
+                                               LineLosses lossesAnew) {
     SettlingDrawing& settling = Settling();
     settling.active = true;
     settling.drawn = false;
     settling.leftAlone.clear();
     settling.leftAlone.insert(leftAlone.begin(), leftAlone.end());
+    settling.lossesAnew = std::move(lossesAnew);
 }
 
 SchemeDrawnForSettling::~SchemeDrawnForSettling() {
@@ -1560,6 +1589,7 @@ SchemeDrawnForSettling::~SchemeDrawnForSettling() {
     settling.active = false;
     settling.drawn = false;
     settling.leftAlone.clear();
+    settling.lossesAnew.clear();
 }
 
 bool SchemeDrawnForSettling::LastShowsSettledProject() {
@@ -1577,6 +1607,10 @@ int SchemeDrawnForSettling::RowsTakenOver() {
 
 int SchemeDrawnForSettling::RowsTakenOverDifferent() {
     return Settling().different;
+}
+
+int SchemeDrawnForSettling::RowsTakenOverWithLossesAnew() {
+    return Settling().takenWithLossesAnew;
 }
 
 int SchemeDrawnForSettling::SwitchboardsTakenOver() {

@@ -5,6 +5,7 @@
 // than its right-hand neighbour), the cascades hanging below their heads and the group lines of
 // every panel, each element labelled with its equipment and calculated values.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "drawings/PrintSheets.h"
@@ -71,9 +72,16 @@ void ForgetLastScheme();
 // they showed then, and are taken over from the last scheme drawn, unread, when that scheme was
 // drawn by the last settling, which kept the project as it drew it, and none was drawn since.
 // Kept() says that this settling kept the project as it was drawn.
+// The switchboards that only the project's load reached (the transformer's share of every loss)
+// stand as the last settling kept them but for their losses: `lossesAnew` gives, for each of
+// their panels, the loss of each of its lines in the panels' order of lines, as the settling took
+// it; their rows show what they showed then with the voltages of those losses, taken over in the
+// same way.
+using LineLosses = std::unordered_map<const TSitid*, std::vector<double>>;
 class SchemeDrawnForSettling {
 public:
-    explicit SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone);
+    explicit SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone,
+                                    LineLosses lossesAnew = {});
     ~SchemeDrawnForSettling();
     SchemeDrawnForSettling(const SchemeDrawnForSettling&) = delete;
     SchemeDrawnForSettling& operator=(const SchemeDrawnForSettling&) = delete;
@@ -93,6 +101,9 @@ public:
     // whole found different), since start; a switchboard taken over whole counts its rows.
     static int RowsTakenOver();
     static int RowsTakenOverDifferent();
+    // The rows taken over with the voltages of the losses a settling took anew, since start; they
+    // count among the rows taken over.
+    static int RowsTakenOverWithLossesAnew();
     // The switchboards taken over whole, their own texts and figures with their rows, since
     // start; with the check on, those that would have been.
     static int SwitchboardsTakenOver();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -304,6 +305,10 @@ private:
     SettledSwitchboards::Shared selectedWith_;
     // A cable pass of the refresh under way failed somewhere.
     bool passFailed_ = false;
+    // The loss of each line of the panels of the switchboards that only the project's load
+    // reached, in the panels' order of lines, as the raising walk of the refresh under way took
+    // them: what the drawing shows of their rows.
+    std::unordered_map<const TSitid*, std::vector<double>> lossesTaken_;
     // The switchboards the refresh under way finds changed since the last one: among those the
     // commands said they changed, when the one under way said so; else among all.
     std::vector<const TGrsed*> ChangedSinceRefresh(const TGrsed& root) const;

@@ -184,6 +184,7 @@ void TDan1::ForgetProject() {
 void TDan1::RefreshProject() {
     // Whatever this refresh meets, the lines accepted before it are as settled as they get.
     linesUnsettled_ = false;
+    lossesTaken_.clear();
     RefreshRun run;
     // Every table file is checked once for the whole refresh.
     platform::FileCheckBatch batch;
@@ -283,12 +284,22 @@ void TDan1::RefreshProject() {
         for (const TGrsed* sw : chains::SwitchboardsOf(*root))
             if (std::find(selecting_.begin(), selecting_.end(), sw) == selecting_.end())
                 leftAlone.push_back(sw);
+    // Those that only the project's load reached: their lines' losses as the raising walk took
+    // them, the last they took in this refresh.
+    LineLosses lossesAnew;
+    if (limitRefreshes && !selectingAll_ && lossesReachAll_ && !passFailed_)
+        for (const TGrsed* sw : chains::SwitchboardsOf(*root))
+            if (std::find(selecting_.begin(), selecting_.end(), sw) == selecting_.end())
+                for (const TSitid* panel : chains::PanelsOf(*sw))
+                    if (const auto it = lossesTaken_.find(panel); it != lossesTaken_.end())
+                        lossesAnew.emplace(panel, std::move(it->second));
+    lossesTaken_.clear();
     selectingAll_ = true;
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
         CheckSwitchboardCables();
         root->Switchboards.Cursor = &sw;
     });
-    SchemeDrawnForSettling drawing(leftAlone);
+    SchemeDrawnForSettling drawing(leftAlone, std::move(lossesAnew));
     RedrawPicture();
     ListNamesFromTree(RefreshListing{leftAlone});
     // A change can leave a line whose breaker no raise brings to trip (a smaller transformer, a
@@ -448,9 +459,12 @@ bool TDan1::CablePass(bool raise) {
             // them: only the panel's total is added to each again. Where a name could find
             // another line's records, each loss is taken whole.
             std::optional<selection::PanelLineIndex> asLeft;
+            std::vector<double>* losses = nullptr;
             if (linesAsLeft && limitRefreshes) {
                 asLeft.emplace(*panel);
                 if (!asLeft->OneRecordAName()) asLeft.reset();
+                losses = &lossesTaken_[panel];
+                losses->clear();
             }
             ForEachGroup(*panel, [&](TCxemaGrupd& group) {
                 if (!ok && !raise) return;
@@ -463,10 +477,9 @@ bool TDan1::CablePass(bool raise) {
                     return;
                 sw->Panels.Cursor = panel;
                 if (raise) {
-                    const double deviation =
-                        VoltageDeviation(asLeft ? GroupLossAsLeft(name, *asLeft)
-                                                : GroupVoltageLoss(name, group.CrossSection),
-                                         220.0);
+                    const double loss = asLeft ? GroupLossAsLeft(name, *asLeft)
+                                               : GroupVoltageLoss(name, group.CrossSection);
+                    const double deviation = VoltageDeviation(loss, 220.0);
                     // Nothing to raise: the raising and the line after it would only take the
                     // same loss twice more from the same values. So too for a line no worse
                     // than the last refresh left it: the raising, which clears the failure flag
@@ -475,6 +488,7 @@ bool TDan1::CablePass(bool raise) {
                         (!RaisesFor(deviation) ||
                          (FailureFlag == 0 && !(deviation < group.VoltageDeviation)))) {
                         group.VoltageDeviation = deviation;
+                        if (losses) losses->push_back(loss);
                         return;
                     }
                     panel->SchemeGroups.Cursor = &group;
@@ -482,8 +496,9 @@ bool TDan1::CablePass(bool raise) {
                     root.Switchboards.Cursor = sw;
                     sw->Panels.Cursor = panel;
                 }
-                group.VoltageDeviation =
-                    VoltageDeviation(GroupVoltageLoss(name, group.CrossSection), 220.0);
+                const double loss = GroupVoltageLoss(name, group.CrossSection);
+                group.VoltageDeviation = VoltageDeviation(loss, 220.0);
+                if (losses) losses->push_back(loss);
             });
             if (!ok && !raise) return false;
             root.Switchboards.Cursor = sw;

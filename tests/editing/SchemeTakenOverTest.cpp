@@ -16,6 +16,7 @@
 #include "app/SchemeWindow.h"
 #include "drawings/DrawingState.h"
 #include "drawings/GeneralScheme.h"
+#include "editing/EditDialog.h"
 #include "platform/Image.h"
 
 namespace {
@@ -34,6 +35,7 @@ protected:
         QImage image;
         int takenOver = 0;
         int switchboards = 0;
+        int withLossesAnew = 0;
     };
 
     // The steps on two switchboards, after each what the window shows.
@@ -56,17 +58,26 @@ protected:
                 ChangeFeeder("1", "3", 5000);
             },
             [&] { ChangeFeeder("1", "2", 12); },
+            [&] {
+                OpenPanels();
+                ChooseLeft("1");
+                ChooseRight("2");
+                Delete();
+                if (Form3->isVisible()) Form3->close();
+            },
         };
         std::vector<Shown> shown;
         for (const auto& step : steps) {
             const int before = SchemeDrawnForSettling::RowsTakenOver();
             const int switchboardsBefore = SchemeDrawnForSettling::SwitchboardsTakenOver();
+            const int anewBefore = SchemeDrawnForSettling::RowsTakenOverWithLossesAnew();
             step();
             EXPECT_EQ(Form2->PictureKind(), GeneralSchemePicture);
             const platform::TBitmap& picture = Form2->Image1->Picture();
             shown.push_back({picture.OperationCount(), picture.Image(),
                              SchemeDrawnForSettling::RowsTakenOver() - before,
-                             SchemeDrawnForSettling::SwitchboardsTakenOver() - switchboardsBefore});
+                             SchemeDrawnForSettling::SwitchboardsTakenOver() - switchboardsBefore,
+                             SchemeDrawnForSettling::RowsTakenOverWithLossesAnew() - anewBefore});
         }
         return shown;
     }
@@ -81,30 +92,35 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
     EXPECT_EQ(SchemeDrawnForSettling::RowsTakenOverDifferent(), different);
     SchemeDrawnForSettling::CheckRowsTakenOver(false);
     const std::vector<Shown> faster = ShownAfterEachStep(true);
-    ASSERT_EQ(full.size(), 6u);
+    ASSERT_EQ(full.size(), 7u);
     ASSERT_EQ(checked.size(), full.size());
     ASSERT_EQ(faster.size(), full.size());
     // Panel 1's feeder: switchboard 2 with its two panels; the scheme shown again from the menu,
     // nothing changed since: both switchboards, all five rows; at the scale "75%": the five rows'
     // values, the switchboards drawn at their new places; panel 4's feeder: switchboard 1 with
     // its three; the feeder refused and panel 2's feeder: switchboard 2 again (the refusal puts
-    // switchboard 1 back, and its refresh selects it again).
-    const int taken[] = {2, 5, 5, 3, 2, 2};
-    const int switchboards[] = {1, 2, 0, 1, 1, 1};
+    // switchboard 1 back, and its refresh selects it again); panel 2 deleted: the project's load
+    // changes every loss, switchboard 2's two rows are taken over with their voltages anew, its
+    // own texts drawn again.
+    const int taken[] = {2, 5, 5, 3, 2, 2, 2};
+    const int switchboards[] = {1, 2, 0, 1, 1, 1, 0};
+    const int withLossesAnew[] = {0, 0, 0, 0, 0, 0, 2};
     for (std::size_t i = 0; i < full.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         EXPECT_EQ(full[i].takenOver, 0);
         EXPECT_EQ(full[i].switchboards, 0);
+        EXPECT_EQ(full[i].withLossesAnew, 0);
         for (const Shown* shown : {&checked[i], &faster[i]}) {
             EXPECT_EQ(shown->takenOver, taken[i]);
             EXPECT_EQ(shown->switchboards, switchboards[i]);
+            EXPECT_EQ(shown->withLossesAnew, withLossesAnew[i]);
             EXPECT_EQ(shown->operations, full[i].operations);
             EXPECT_TRUE(shown->image == full[i].image);
         }
     }
     // Each change but the refused one changed what the scheme shows; shown again, it is the same.
     EXPECT_TRUE(full[1].image == full[0].image);
-    for (std::size_t i : {2u, 3u, 5u}) EXPECT_FALSE(full[i].image == full[i - 1].image) << i;
+    for (std::size_t i : {2u, 3u, 5u, 6u}) EXPECT_FALSE(full[i].image == full[i - 1].image) << i;
 }
 
 }  // namespace
