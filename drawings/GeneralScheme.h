@@ -66,6 +66,9 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
 // and no drawing records into what holds its operations.
 void ForgetLastScheme();
 
+// The loss of each group line of a panel, in the panel's order of lines, by panel.
+using LineLosses = std::unordered_map<const TSitid*, std::vector<double>>;
+
 // The drawing of the general scheme by which a refresh, or the opening, leaves the project it
 // keeps as settled: while it lives, the scheme drawn is that drawing. The switchboards it names
 // are those it found and left as the last settling kept them; their rows of group lines show what
@@ -73,11 +76,9 @@ void ForgetLastScheme();
 // drawn by the last settling, which kept the project as it drew it, and none was drawn since.
 // Kept() says that this settling kept the project as it was drawn.
 // The switchboards that only the project's load reached (the transformer's share of every loss)
-// stand as the last settling kept them but for their losses: `lossesAnew` gives, for each of
-// their panels, the loss of each of its lines in the panels' order of lines, as the settling took
-// it; their rows show what they showed then with the voltages of those losses, taken over in the
-// same way.
-using LineLosses = std::unordered_map<const TSitid*, std::vector<double>>;
+// stand as the last settling kept them but for their losses: `lossesAnew` gives their panels'
+// lines' losses as the settling took them; their rows show what they showed then with the
+// voltages of those losses, taken over in the same way.
 class SchemeDrawnForSettling {
 public:
     explicit SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone,
