@@ -90,8 +90,13 @@ std::set<std::string> TablesOf(const TGrsed& sw) {
     std::set<std::string> tables{sw.SwitchboardTable};
     for (const TSitid* p = sw.Panels.First; p; p = p->Panels.Next) {
         tables.insert(p->CurrentTableName);
+        // The lines of a panel mostly name one table: a name like the one before is held.
+        const std::string* last = nullptr;
         for (const TCxemaGrupd* g = p->SchemeGroups.First; g; g = g->SchemeGroups.Next)
-            tables.insert(g->CableTable);
+            if (last == nullptr || *last != g->CableTable) {
+                tables.insert(g->CableTable);
+                last = &g->CableTable;
+            }
     }
     return tables;
 }
@@ -296,15 +301,21 @@ void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrse
             RetakeSchemeOrder(at->second, *sw);
             continue;
         }
-        // The tables here, once a file within the refresh's batch; the records below.
-        Image& image = at->second;
-        image.tables.clear();
-        for (const std::string& name : TablesOf(*sw))
-            image.tables.emplace(name, TableVersion(name));
-        retaken.emplace_back(&image, sw);
+        retaken.emplace_back(&at->second, sw);
     }
-    InParallel(retaken.size(),
-               [&](std::size_t i) { RetakeRecords(*retaken[i].first, *retaken[i].second); });
+    // The records and the names of the tables they name, which only are read, by several threads
+    // at once, each taking switchboards of its own; the tables' versions here, once a file within
+    // the refresh's batch.
+    std::vector<std::set<std::string>> tables(retaken.size());
+    InParallel(retaken.size(), [&](std::size_t i) {
+        tables[i] = TablesOf(*retaken[i].second);
+        RetakeRecords(*retaken[i].first, *retaken[i].second);
+    });
+    for (std::size_t i = 0; i < retaken.size(); ++i) {
+        Image& image = *retaken[i].first;
+        image.tables.clear();
+        for (const std::string& name : tables[i]) image.tables.emplace(name, TableVersion(name));
+    }
     kept_ = true;
     shared_ = SharedOf(root);
     breakerBase_ = TableVersion(refdb::kBreakerFile);
