@@ -48,10 +48,7 @@ protected:
         const std::vector<std::function<void()>> steps = {
             [&] { ChangeFeeder("1", "1", 25); },
             [&] { Form1->N63->trigger(); },
-            [&] {
-                Form1->ComboBox1->setCurrentIndex(1);
-                emit Form1->ComboBox1->activated(1);
-            },
+            [&] { Choose(Form1->ComboBox1, "75%"); },
             [&] { ChangeFeeder("2", "4", 30); },
             [&] {
                 responder_.AnswerEveryMessage("", platform::mrOk);
