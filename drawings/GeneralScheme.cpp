@@ -415,6 +415,21 @@ private:
     std::array<bool, kChains> atLast_{};
 };
 
+// Every cursor a drawing of the scheme leaves: the current switchboard, each switchboard's current
+// panel and each panel's scheme and result cursors.
+struct SchemeCursors {
+    explicit SchemeCursors(TGrsed& root) : switchboard(root.Switchboards.Cursor) {
+        for (TGrsed* sw : SwitchboardsOf(root)) {
+            currentPanels.push_back(sw->Panels.Cursor);
+            for (const TSitid* panel : PanelsOf(*sw)) panels.emplace_back(*panel);
+        }
+    }
+    const TGrsed* switchboard;
+    std::vector<const TSitid*> currentPanels;
+    std::vector<ReadCursors> panels;
+    friend bool operator==(const SchemeCursors&, const SchemeCursors&) = default;
+};
+
 // What placing a row left: the farthest its labels reach and the lowest, which mark the sheets,
 // and where the canvas's pen stands after it.
 struct RowMarks {
@@ -522,7 +537,17 @@ struct SettlingDrawing {
     bool rowsShowKept = false;
     // The panels of the switchboards only the project's load reached, with their lines' losses.
     LineLosses lossesAnew;
+    // The picture the last scheme was drawn on, at that step, with the canvas as its drawing
+    // began and as it ended.
+    std::weak_ptr<const platform::PictureRecord> picture;
+    int step = 0;
+    platform::DeferredPart::Start canvasBegun;
+    platform::DeferredPart::Start canvasLeft;
     bool check = false;
+    // With the check on, where the cursors were put for a picture that would have been taken
+    // over whole, until it is drawn.
+    std::optional<SchemeCursors> cursorsTakenOver;
+    int picturesTakenOver = 0;
     int takenOver = 0;
     int takenWithLossesAnew = 0;
     int switchboardsTakenOver = 0;
@@ -1394,12 +1419,21 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
 
 }  // namespace
 
+namespace {
+
+// Each switchboard's SchemeOrder: its place in the chain from 0.
+void NumberSwitchboards(const std::vector<TGrsed*>& switchboards) {
+    for (std::size_t k = 0; k < switchboards.size(); ++k) switchboards[k]->SchemeOrder = int(k);
+}
+
+}  // namespace
+
 SchemeColumns CountSchemeColumns(TGrsed& root, TreeEditing& walkers, int step) {
     SchemeColumns columns;
     const std::vector<TGrsed*> switchboards = SwitchboardsOf(root);
     const int n = int(switchboards.size());
+    NumberSwitchboards(switchboards);
     for (int k = 0; k < n; ++k) {
-        switchboards[k]->SchemeOrder = k;
         int c = 0;
         for (const TSitid* p : PanelsOf(*switchboards[k])) {
             if (p->FedFromPanel) --c;
@@ -1547,6 +1581,8 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
     // scheme was drawn by the last settling. Whatever ends a drawing that places rows, the rows
     // kept show no kept project until its settling says it kept it.
     SettlingDrawing& settling = Settling();
+    const platform::DeferredPart::Start begun{canvas.Pen, canvas.Brush, canvas.Font,
+                                              canvas.PenPos()};
     if (later != nullptr) {
         if (settling.active && settling.rowsShowKept && &root == ProjectRoot) {
             painter.TakeOverRowsOf(&settling.leftAlone);
@@ -1562,6 +1598,10 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
         SwitchboardsOfLastScheme() = std::move(painter.SwitchboardsPlaced());
         LastStore() = painter.Store();
         settling.drawn = settling.active;
+        settling.picture = later->Record();
+        settling.step = step;
+        settling.canvasBegun = begun;
+        settling.canvasLeft = {canvas.Pen, canvas.Brush, canvas.Font, canvas.PenPos()};
     }
 }
 
@@ -1595,6 +1635,80 @@ SchemeDrawnForSettling::~SchemeDrawnForSettling() {
 bool SchemeDrawnForSettling::LastShowsSettledProject() {
     const SettlingDrawing& settling = Settling();
     return !settling.active && settling.rowsShowKept;
+}
+
+bool SchemeDrawnForSettling::ShowsLastKept(const platform::TBitmap& shown, int step,
+                                           std::int64_t byteLimit) {
+    const SettlingDrawing& settling = Settling();
+    const std::shared_ptr<const platform::PictureRecord> record = shown.Record();
+    return LastShowsSettledProject() && record != nullptr && settling.picture.lock() == record &&
+           settling.step == step && record->ByteLimit() == byteLimit && shown.RoomForParts() >= 0;
+}
+
+bool SchemeDrawnForSettling::TakeOverLastKept(TGrsed& root, platform::TCanvas& canvas) {
+    SettlingDrawing& settling = Settling();
+    settling.cursorsTakenOver.reset();
+    const platform::DeferredPart::Start& begun = settling.canvasBegun;
+    if (&root != ProjectRoot ||
+        !SameStart(begun, {canvas.Pen, canvas.Brush, canvas.Font, canvas.PenPos()}) ||
+        canvas.PenPos() != begun.penPos)
+        return false;
+    // Every switchboard placed whole, with the rows of its panels, as drawing it placed them, and
+    // the cursors put where drawing it leaves them: each panel's where reading its row left them,
+    // each switchboard's current panel, and the first switchboard, drawn last, current. (Given up
+    // half way, the drawing puts every cursor again.)
+    const std::vector<TGrsed*> switchboards = SwitchboardsOf(root);
+    if (switchboards.empty()) return false;
+    int rows = 0;
+    for (TGrsed* sw : switchboards) {
+        const auto it = SwitchboardsOfLastScheme().find(sw);
+        if (it == SwitchboardsOfLastScheme().end() || !it->second.whole ||
+            it->second.step != settling.step)
+            return false;
+        const KeptSwitchboard& kept = it->second;
+        const Panels panels = PanelsOf(*sw);
+        if (kept.currentPanel >= int(panels.size())) return false;
+        for (int place : kept.rowPanels) {
+            if (place < 0 || place >= int(panels.size())) return false;
+            const auto row = RowsOfLastScheme().find(panels[place]);
+            if (row == RowsOfLastScheme().end() || !row->second.cursors ||
+                !row->second.cursors->PutBack(*panels[place]))
+                return false;
+        }
+        sw->Panels.Cursor = kept.currentPanel < 0 ? nullptr : panels[kept.currentPanel];
+        rows += int(kept.rowPanels.size());
+    }
+    root.Switchboards.Cursor = switchboards.front();
+    // As counting its columns numbers them first.
+    NumberSwitchboards(switchboards);
+    ++settling.picturesTakenOver;
+    if (settling.check) {
+        settling.cursorsTakenOver.emplace(root);
+        return false;
+    }
+    settling.switchboardsTakenOver += int(switchboards.size());
+    settling.takenOver += rows;
+    const platform::DeferredPart::Start& left = settling.canvasLeft;
+    canvas.Pen = left.pen;
+    canvas.Brush = left.brush;
+    canvas.Font = left.font;
+    canvas.SetPenPos(left.penPos);
+    return true;
+}
+
+void SchemeDrawnForSettling::CheckLastKeptDrawnAgain(TGrsed& root, const platform::TBitmap& taken,
+                                                     const platform::TBitmap& drawn) {
+    SettlingDrawing& settling = Settling();
+    if (!settling.cursorsTakenOver) return;
+    const bool same = *settling.cursorsTakenOver == SchemeCursors(root) &&
+                      taken.Width() == drawn.Width() && taken.Height() == drawn.Height() &&
+                      taken.Image() == drawn.Image();
+    if (!same) ++settling.different;
+    settling.cursorsTakenOver.reset();
+}
+
+int SchemeDrawnForSettling::PicturesTakenOver() {
+    return Settling().picturesTakenOver;
 }
 
 void SchemeDrawnForSettling::CheckRowsTakenOver(bool on) {

@@ -4,6 +4,7 @@
 // right to left, with its feeder, its bus, its panels (a staircase of columns, each one step lower
 // than its right-hand neighbour), the cascades hanging below their heads and the group lines of
 // every panel, each element labelled with its equipment and calculated values.
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,23 @@ public:
     // project is then the one that drawing showed.
     static bool LastShowsSettledProject();
 
+    // Whether `shown` is the picture the last settling drew and kept, at `step`, its record bound
+    // by `byteLimit`, and the project is still the one it drew: the scheme drawn again at that
+    // step would be that picture.
+    static bool ShowsLastKept(const platform::TBitmap& shown, int step, std::int64_t byteLimit);
+    // That picture placed again whole on a new picture whose canvas is `canvas`: the cursors put
+    // where drawing it left them, the switchboards numbered and the canvas set as drawing it left
+    // them. False, the picture to be
+    // drawn, when the canvas is set otherwise than the one it was drawn on or a panel's cursors
+    // cannot be put back; with the check on, always, where the cursors were put kept for
+    // CheckLastKeptDrawnAgain.
+    static bool TakeOverLastKept(TGrsed& root, platform::TCanvas& canvas);
+    // With the check on, the picture that would have been taken over whole (`taken`) drawn all
+    // the same (`drawn`): counted as different when their pixels, or the cursors the drawing
+    // left, differ.
+    static void CheckLastKeptDrawnAgain(TGrsed& root, const platform::TBitmap& taken,
+                                        const platform::TBitmap& drawn);
+
     // With `on`, every row taken over is read all the same, and counted when its values, or where
     // reading leaves the panel's cursors, differ from what was taken over.
     static void CheckRowsTakenOver(bool on);
@@ -108,6 +126,9 @@ public:
     // The switchboards taken over whole, their own texts and figures with their rows, since
     // start; with the check on, those that would have been.
     static int SwitchboardsTakenOver();
+    // The pictures taken over whole, counting their switchboards and rows among those, since
+    // start; with the check on, those that would have been.
+    static int PicturesTakenOver();
 
 private:
     bool kept_ = false;

@@ -28,13 +28,7 @@ int TForm1::GeneralSchemeHeight(int step, int top) {
 
 void TForm1::ShowNetworkScheme() {
     if (ProjectRoot == nullptr || Form2 == nullptr) return;
-    // Drawn again for the project the last settling drew and kept, the scheme is drawn as that
-    // settling drew it: what it read is taken over, and the project stays the one it kept.
-    std::optional<SchemeDrawnForSettling> again;
-    if (SchemeDrawnForSettling::LastShowsSettledProject()) {
-        const std::vector<TGrsed*> every = chains::SwitchboardsOf(*ProjectRoot);
-        again.emplace(std::vector<const TGrsed*>(every.begin(), every.end()));
-    }
+    const bool settled = SchemeDrawnForSettling::LastShowsSettledProject();
     // The picture shown, held while it is replaced: the parts of it found unchanged are taken
     // over.
     const std::shared_ptr<const platform::PictureRecord> shown =
@@ -42,10 +36,25 @@ void TForm1::ShowNetworkScheme() {
     PictureBitmap = std::make_unique<platform::TBitmap>();
     Form2->ShowOverMainWindow();
     ShowProjectCaption();
-    ResetSheetCounters();
     ApplyScale();
     const int s = DrawingStep;
+    // The picture shown is the one drawing it again would draw: it is shown again as it is.
+    std::unique_ptr<platform::TBitmap> taken;
+    if (settled && SchemeRowsOnDemand && Form2->Image1 != nullptr &&
+        Form2->Image1->Tag() == GeneralSchemePicture &&
+        SchemeDrawnForSettling::ShowsLastKept(Form2->Image1->Picture(), s, DrawingMemoryBudget)) {
+        taken = TakeOverShownScheme();
+        if (taken == nullptr) return;
+    }
     const SchemeColumns columns = CountSchemeColumns(*ProjectRoot, *this, s);
+    ResetSheetCounters();
+    // Drawn again for the project the last settling drew and kept, the scheme is drawn as that
+    // settling drew it: what it read is taken over, and the project stays the one it kept.
+    std::optional<SchemeDrawnForSettling> again;
+    if (settled) {
+        const std::vector<TGrsed*> every = chains::SwitchboardsOf(*ProjectRoot);
+        again.emplace(std::vector<const TGrsed*>(every.begin(), every.end()));
+    }
 
     platform::TImage* image = Form2->NewPicture();
     int width = GeneralSchemeWidth(s, s);
@@ -67,8 +76,33 @@ void TForm1::ShowNetworkScheme() {
     }
     FinishPicture(*image, GeneralSchemePicture);
     if (again) again->Kept();
-    // No trunk choice outlives the picture of the network: the next panel is radial unless the
-    // trunk dialog is asked again.
+    if (taken != nullptr)
+        SchemeDrawnForSettling::CheckLastKeptDrawnAgain(*ProjectRoot, *taken, image->Picture());
+    ForgetTrunkChoice();
+}
+
+std::unique_ptr<platform::TBitmap> TForm1::TakeOverShownScheme() {
+    auto taken = std::make_unique<platform::TBitmap>();
+    taken->TakePicture(Form2->Image1->Picture());
+    // A new picture, as every scheme shown is: the window shows its top left corner.
+    platform::TImage* image = Form2->NewPicture();
+    platform::TCanvas& canvas = ProvidePictureSurface(*image);
+    canvas.Brush.SetStyle(platform::bsClear);
+    // Its canvas set otherwise, a cursor that cannot be put back, or the check on: drawn.
+    if (!SchemeDrawnForSettling::TakeOverLastKept(*ProjectRoot, canvas)) return taken;
+    const int width = taken->Width();
+    const int height = taken->Height();
+    image->Picture().TakePicture(*taken);
+    image->SetSize(width, height);
+    // Its sheets, their numbers and their count stand as its drawing left them: no other picture
+    // was made since.
+    PictureBitmap->Assign(image->Picture());
+    image->SetTag(GeneralSchemePicture);
+    ForgetTrunkChoice();
+    return nullptr;
+}
+
+void TForm1::ForgetTrunkChoice() {
     if (FormMagistral) {
         FormMagistral->TrunkChosen = false;
         FormMagistral->UpstreamPanelNo = 0;

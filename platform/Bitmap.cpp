@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "platform/CanvasEngine.h"
 #include "platform/PictureRecord.h"
@@ -190,6 +191,24 @@ void TBitmap::Assign(const TBitmap& source) {
     width_ = source.width_;
     height_ = source.height_;
     format_ = source.format_;
+}
+
+void TBitmap::TakePicture(TBitmap& source) {
+    if (&source == this) return;
+    if (keepsPixels_ != source.keepsPixels_) {
+        Assign(source);
+        source.SetSize(0, 0);
+        return;
+    }
+    auto empty = std::make_shared<PictureRecord>();
+    empty->SetByteLimit(source.record_->ByteLimit());
+    record_ = std::exchange(source.record_, std::move(empty));
+    raster_ = std::exchange(source.raster_, QImage());
+    width_ = std::exchange(source.width_, 0);
+    height_ = std::exchange(source.height_, 0);
+    format_ = source.format_;
+    ++generation_;
+    ++source.generation_;
 }
 
 bool TBitmap::SaveToFile(const std::string& fileName) const {

@@ -78,6 +78,11 @@ public:
     // canvas settings); what is drawn on either later is not the other's.
     void Assign(const TBitmap& source);
 
+    // Takes the other bitmap's picture itself, not a copy: its record with the parts placed on
+    // it, its size and pixel format; the other is left empty. The canvas settings stay each
+    // bitmap's own, and what either draws later is its own.
+    void TakePicture(TBitmap& source);
+
     // PNG or BMP by the file name's extension; false for another extension, a picture too large
     // to make into pixels, or a failed write.
     [[nodiscard]] bool SaveToFile(const std::string& fileName) const;

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "drawings/GeneralScheme.h"
 #include "editing/EditDialog.h"
 #include "platform/Image.h"
+#include "platform/PictureRecord.h"
 
 namespace {
 
@@ -36,6 +38,9 @@ protected:
         int takenOver = 0;
         int switchboards = 0;
         int withLossesAnew = 0;
+        int pictures = 0;
+        // The window shows the very picture it showed before the step.
+        bool samePicture = false;
     };
 
     // The steps on two switchboards, after each what the window shows.
@@ -68,13 +73,18 @@ protected:
             const int before = SchemeDrawnForSettling::RowsTakenOver();
             const int switchboardsBefore = SchemeDrawnForSettling::SwitchboardsTakenOver();
             const int anewBefore = SchemeDrawnForSettling::RowsTakenOverWithLossesAnew();
+            const int picturesBefore = SchemeDrawnForSettling::PicturesTakenOver();
+            const std::shared_ptr<const platform::PictureRecord> pictureBefore =
+                Form2->Image1->Picture().Record();
             step();
             EXPECT_EQ(Form2->PictureKind(), GeneralSchemePicture);
             const platform::TBitmap& picture = Form2->Image1->Picture();
             shown.push_back({picture.OperationCount(), picture.Image(),
                              SchemeDrawnForSettling::RowsTakenOver() - before,
                              SchemeDrawnForSettling::SwitchboardsTakenOver() - switchboardsBefore,
-                             SchemeDrawnForSettling::RowsTakenOverWithLossesAnew() - anewBefore});
+                             SchemeDrawnForSettling::RowsTakenOverWithLossesAnew() - anewBefore,
+                             SchemeDrawnForSettling::PicturesTakenOver() - picturesBefore,
+                             picture.Record() == pictureBefore});
         }
         return shown;
     }
@@ -98,7 +108,8 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
     // its three; the feeder refused and panel 2's feeder: switchboard 2 again (the refusal puts
     // switchboard 1 back, and its refresh selects it again); panel 2 deleted: the project's load
     // changes every loss, switchboard 2's two rows are taken over with their voltages anew, its
-    // own texts drawn again.
+    // own texts drawn again. From the menu the picture shown is shown again as it is: no
+    // operation of it is recorded anew.
     const int taken[] = {2, 5, 5, 3, 2, 2, 2};
     const int switchboards[] = {1, 2, 0, 1, 1, 1, 0};
     const int withLossesAnew[] = {0, 0, 0, 0, 0, 0, 2};
@@ -107,6 +118,12 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
         EXPECT_EQ(full[i].takenOver, 0);
         EXPECT_EQ(full[i].switchboards, 0);
         EXPECT_EQ(full[i].withLossesAnew, 0);
+        EXPECT_EQ(full[i].pictures, 0);
+        EXPECT_FALSE(full[i].samePicture);
+        EXPECT_EQ(checked[i].pictures, i == 1 ? 1 : 0);
+        EXPECT_FALSE(checked[i].samePicture);
+        EXPECT_EQ(faster[i].pictures, i == 1 ? 1 : 0);
+        EXPECT_EQ(faster[i].samePicture, i == 1);
         for (const Shown* shown : {&checked[i], &faster[i]}) {
             EXPECT_EQ(shown->takenOver, taken[i]);
             EXPECT_EQ(shown->switchboards, switchboards[i]);
