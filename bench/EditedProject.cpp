@@ -89,10 +89,9 @@ int EditedPanelNumber() {
 }
 
 // Builds and recalculates the project of that many switchboards, then selects breakers and
-// sections as the group dialog does once for every line. A larger project has the lines' powers
-// of every switchboard but the edited one scaled down so that the whole load, and with it the
-// section breaker, stays that of 10 switchboards: the edited switchboard holds the same lines in
-// every project, and an edit of it changes the same load.
+// sections as the group dialog does once for every line. A larger project has its lines' powers
+// scaled down so that the whole load, and with it the section breaker, stays that of 10
+// switchboards.
 void BuildProject(int switchboards) {
     projectSwitchboards = switchboards;
     ProjectRoot = new TGrsed;
@@ -145,12 +144,7 @@ void BuildProject(int switchboards) {
             ++sw->PanelCount;
         }
     }
-    const int edited = EditedSwitchboard();
     for (int s = 1; s <= projectSwitchboards; ++s) {
-        // The share of its lines' powers that keeps the whole load that of 10 switchboards.
-        const long double share = switchboards <= 10 || s == edited
-                                      ? 1.0L
-                                      : 9.0L / static_cast<long double>(switchboards - 1);
         for (int p = 1; p <= kPanels; ++p) {
             const int number = PanelNumber(s, p);
             ProjectRoot->FindPanel(number);
@@ -158,7 +152,7 @@ void BuildProject(int switchboards) {
             for (int g = 0; g < kGroups; ++g) {
                 const std::string name = std::to_string(number) + "-" + std::to_string(g);
                 const long double base = 0.03L * (1 + g % 7);
-                const long double power = base * share;
+                const long double power = switchboards <= 10 ? base : base * 10 / switchboards;
                 TCxemaGrupd scheme;
                 scheme.GroupName = name;
                 scheme.PhaseKind = 2 + g % 3;
