@@ -541,6 +541,8 @@ struct SettlingDrawing {
     // began and as it ended.
     std::weak_ptr<const platform::PictureRecord> picture;
     int step = 0;
+    // The values of the project's root it was drawn with (the supply's texts).
+    std::optional<TGrsedFields> root;
     platform::DeferredPart::Start canvasBegun;
     platform::DeferredPart::Start canvasLeft;
     bool check = false;
@@ -1600,6 +1602,7 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
         settling.drawn = settling.active;
         settling.picture = later->Record();
         settling.step = step;
+        settling.root = static_cast<const TGrsedFields&>(root);
         settling.canvasBegun = begun;
         settling.canvasLeft = {canvas.Pen, canvas.Brush, canvas.Font, canvas.PenPos()};
     }
@@ -1637,12 +1640,25 @@ bool SchemeDrawnForSettling::LastShowsSettledProject() {
     return !settling.active && settling.rowsShowKept;
 }
 
-bool SchemeDrawnForSettling::ShowsLastKept(const platform::TBitmap& shown, int step,
-                                           std::int64_t byteLimit) {
+bool SchemeDrawnForSettling::ShowsLastKept(const TGrsed& root, const platform::TBitmap& shown,
+                                           int step, std::int64_t byteLimit) {
     const SettlingDrawing& settling = Settling();
+    // Within a settling, the project is the one the last settling kept when this one left every
+    // switchboard as that one kept it, their losses too, and the switchboards and the root's
+    // values are those it drew.
+    const std::vector<TGrsed*> every = SwitchboardsOf(root);
+    const auto leftAsKept = [&] {
+        if (&root != ProjectRoot || !settling.rowsShowKept || !settling.lossesAnew.empty())
+            return false;
+        return std::all_of(every.begin(), every.end(),
+                           [&](const TGrsed* sw) { return settling.leftAlone.count(sw) != 0; });
+    };
     const std::shared_ptr<const platform::PictureRecord> record = shown.Record();
-    return LastShowsSettledProject() && record != nullptr && settling.picture.lock() == record &&
-           settling.step == step && record->ByteLimit() == byteLimit && shown.RoomForParts() >= 0;
+    return (settling.active ? leftAsKept() : LastShowsSettledProject()) &&
+           SwitchboardsOfLastScheme().size() == every.size() && settling.root &&
+           *settling.root == static_cast<const TGrsedFields&>(root) && record != nullptr &&
+           settling.picture.lock() == record && settling.step == step &&
+           record->ByteLimit() == byteLimit && shown.RoomForParts() >= 0;
 }
 
 bool SchemeDrawnForSettling::TakeOverLastKept(TGrsed& root, platform::TCanvas& canvas) {
@@ -1688,6 +1704,8 @@ bool SchemeDrawnForSettling::TakeOverLastKept(TGrsed& root, platform::TCanvas& c
     }
     settling.switchboardsTakenOver += int(switchboards.size());
     settling.takenOver += rows;
+    // Shown within a settling, as drawing it within one would say.
+    settling.drawn = settling.active;
     const platform::DeferredPart::Start& left = settling.canvasLeft;
     canvas.Pen = left.pen;
     canvas.Brush = left.brush;

@@ -97,15 +97,16 @@ public:
     static bool LastShowsSettledProject();
 
     // Whether `shown` is the picture the last settling drew and kept, at `step`, its record bound
-    // by `byteLimit`, and the project is still the one it drew: the scheme drawn again at that
-    // step would be that picture.
-    static bool ShowsLastKept(const platform::TBitmap& shown, int step, std::int64_t byteLimit);
+    // by `byteLimit`, and the project `root` is still the one it drew (within a settling's
+    // drawing, one that left every switchboard as the last settling kept it): the scheme drawn
+    // again at that step would be that picture.
+    static bool ShowsLastKept(const TGrsed& root, const platform::TBitmap& shown, int step,
+                              std::int64_t byteLimit);
     // That picture placed again whole on a new picture whose canvas is `canvas`: the cursors put
     // where drawing it left them, the switchboards numbered and the canvas set as drawing it left
-    // them. False, the picture to be
-    // drawn, when the canvas is set otherwise than the one it was drawn on or a panel's cursors
-    // cannot be put back; with the check on, always, where the cursors were put kept for
-    // CheckLastKeptDrawnAgain.
+    // them. False, the picture to be drawn, when the canvas is set otherwise than the one it was
+    // drawn on or a panel's cursors cannot be put back; with the check on, always, where the
+    // cursors were put kept for CheckLastKeptDrawnAgain.
     static bool TakeOverLastKept(TGrsed& root, platform::TCanvas& canvas);
     // With the check on, the picture that would have been taken over whole (`taken`) drawn all
     // the same (`drawn`): counted as different when their pixels, or the cursors the drawing

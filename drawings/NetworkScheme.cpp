@@ -40,9 +40,10 @@ void TForm1::ShowNetworkScheme() {
     const int s = DrawingStep;
     // The picture shown is the one drawing it again would draw: it is shown again as it is.
     std::unique_ptr<platform::TBitmap> taken;
-    if (settled && SchemeRowsOnDemand && Form2->Image1 != nullptr &&
+    if (SchemeRowsOnDemand && Form2->Image1 != nullptr &&
         Form2->Image1->Tag() == GeneralSchemePicture &&
-        SchemeDrawnForSettling::ShowsLastKept(Form2->Image1->Picture(), s, DrawingMemoryBudget)) {
+        SchemeDrawnForSettling::ShowsLastKept(*ProjectRoot, Form2->Image1->Picture(), s,
+                                              DrawingMemoryBudget)) {
         taken = TakeOverShownScheme();
         if (taken == nullptr) return;
     }

@@ -14,10 +14,12 @@
 
 #include "EditFixture.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/SchemeWindow.h"
 #include "drawings/DrawingState.h"
 #include "drawings/GeneralScheme.h"
 #include "editing/EditDialog.h"
+#include "groups/Dan12.h"
 #include "platform/Image.h"
 #include "platform/PictureRecord.h"
 
@@ -67,6 +69,7 @@ protected:
                 Delete();
                 if (Form3->isVisible()) Form3->close();
             },
+            [&] { Refresh(); },
         };
         std::vector<Shown> shown;
         for (const auto& step : steps) {
@@ -99,7 +102,7 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
     EXPECT_EQ(SchemeDrawnForSettling::RowsTakenOverDifferent(), different);
     SchemeDrawnForSettling::CheckRowsTakenOver(false);
     const std::vector<Shown> faster = ShownAfterEachStep(true);
-    ASSERT_EQ(full.size(), 7u);
+    ASSERT_EQ(full.size(), 8u);
     ASSERT_EQ(checked.size(), full.size());
     ASSERT_EQ(faster.size(), full.size());
     // Panel 1's feeder: switchboard 2 with its two panels; the scheme shown again from the menu,
@@ -108,11 +111,12 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
     // its three; the feeder refused and panel 2's feeder: switchboard 2 again (the refusal puts
     // switchboard 1 back, and its refresh selects it again); panel 2 deleted: the project's load
     // changes every loss, switchboard 2's two rows are taken over with their voltages anew, its
-    // own texts drawn again. From the menu the picture shown is shown again as it is: no
-    // operation of it is recorded anew.
-    const int taken[] = {2, 5, 5, 3, 2, 2, 2};
-    const int switchboards[] = {1, 2, 0, 1, 1, 1, 0};
-    const int withLossesAnew[] = {0, 0, 0, 0, 0, 0, 2};
+    // own texts drawn again; a refresh with nothing changed leaves both alone. From the menu, and
+    // by that refresh, the picture shown is shown again as it is: no operation of it is recorded
+    // anew.
+    const int taken[] = {2, 5, 5, 3, 2, 2, 2, 4};
+    const int switchboards[] = {1, 2, 0, 1, 1, 1, 0, 2};
+    const int withLossesAnew[] = {0, 0, 0, 0, 0, 0, 2, 0};
     for (std::size_t i = 0; i < full.size(); ++i) {
         SCOPED_TRACE("step " + std::to_string(i + 1));
         EXPECT_EQ(full[i].takenOver, 0);
@@ -120,10 +124,11 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
         EXPECT_EQ(full[i].withLossesAnew, 0);
         EXPECT_EQ(full[i].pictures, 0);
         EXPECT_FALSE(full[i].samePicture);
-        EXPECT_EQ(checked[i].pictures, i == 1 ? 1 : 0);
+        const bool shownAgain = i == 1 || i == 7;
+        EXPECT_EQ(checked[i].pictures, shownAgain ? 1 : 0);
         EXPECT_FALSE(checked[i].samePicture);
-        EXPECT_EQ(faster[i].pictures, i == 1 ? 1 : 0);
-        EXPECT_EQ(faster[i].samePicture, i == 1);
+        EXPECT_EQ(faster[i].pictures, shownAgain ? 1 : 0);
+        EXPECT_EQ(faster[i].samePicture, shownAgain);
         for (const Shown* shown : {&checked[i], &faster[i]}) {
             EXPECT_EQ(shown->takenOver, taken[i]);
             EXPECT_EQ(shown->switchboards, switchboards[i]);
@@ -134,6 +139,7 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
     }
     // Each change but the refused one changed what the scheme shows; shown again, it is the same.
     EXPECT_TRUE(full[1].image == full[0].image);
+    EXPECT_TRUE(full[7].image == full[6].image);
     for (std::size_t i : {2u, 3u, 5u, 6u}) EXPECT_FALSE(full[i].image == full[i - 1].image) << i;
 }
 
