@@ -37,6 +37,8 @@ protected:
     struct Shown {
         std::size_t operations = 0;
         QImage image;
+        // What the window's picture control paints of its top left corner.
+        QImage view;
         int takenOver = 0;
         int switchboards = 0;
         int withLossesAnew = 0;
@@ -83,6 +85,7 @@ protected:
             EXPECT_EQ(Form2->PictureKind(), GeneralSchemePicture);
             const platform::TBitmap& picture = Form2->Image1->Picture();
             shown.push_back({picture.OperationCount(), picture.Image(),
+                             Form2->Image1->grab(QRect(0, 0, 600, 400)).toImage(),
                              SchemeDrawnForSettling::RowsTakenOver() - before,
                              SchemeDrawnForSettling::SwitchboardsTakenOver() - switchboardsBefore,
                              SchemeDrawnForSettling::RowsTakenOverWithLossesAnew() - anewBefore,
@@ -135,6 +138,7 @@ TEST_F(SchemeTakenOver, TheSwitchboardsAChangeDidNotReach) {
             EXPECT_EQ(shown->withLossesAnew, withLossesAnew[i]);
             EXPECT_EQ(shown->operations, full[i].operations);
             EXPECT_TRUE(shown->image == full[i].image);
+            EXPECT_TRUE(shown->view == full[i].view);
         }
     }
     // Each change but the refused one changed what the scheme shows; shown again, it is the same.
