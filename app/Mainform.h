@@ -318,9 +318,9 @@ private:
     // The general scheme's picture could not be had: the fallback to "50%", or only the message
     // once that has failed twice.
     void NetworkSchemeSurfaceFailed(platform::TImage& image);
-    // The scheme shown, the one the last settling drew and kept at `step`, shown again as it is
-    // on a new picture; null when it is. Otherwise it must be drawn: the picture taken from the
-    // window, to compare with its drawing when the check of what is taken over is on.
+    // The scheme shown, the one the last settling drew and kept at the scale chosen, shown again
+    // as it is on a new picture; null when it is. Otherwise it must be drawn: the picture taken
+    // from the window, to compare with its drawing when the check of what is taken over is on.
     std::unique_ptr<platform::TBitmap> TakeOverShownScheme();
     // No trunk choice outlives the picture of the network: the next panel is radial unless the
     // trunk dialog is asked again.

@@ -1419,10 +1419,6 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
     return members;
 }
 
-}  // namespace
-
-namespace {
-
 // Each switchboard's SchemeOrder: its place in the chain from 0.
 void NumberSwitchboards(const std::vector<TGrsed*>& switchboards) {
     for (std::size_t k = 0; k < switchboards.size(); ++k) switchboards[k]->SchemeOrder = int(k);
