@@ -18,6 +18,7 @@
 #include "model/NodeResets.h"
 #include "platform/Messages.h"
 #include "refdb/CableTableLoader.h"
+#include "selection/GroupSearch.h"
 #include "selection/NetworkChecks.h"
 #include "ui_TDan1.h"
 
@@ -309,6 +310,12 @@ private:
     // reached, in the panels' order of lines, as the raising walk of the refresh under way took
     // them: what the drawing shows of their rows.
     std::unordered_map<const TSitid*, std::vector<double>> lossesTaken_;
+    // What each line's loss reads of its panel, found once for the switchboards whose lines only
+    // the project's load reaches, and kept while the switchboard is left as it is: by
+    // switchboard, by panel. A switchboard that changed loses what was found of it.
+    std::unordered_map<const TGrsed*, std::unordered_map<const TSitid*, selection::PanelLineRows>>
+        lineRows_;
+    const selection::PanelLineRows& LineRowsOf(const TGrsed& sw, TSitid& panel);
     // The switchboards the refresh under way finds changed since the last one: among those the
     // commands said they changed, when the one under way said so; else among all.
     std::vector<const TGrsed*> ChangedSinceRefresh(const TGrsed& root) const;

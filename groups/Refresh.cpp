@@ -172,6 +172,7 @@ void TDan1::SettleGroupEntry() {
 
 void TDan1::ForgetProject() {
     settled_.Forget();
+    lineRows_.clear();
     listedByRefresh_.clear();
     saidSinceRefresh_.clear();
     linesUnsettled_ = false;
@@ -243,6 +244,11 @@ void TDan1::RefreshProject() {
     lossesReachAll_ = !selectingAll_ && !settled_.SameShared(*root);
     selecting_.clear();
     if (!selectingAll_) selecting_ = ChangedSinceRefresh(*root);
+    // What was found of the lines of a switchboard that changed is found again when needed.
+    if (selectingAll_)
+        lineRows_.clear();
+    else
+        for (const TGrsed* sw : selecting_) lineRows_.erase(sw);
     selectedWith_ = SettledSwitchboards::SharedOf(*root);
     passFailed_ = false;
     // Short-circuit data (the supplies raised until their breakers trip), then cables and
@@ -317,11 +323,16 @@ void TDan1::RefreshProject() {
             selected.assign(every.begin(), every.end());
         }
         settled_.Keep(*root, selected);
+        // Those the passes walked whole (changed, or sections raised) and those gone.
+        for (const TGrsed* sw : selecting_) lineRows_.erase(sw);
+        for (auto it = lineRows_.begin(); it != lineRows_.end();)
+            it = settled_.KeptSections(*it->first) ? std::next(it) : lineRows_.erase(it);
         // What the drawing read is taken over only on the way that limits refreshes: the other
         // draws everything from the tree, every time.
         if (limitRefreshes) drawing.Kept();
     } else {
         settled_.Forget();
+        lineRows_.clear();
         listedByRefresh_.clear();
     }
     saidSinceRefresh_.clear();
@@ -358,6 +369,23 @@ void TDan1::CheckSaidChanges(bool on) {
 
 int TDan1::UnsaidChanges() {
     return unsaidChanges;
+}
+
+const selection::PanelLineRows& TDan1::LineRowsOf(const TGrsed& sw, TSitid& panel) {
+    auto& ofSwitchboard = lineRows_[&sw];
+    const auto found = ofSwitchboard.find(&panel);
+    if (found == ofSwitchboard.end())
+        return ofSwitchboard.emplace(&panel, selection::PanelLineRows(panel)).first->second;
+    // Checked: what was kept is what the panel's chains give now, or the switchboard changed
+    // without a command saying so.
+    if (checkSaidChanges) {
+        selection::PanelLineRows now(panel);
+        if (!(now == found->second)) {
+            ++unsaidChanges;
+            found->second = std::move(now);
+        }
+    }
+    return found->second;
 }
 
 std::vector<const TGrsed*> TDan1::ChangedSinceRefresh(const TGrsed& root) const {
@@ -458,15 +486,17 @@ bool TDan1::CablePass(bool raise) {
             // The lines' own losses, which the load does not reach, are as the last refresh left
             // them: only the panel's total is added to each again. Where a name could find
             // another line's records, each loss is taken whole.
-            std::optional<selection::PanelLineIndex> asLeft;
+            const selection::PanelLineRows* asLeft = nullptr;
             std::vector<double>* losses = nullptr;
             if (linesAsLeft && limitRefreshes) {
-                asLeft.emplace(*panel);
-                if (!asLeft->OneRecordAName()) asLeft.reset();
+                asLeft = &LineRowsOf(*sw, *panel);
+                if (!asLeft->OneRecordAName()) asLeft = nullptr;
                 losses = &lossesTaken_[panel];
                 losses->clear();
             }
+            std::size_t line = 0;
             ForEachGroup(*panel, [&](TCxemaGrupd& group) {
+                const std::size_t at = line++;
                 if (!ok && !raise) return;
                 const std::string name = group.GroupName;
                 root.Switchboards.Cursor = sw;
@@ -477,7 +507,7 @@ bool TDan1::CablePass(bool raise) {
                     return;
                 sw->Panels.Cursor = panel;
                 if (raise) {
-                    const double loss = asLeft ? GroupLossAsLeft(name, *asLeft)
+                    const double loss = asLeft ? GroupLossAsLeft(asLeft->Lines()[at])
                                                : GroupVoltageLoss(name, group.CrossSection);
                     const double deviation = VoltageDeviation(loss, 220.0);
                     // Nothing to raise: the raising and the line after it would only take the
@@ -646,6 +676,7 @@ std::vector<std::string> TDan1::ComputeAllFaultCurrents() {
 
 bool TDan1::KeepOpenedProject() {
     settled_.Forget();
+    lineRows_.clear();
     listedByRefresh_.clear();
     TGrsed* root = ProjectRoot;
     if (!limitRefreshes || !root) return false;
@@ -669,6 +700,11 @@ bool TDan1::KeepOpenedProject() {
     const std::vector<TGrsed*> every = chains::SwitchboardsOf(*root);
     settled_.Keep(*root, {every.begin(), every.end()});
     for (const TGrsed* sw : raising) settled_.Forget(*sw);
+    // What the lines' losses read of their panels, for a first change that reaches the others
+    // only through the project's load.
+    for (TGrsed* sw : every)
+        if (std::find(raising.begin(), raising.end(), sw) == raising.end())
+            for (TSitid* panel : chains::PanelsOf(*sw)) LineRowsOf(*sw, *panel);
     // The names as opened, which the switchboards the next refresh leaves alone keep.
     ListNamesFromTree(RefreshListing{{}});
     return true;

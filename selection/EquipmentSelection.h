@@ -35,7 +35,7 @@ struct BreakerTrip {
 };
 
 namespace selection {
-class PanelLineIndex;
+struct PanelLine;
 }  // namespace selection
 
 class EquipmentSelection {
@@ -192,9 +192,9 @@ public:
     double GroupVoltageLoss(const std::string& groupName, double crossSection);
     // The same for a line of the current panel whose own loss on its phase records is as the
     // last computation of it left it (its records, section and powers unchanged since): only the
-    // panel's total is added to it again. The searches are answered by the panel's index; the
-    // cursors end where GroupVoltageLoss leaves them.
-    double GroupLossAsLeft(const std::string& groupName, const selection::PanelLineIndex& index);
+    // panel's total is added to it again. The searches are answered by what was found of the
+    // line; the cursors end where GroupVoltageLoss leaves them.
+    double GroupLossAsLeft(const selection::PanelLine& line);
     double MaxGroupPhaseCurrent();
     double MaxPanelPhaseCurrent();
     double MaxSwitchboardPhaseCurrent();

@@ -1,7 +1,9 @@
 #include "selection/GroupSearch.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <tuple>
 
 #include "model/Chains.h"
 
@@ -299,6 +301,32 @@ template std::pair<bool, std::array<TFasaGrup2d*, 3>> PanelLineIndex::Row<TFasaG
     const std::string&) const;
 template std::pair<bool, std::array<TFasaGrup3d*, 3>> PanelLineIndex::Row<TFasaGrup3d>(
     const std::string&) const;
+
+PanelLineRows::PanelLineRows(TSitid& panel) {
+    const PanelLineIndex index(panel);
+    oneRecordAName_ = index.OneRecordAName();
+    lines_.reserve(std::size_t(std::max(panel.SchemeGroupCount, 0)));
+    chains::ForEachElement(
+        panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount, [&](TCxemaGrupd& g) {
+            PanelLine& line = lines_.emplace_back();
+            line.first = index.FirstSchemeGroup(g.GroupName);
+            if (!line.first) return;
+            line.kind = line.first->PhaseKind;
+            switch (line.kind) {
+                case 2:
+                    std::tie(line.found, line.single) = index.Row<TFasaGrup1d>(g.GroupName);
+                    break;
+                case 3:
+                    std::tie(line.found, line.two) = index.Row<TFasaGrup2d>(g.GroupName);
+                    break;
+                case 4:
+                    std::tie(line.found, line.three) = index.Row<TFasaGrup3d>(g.GroupName);
+                    break;
+                default:
+                    break;
+            }
+        });
+}
 
 template TFasaGrup1d* FirstRecordNamed<TFasaGrup1d>(TSitid&, const std::string&);
 template TFasaGrup2d* FirstRecordNamed<TFasaGrup2d>(TSitid&, const std::string&);

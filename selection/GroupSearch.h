@@ -71,6 +71,34 @@ private:
     bool oneRecordAName_ = true;
 };
 
+// What a line's loss reads of its panel, as the searches above answer for its name: the first
+// scheme record of the name, that record's kind and the row of the kind's result chains where the
+// kind's search stops (whether a row holds the name).
+struct PanelLine {
+    TCxemaGrupd* first = nullptr;
+    int kind = 0;
+    bool found = false;
+    std::array<TFasaGrup1d*, 3> single{};
+    std::array<TFasaGrup2d*, 3> two{};
+    std::array<TFasaGrup3d*, 3> three{};
+    friend bool operator==(const PanelLine&, const PanelLine&) = default;
+};
+
+// That of every line of a panel in the order of its scheme records, found once by the index
+// above and kept for walks over the panel's lines while none of its chains changes.
+class PanelLineRows {
+public:
+    explicit PanelLineRows(TSitid& panel);
+    // As the index's: each line's search finds its own records alone.
+    bool OneRecordAName() const { return oneRecordAName_; }
+    const std::vector<PanelLine>& Lines() const { return lines_; }
+    friend bool operator==(const PanelLineRows&, const PanelLineRows&) = default;
+
+private:
+    std::vector<PanelLine> lines_;
+    bool oneRecordAName_ = true;
+};
+
 // Asks the memory for what the searches above read of the panel, ahead of a walk that searches
 // each of its lines: the records of its scheme chain, of its three phase-record chains and of its
 // nine result chains as far as the searches walk them, with the fields a line's loss and largest

@@ -383,40 +383,34 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
     return ConsumerLossAtCursors(*p, kind, groupName, panelTotal);
 }
 
-double EquipmentSelection::GroupLossAsLeft(const std::string& groupName,
-                                           const selection::PanelLineIndex& index) {
+double EquipmentSelection::GroupLossAsLeft(const selection::PanelLine& line) {
     TSitid* p = selection::CurrentPanel();
     if (!p || !p->SchemeGroups.First || p->SchemeGroupCount <= 0) return 0.0;
-    TCxemaGrupd* group = index.FirstSchemeGroup(groupName);
+    TCxemaGrupd* group = line.first;
     if (!group) return 0.0;
     p->SchemeGroups.Cursor = group;
     const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
-    // The kind's result cursors on the row its search stops at; false when no row holds the
-    // line.
-    const auto seek = [&](auto& byPhase) {
-        using Record = std::remove_pointer_t<decltype(byPhase[0].Cursor)>;
-        const auto [found, row] = index.Row<Record>(groupName);
+    // The kind's result cursors on the row its search stops at.
+    const auto seek = [&](auto& byPhase, const auto& row) {
         for (int x = 0; x < 3; ++x) byPhase[x].Cursor = row[x];
-        return found;
     };
-    const int kind = group->PhaseKind;
-    bool found = false;
+    const int kind = line.kind;
     switch (kind) {
         case 2:
-            found = seek(p->SinglePhaseByPhase);
+            seek(p->SinglePhaseByPhase, line.single);
             break;
         case 3:
-            found = seek(p->TwoPhaseByPhase);
+            seek(p->TwoPhaseByPhase, line.two);
             break;
         case 4:
-            found = seek(p->ThreePhaseByPhase);
+            seek(p->ThreePhaseByPhase, line.three);
             break;
         default:
             return 0.0;
     }
-    if (!found) return 0.0;
+    if (!line.found) return 0.0;
     ClearOtherKinds(*p, kind);
-    return ConsumerLossAtCursors(*p, kind, groupName, panelTotal);
+    return ConsumerLossAtCursors(*p, kind, group->GroupName, panelTotal);
 }
 
 double EquipmentSelection::MaxGroupPhaseCurrent() {
