@@ -25,6 +25,11 @@
 
 namespace {
 
+// Whether refreshes within a command that said what it changes compare everything all the same,
+// and the changes they found that it did not say.
+bool checkSaidChanges = false;
+int unsaidChanges = 0;
+
 // Rounds of the short-circuit data and the cable pass a refresh runs at most.
 constexpr int kSettlingRounds = 4;
 
@@ -293,12 +298,15 @@ void TDan1::RefreshProject() {
     // Those that only the project's load reached: their lines' losses as the raising walk took
     // them, the last they took in this refresh.
     LineLosses lossesAnew;
+    std::vector<const TGrsed*> lossesOnly;
     if (limitRefreshes && !selectingAll_ && lossesReachAll_ && !passFailed_)
         for (const TGrsed* sw : chains::SwitchboardsOf(*root))
-            if (std::find(selecting_.begin(), selecting_.end(), sw) == selecting_.end())
+            if (std::find(selecting_.begin(), selecting_.end(), sw) == selecting_.end()) {
+                lossesOnly.push_back(sw);
                 for (const TSitid* panel : chains::PanelsOf(*sw))
                     if (const auto it = lossesTaken_.find(panel); it != lossesTaken_.end())
                         lossesAnew.emplace(panel, std::move(it->second));
+            }
     lossesTaken_.clear();
     selectingAll_ = true;
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
@@ -317,12 +325,18 @@ void TDan1::RefreshProject() {
     // what they were selected with until the next refresh selects them), the next one selects
     // everything.
     if (settled && !passFailed_ && SettledSwitchboards::SharedOf(*root) == selectedWith_) {
+        // Those walked for the project's load alone changed no more than that walk changes.
         std::vector<const TGrsed*> selected = selecting_;
-        if (all) {
-            const std::vector<TGrsed*> every = chains::SwitchboardsOf(*root);
-            selected.assign(every.begin(), every.end());
-        }
-        settled_.Keep(*root, selected);
+        if (all)
+            for (const TGrsed* sw : chains::SwitchboardsOf(*root))
+                if (std::find(selected.begin(), selected.end(), sw) == selected.end() &&
+                    std::find(lossesOnly.begin(), lossesOnly.end(), sw) == lossesOnly.end())
+                    selected.push_back(sw);
+        settled_.Keep(*root, selected, lossesOnly);
+        // Checked: what is kept of those is the switchboard whole.
+        if (checkSaidChanges)
+            for (const TGrsed* sw : lossesOnly)
+                if (!settled_.Unchanged(*sw)) ++unsaidChanges;
         // Those the passes walked whole (changed, or sections raised) and those gone.
         for (const TGrsed* sw : selecting_) lineRows_.erase(sw);
         for (auto it = lineRows_.begin(); it != lineRows_.end();)
@@ -339,15 +353,6 @@ void TDan1::RefreshProject() {
     // Nothing the passes above ran into is pending any more.
     FailureFlag = 0;
 }
-
-namespace {
-
-// Whether refreshes within a command that said what it changes compare everything all the same,
-// and the changes they found that it did not say.
-bool checkSaidChanges = false;
-int unsaidChanges = 0;
-
-}  // namespace
 
 TDan1::ChangeOf::ChangeOf(TDan1& dialog, const std::vector<const TGrsed*>& switchboards)
     : dialog_(dialog), outer_(dialog.changeOf_) {

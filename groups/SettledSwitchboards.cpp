@@ -266,14 +266,47 @@ void SettledSwitchboards::RetakeRecords(Image& image, const TGrsed& sw) {
     image.sections = SectionsOf(sw);
 }
 
+void SettledSwitchboards::RetakeLosses(Image& image, const TGrsed& sw) {
+    WalkBeside(
+        image, sw,
+        [](auto& list, std::size_t at, const auto& part) {
+            if (at >= list.size()) return;
+            auto& kept = list[at];
+            using Part = std::decay_t<decltype(part)>;
+            if constexpr (std::is_same_v<Part, TCxemaGrupdFields>) {
+                kept.VoltageDeviation = part.VoltageDeviation;
+            } else if constexpr (std::is_same_v<Part, TFasaGrup1dFields>) {
+                kept.ConsumerVoltageLoss1 = part.ConsumerVoltageLoss1;
+            } else if constexpr (std::is_same_v<Part, TFasaGrup2dFields>) {
+                kept.ConsumerVoltageLoss2 = part.ConsumerVoltageLoss2;
+            } else if constexpr (std::is_same_v<Part, TFasaGrup3dFields>) {
+                kept.ConsumerVoltageLoss3 = part.ConsumerVoltageLoss3;
+            } else if constexpr (std::is_same_v<Part, TSitidFields>) {
+                kept.VoltageLossA = part.VoltageLossA;
+                kept.VoltageLossB = part.VoltageLossB;
+                kept.VoltageLossC = part.VoltageLossC;
+                kept.MaxVoltageLoss = part.MaxVoltageLoss;
+            } else if constexpr (std::is_same_v<Part, TGrsedFields>) {
+                kept.SwitchboardLossA = part.SwitchboardLossA;
+                kept.SwitchboardLossB = part.SwitchboardLossB;
+                kept.SwitchboardLossC = part.SwitchboardLossC;
+                kept.SwitchboardLossSum = part.SwitchboardLossSum;
+                kept.SchemeOrder = part.SchemeOrder;
+            }
+        },
+        [](std::size_t, int) {});
+}
+
 void SettledSwitchboards::RetakeSchemeOrder(Image& image, const TGrsed& sw) {
     // The switchboard's record is the first of its records.
     auto& own = std::get<Parts<TGrsedFields>>(image.parts);
     if (!own.empty()) own.front().SchemeOrder = sw.SchemeOrder;
 }
 
-void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected) {
+void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected,
+                               const std::vector<const TGrsed*>& lossesOnly) {
     const std::set<const TGrsed*> anew(selected.begin(), selected.end());
+    const std::set<const TGrsed*> losses(lossesOnly.begin(), lossesOnly.end());
     std::set<const TGrsed*> inTree;
     for (const TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next)
         inTree.insert(sw);
@@ -288,6 +321,7 @@ void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrse
         it = switchboards_.erase(it);
     }
     std::vector<std::pair<Image*, const TGrsed*>> retaken;
+    std::vector<std::pair<Image*, const TGrsed*>> lossesRetaken;
     for (const TGrsed* sw : inTree) {
         auto at = switchboards_.find(sw);
         if (at == switchboards_.end()) {
@@ -298,7 +332,10 @@ void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrse
             }
             at = switchboards_.emplace(sw, std::move(image)).first;
         } else if (!anew.count(sw)) {
-            RetakeSchemeOrder(at->second, *sw);
+            if (losses.count(sw))
+                lossesRetaken.emplace_back(&at->second, sw);
+            else
+                RetakeSchemeOrder(at->second, *sw);
             continue;
         }
         retaken.emplace_back(&at->second, sw);
@@ -307,7 +344,12 @@ void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrse
     // at once, each taking switchboards of its own; the tables' versions here, once a file within
     // the refresh's batch.
     std::vector<std::set<std::string>> tables(retaken.size());
-    InParallel(retaken.size(), [&](std::size_t i) {
+    InParallel(retaken.size() + lossesRetaken.size(), [&](std::size_t i) {
+        if (i >= retaken.size()) {
+            RetakeLosses(*lossesRetaken[i - retaken.size()].first,
+                         *lossesRetaken[i - retaken.size()].second);
+            return;
+        }
         tables[i] = TablesOf(*retaken[i].second);
         RetakeRecords(*retaken[i].first, *retaken[i].second);
     });

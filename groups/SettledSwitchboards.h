@@ -54,7 +54,11 @@ public:
     // `selected` taken anew; the others keep what was kept of them but for the place in the
     // scheme that the drawing gives every switchboard. Switchboards no longer in the tree are
     // forgotten.
-    void Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected);
+    // Those in `lossesOnly` the refresh walked for the project's load alone: of their records
+    // only what that walk changes is taken anew (the losses from the supply on, which carry the
+    // transformer's share, and the lines' deviations).
+    void Keep(const TGrsed& root, const std::vector<const TGrsed*>& selected,
+              const std::vector<const TGrsed*>& lossesOnly = {});
     // This switchboard is not known to be settled: the next refresh selects it.
     void Forget(const TGrsed& sw);
     // The sections of a switchboard as they were when its records were kept (null when none
@@ -83,6 +87,9 @@ private:
     // Takes the switchboard's records into the image, over what it held; reads nothing but the
     // switchboard and writes nothing but the image.
     static void RetakeRecords(Image& image, const TGrsed& sw);
+    // Takes into the image the values of the switchboard that a walk for the project's load
+    // alone changes; reads nothing but the switchboard and writes nothing but the image.
+    static void RetakeLosses(Image& image, const TGrsed& sw);
     // Takes into the image the place in the scheme that the drawing gives the switchboard.
     static void RetakeSchemeOrder(Image& image, const TGrsed& sw);
 
