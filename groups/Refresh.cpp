@@ -15,6 +15,7 @@
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
+#include "model/Cascades.h"
 #include "model/Chains.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Image.h"
@@ -29,6 +30,17 @@ namespace {
 // and the changes they found that it did not say.
 bool checkSaidChanges = false;
 int unsaidChanges = 0;
+
+// Every value of a panel's record, to compare.
+struct PanelParts {
+    explicit PanelParts(const TSitid& p) : group(p), single(p), two(p), three(p), panel(p) {}
+    TCxemaGrupdFields group;
+    TFasaGrup1dFields single;
+    TFasaGrup2dFields two;
+    TFasaGrup3dFields three;
+    TSitidFields panel;
+    friend bool operator==(const PanelParts&, const PanelParts&) = default;
+};
 
 // Rounds of the short-circuit data and the cable pass a refresh runs at most.
 constexpr int kSettlingRounds = 4;
@@ -481,7 +493,18 @@ bool TDan1::CablePass(bool raise) {
              chains::Elements(sw->Panels, chains::PanelLink{}, root.CountPanels())) {
             root.Switchboards.Cursor = sw;
             sw->Panels.Cursor = panel;
-            if (!passed(CheckPanelCables())) return false;
+            // Of a switchboard that only the load reaches, a panel fed from its busbars alone
+            // (not on a trunk, not in a cascade, whose walk sums the members' losses again):
+            // its feeder's cable and own loss, which the load does not reach, are those the last
+            // refresh chose, and its total loss is summed again below.
+            if (!(linesAsLeft && limitRefreshes && !panel->OnTrunk &&
+                  !cascades::InCascade(*panel))) {
+                if (!passed(CheckPanelCables())) return false;
+            } else if (checkSaidChanges) {
+                // Checked: choosing them again changes nothing of the panel.
+                const PanelParts before(*panel);
+                if (!CheckPanelCables() || !(PanelParts(*panel) == before)) ++unsaidChanges;
+            }
             sw->Panels.Cursor = panel;
             if (panel->OnTrunk) {
                 if (!passed(CheckShiftedPanelCables())) return false;
