@@ -3,6 +3,7 @@
 #include <QRect>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -1164,13 +1165,23 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
     const KeptRow& kept = it->second;
     std::shared_ptr<const GroupRow> row = kept.row.lock();
     if (row == nullptr) return -1;
+    // The row's values with the voltages of the losses given, copied only when a voltage is not
+    // the one shown (its volts are whole: a small change of the load mostly leaves them).
     std::vector<GroupLineValues> anew;
+    bool voltagesAnew = false;
     if (losses != nullptr) {
         if (losses->size() != row->lines.size()) return -1;
-        anew = row->lines;
-        for (std::size_t i = 0; i < anew.size(); ++i) anew[i].voltage = LineVoltage((*losses)[i]);
+        for (std::size_t i = 0; i < losses->size(); ++i) {
+            const double voltage = LineVoltage((*losses)[i]);
+            if (!voltagesAnew && std::bit_cast<std::uint64_t>(voltage) ==
+                                     std::bit_cast<std::uint64_t>(row->lines[i].voltage))
+                continue;
+            if (!voltagesAnew) anew = row->lines;
+            voltagesAnew = true;
+            anew[i].voltage = voltage;
+        }
     }
-    const std::vector<GroupLineValues>& lines = losses != nullptr ? anew : row->lines;
+    const std::vector<GroupLineValues>& lines = voltagesAnew ? anew : row->lines;
     // As reading the row finds it, line by line: the whole row fits, or reading draws at once.
     platform::PartSize most;
     for (const GroupLineValues& v : lines)
@@ -1193,9 +1204,9 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
     here.x0 = x0;
     here.y = y;
     here.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
-    const bool samePlace = SamePlace(here, *row) && lines == row->lines;
+    const bool samePlace = SamePlace(here, *row) && (!voltagesAnew || anew == row->lines);
     if (!samePlace) {
-        here.lines = losses != nullptr ? std::move(anew) : row->lines;
+        here.lines = voltagesAnew ? std::move(anew) : row->lines;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
     PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
