@@ -327,10 +327,14 @@ void TDan1::RefreshProject() {
     });
     SchemeDrawnForSettling drawing(leftAlone, std::move(lossesAnew));
     RedrawPicture();
-    ListNamesFromTree(RefreshListing{leftAlone});
+    // The names, the breakers and the sections of those only the load reached are as the last
+    // refresh left them too.
+    std::vector<const TGrsed*> namesAsLeft = leftAlone;
+    namesAsLeft.insert(namesAsLeft.end(), lossesOnly.begin(), lossesOnly.end());
+    ListNamesFromTree(RefreshListing{namesAsLeft});
     // A change can leave a line whose breaker no raise brings to trip (a smaller transformer, a
     // breaker of another rating upstream): the project stays, the user is told.
-    TellUntrippedLines(leftAlone);
+    TellUntrippedLines(namesAsLeft);
     // What this refresh left, the places the drawing gave the switchboards included, is what
     // the next one compares with. After a failure, sections still moving, or a value every
     // switchboard reads changed on the way (the switchboards selected before the change keep
