@@ -15,7 +15,6 @@
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
-#include "model/Cascades.h"
 #include "model/Chains.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Image.h"
@@ -31,9 +30,13 @@ namespace {
 bool checkSaidChanges = false;
 int unsaidChanges = 0;
 
-// Every value of a panel's record, to compare.
+// Every value of a panel's record but its total losses (which the cable pass sums again for
+// every panel after choosing its cables), to compare.
 struct PanelParts {
-    explicit PanelParts(const TSitid& p) : group(p), single(p), two(p), three(p), panel(p) {}
+    explicit PanelParts(const TSitid& p) : group(p), single(p), two(p), three(p), panel(p) {
+        panel.VoltageLossA = panel.VoltageLossB = panel.VoltageLossC = 0;
+        panel.MaxVoltageLoss = 0;
+    }
     TCxemaGrupdFields group;
     TFasaGrup1dFields single;
     TFasaGrup2dFields two;
@@ -41,6 +44,13 @@ struct PanelParts {
     TSitidFields panel;
     friend bool operator==(const PanelParts&, const PanelParts&) = default;
 };
+
+// Those of every panel of a switchboard.
+std::vector<PanelParts> PanelPartsOf(const TGrsed& sw) {
+    std::vector<PanelParts> parts;
+    for (const TSitid* p : chains::PanelsOf(sw)) parts.emplace_back(*p);
+    return parts;
+}
 
 // Rounds of the short-circuit data and the cable pass a refresh runs at most.
 constexpr int kSettlingRounds = 4;
@@ -497,17 +507,16 @@ bool TDan1::CablePass(bool raise) {
              chains::Elements(sw->Panels, chains::PanelLink{}, root.CountPanels())) {
             root.Switchboards.Cursor = sw;
             sw->Panels.Cursor = panel;
-            // Of a switchboard that only the load reaches, a panel fed from its busbars alone
-            // (not on a trunk, not in a cascade, whose walk sums the members' losses again):
-            // its feeder's cable and own loss, which the load does not reach, are those the last
-            // refresh chose, and its total loss is summed again below.
-            if (!(linesAsLeft && limitRefreshes && !panel->OnTrunk &&
-                  !cascades::InCascade(*panel))) {
+            // Of a switchboard that only the load reaches, a panel fed from its busbars (alone or
+            // through a cascade; not on a trunk): its feeders' cables and own losses, which the
+            // load does not reach, are those the last refresh chose, and its total loss is
+            // summed again below (as a cascade's walk sums those of its members).
+            if (!(linesAsLeft && limitRefreshes && !panel->OnTrunk)) {
                 if (!passed(CheckPanelCables())) return false;
             } else if (checkSaidChanges) {
-                // Checked: choosing them again changes nothing of the panel.
-                const PanelParts before(*panel);
-                if (!CheckPanelCables() || !(PanelParts(*panel) == before)) ++unsaidChanges;
+                // Checked: choosing them again changes nothing of the switchboard's panels.
+                const std::vector<PanelParts> before = PanelPartsOf(*sw);
+                if (!CheckPanelCables() || !(PanelPartsOf(*sw) == before)) ++unsaidChanges;
             }
             sw->Panels.Cursor = panel;
             if (panel->OnTrunk) {
