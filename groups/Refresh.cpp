@@ -538,6 +538,9 @@ bool TDan1::CablePass(bool raise) {
             std::size_t line = 0;
             ForEachGroup(*panel, [&](TCxemaGrupd& group) {
                 const std::size_t at = line++;
+                // The records of a line a few ahead are asked for while this one is walked.
+                if (asLeft != nullptr && at + 4 < asLeft->Lines().size())
+                    selection::FetchPanelLine(asLeft->Lines()[at + 4]);
                 if (!ok && !raise) return;
                 const std::string name = group.GroupName;
                 root.Switchboards.Cursor = sw;

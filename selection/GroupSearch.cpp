@@ -216,6 +216,25 @@ void FetchPanelLines(const TSitid& panel) {
     }
 }
 
+void FetchPanelLine(const PanelLine& line) {
+    if (line.first != nullptr) {
+        __builtin_prefetch(&line.first->GroupName);
+        __builtin_prefetch(&line.first->VoltageDeviation);
+    }
+    for (const TFasaGrup1d* r : line.single)
+        if (r != nullptr) {
+            __builtin_prefetch(&r->GroupName1);
+            __builtin_prefetch(&r->ConsumerVoltageLoss1);
+        }
+    for (const TFasaGrup2d* r : line.two)
+        if (r != nullptr) {
+            __builtin_prefetch(&r->GroupName2);
+            __builtin_prefetch(&r->ConsumerVoltageLoss2);
+        }
+    for (const TFasaGrup3d* r : line.three)
+        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss3);
+}
+
 std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::string& name) {
     std::array<long double, 3> powers{};
     for (int x = 0; x < 3; ++x)

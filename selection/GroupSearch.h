@@ -84,6 +84,10 @@ struct PanelLine {
     friend bool operator==(const PanelLine&, const PanelLine&) = default;
 };
 
+// Asks the memory for what a line's loss reads and writes of the records found for it, ahead
+// of a walk that comes to it. Changes nothing.
+void FetchPanelLine(const PanelLine& line);
+
 // That of every line of a panel in the order of its scheme records, found once by the index
 // above and kept for walks over the panel's lines while none of its chains changes.
 class PanelLineRows {
