@@ -316,6 +316,8 @@ private:
     std::unordered_map<const TGrsed*, std::unordered_map<const TSitid*, selection::PanelLineRows>>
         lineRows_;
     const selection::PanelLineRows& LineRowsOf(const TGrsed& sw, TSitid& panel);
+    // The opening's cable walk finds them for every panel it walks.
+    bool findingLineRows_ = false;
     // The switchboards the refresh under way finds changed since the last one: among those the
     // commands said they changed, when the one under way said so; else among all.
     std::vector<const TGrsed*> ChangedSinceRefresh(const TGrsed& root) const;

@@ -575,6 +575,7 @@ bool TDan1::CablePass(bool raise) {
                 if (losses) losses->push_back(loss);
             });
             if (!ok && !raise) return false;
+            if (findingLineRows_ && limitRefreshes) LineRowsOf(*sw, *panel);
             root.Switchboards.Cursor = sw;
             sw->Panels.Cursor = panel;
         }
@@ -584,7 +585,13 @@ bool TDan1::CablePass(bool raise) {
 }
 
 bool TDan1::SelectCablesWithoutRaising() {
-    return CablePass(false);
+    // The opening's walk: what each line's loss reads of its panel is found while the panel's
+    // records are at hand, for the first change that reaches a switchboard only through the
+    // project's load.
+    findingLineRows_ = true;
+    const bool ok = CablePass(false);
+    findingLineRows_ = false;
+    return ok;
 }
 
 TDan1::SwitchboardSections TDan1::TakeSections(const SwitchboardSections* last) {
@@ -720,7 +727,6 @@ std::vector<std::string> TDan1::ComputeAllFaultCurrents() {
 
 bool TDan1::KeepOpenedProject() {
     settled_.Forget();
-    lineRows_.clear();
     listedByRefresh_.clear();
     TGrsed* root = ProjectRoot;
     if (!limitRefreshes || !root) return false;
@@ -745,10 +751,13 @@ bool TDan1::KeepOpenedProject() {
     settled_.Keep(*root, {every.begin(), every.end()});
     for (const TGrsed* sw : raising) settled_.Forget(*sw);
     // What the lines' losses read of their panels, for a first change that reaches the others
-    // only through the project's load.
+    // only through the project's load: found by the opening's walk (found here for a panel it
+    // did not reach), kept for the switchboards kept.
     for (TGrsed* sw : every)
         if (std::find(raising.begin(), raising.end(), sw) == raising.end())
             for (TSitid* panel : chains::PanelsOf(*sw)) LineRowsOf(*sw, *panel);
+        else
+            lineRows_.erase(sw);
     // The names as opened, which the switchboards the next refresh leaves alone keep.
     ListNamesFromTree(RefreshListing{{}});
     return true;
