@@ -553,10 +553,10 @@ bool TDan1::CablePass(bool raise) {
                 if (raise) {
                     // What was found of the line is its own record's (each name is one record's),
                     // or the line's loss is taken whole.
-                    const bool found = asLeft != nullptr && at < asLeft->Lines().size() &&
-                                       asLeft->Lines()[at].first == &group;
-                    const double loss = found ? GroupLossAsLeft(asLeft->Lines()[at])
-                                              : GroupVoltageLoss(name, group.CrossSection);
+                    const bool ownRecord = asLeft != nullptr && at < asLeft->Lines().size() &&
+                                           asLeft->Lines()[at].first == &group;
+                    const double loss = ownRecord ? GroupLossAsLeft(asLeft->Lines()[at])
+                                                  : GroupVoltageLoss(name, group.CrossSection);
                     const double deviation = VoltageDeviation(loss, 220.0);
                     // Nothing to raise: the raising and the line after it would only take the
                     // same loss twice more from the same values. So too for a line no worse
