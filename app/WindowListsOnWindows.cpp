@@ -43,6 +43,14 @@ void WindowListsOnWindows::SetCableNames(const std::vector<std::string>& names) 
     if (Shiti) Shiti->CableNames = names;
 }
 
+void WindowListsOnWindows::ListNamesOf(const TGrsed& root) {
+    // The group line window lists them, keeping those of the switchboards no change reached.
+    if (Dan1 && &root == ProjectRoot)
+        Dan1->ListNamesFromTree();
+    else
+        WindowLists::ListNamesOf(root);
+}
+
 void WindowListsOnWindows::SetSwitchboardNumberList(const std::vector<std::string>& items) {
     if (Shiti) FillComboBox(*Shiti->ComboBox2, items, -1);
 }

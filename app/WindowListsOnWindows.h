@@ -12,6 +12,7 @@ public:
     void SetEditDialogFirstList(const std::vector<std::string>& items) override;
     void ClearEditDialogSecondList() override;
     void SetCableNames(const std::vector<std::string>& names) override;
+    void ListNamesOf(const TGrsed& root) override;
     void SetSwitchboardNumberList(const std::vector<std::string>& items) override;
     void SetSwitchboardCounter(int count) override;
     void SetPanelCounter(int count) override;

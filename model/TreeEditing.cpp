@@ -97,6 +97,7 @@ bool IsMemberUnder(const TSitid* member, const TSitid& head) {
 // The lists of the windows, gathered from the whole tree in tree order. The walk moves the
 // cursors as the designed refills do: every switchboard's panel cursor and every panel's scheme
 // cursor end past the last element walked; the root's cursor ends past the last switchboard.
+// Without `names`, the walk moves them so and gathers the panels' lists alone.
 struct TreeLists {
     std::vector<std::string> cableNames;    // switchboard, then each panel and its groups
     std::vector<std::string> groupNames;    // scheme records
@@ -104,7 +105,7 @@ struct TreeLists {
     std::vector<std::string> panelItems;    // as the group line window shows a panel
 };
 
-TreeLists CollectTreeLists(TGrsed& root) {
+TreeLists CollectTreeLists(TGrsed& root, bool names = true) {
     TreeLists lists;
     // Each list as long as the counts make it at most, so that none grows on the way.
     std::size_t switchboards = 0;
@@ -118,18 +119,21 @@ TreeLists CollectTreeLists(TGrsed& root) {
             groups += static_cast<std::size_t>(std::max(panel->SchemeGroupCount, 0));
         }
     }
-    lists.cableNames.reserve(switchboards + panels + groups);
-    lists.groupNames.reserve(groups);
+    if (names) {
+        lists.cableNames.reserve(switchboards + panels + groups);
+        lists.groupNames.reserve(groups);
+    }
     lists.panelNumbers.reserve(panels);
     lists.panelItems.reserve(panels);
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
-        lists.cableNames.push_back(sw.SwitchboardCableName);
+        if (names) lists.cableNames.push_back(sw.SwitchboardCableName);
         chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
-            lists.cableNames.push_back(panel.FeederCableName);
+            if (names) lists.cableNames.push_back(panel.FeederCableName);
             lists.panelNumbers.push_back(platform::IntToStr(panel.PanelNumber));
             lists.panelItems.push_back(PanelListItem(panel));
             chains::StepCursor(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
                                [&](TCxemaGrupd& record) {
+                                   if (!names) return;
                                    lists.cableNames.push_back(record.CableName);
                                    lists.groupNames.push_back(record.GroupName);
                                });
@@ -408,7 +412,7 @@ bool TreeEditing::RemovePanelFromCurrentSwitchboard(TSitid* panel, bool settle) 
 
 void TreeEditing::SettleAfterPanelRemoval(TGrsed& sw) {
     TGrsed* root = ProjectRoot;
-    RefillPanelLists(true);
+    RefillPanelLists();
     root->Switchboards.Cursor = &sw;
     sw.Panels.Cursor = sw.Panels.First;
 
@@ -416,13 +420,30 @@ void TreeEditing::SettleAfterPanelRemoval(TGrsed& sw) {
     root->Switchboards.Cursor = &sw;
 }
 
-void TreeEditing::RefillPanelLists(bool withCableNames) {
+void WindowLists::ListNamesOf(const TGrsed& root) {
+    std::vector<std::string> cables;
+    std::vector<std::string> groups;
+    for (const TGrsed* sw : SwitchboardsOf(root)) {
+        cables.push_back(sw->SwitchboardCableName);
+        for (const TSitid* panel : PanelsOf(*sw)) {
+            cables.push_back(panel->FeederCableName);
+            for (const TCxemaGrupd* line : chains::Elements(
+                     panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
+                cables.push_back(line->CableName);
+                groups.push_back(line->GroupName);
+            }
+        }
+    }
+    SetCableNames(cables);
+    SetGroupNames(groups);
+}
+
+void TreeEditing::RefillPanelLists() {
     TGrsed* root = ProjectRoot;
     TGrsed* current = root->CurrentSwitchboard();
-    const TreeLists lists = CollectTreeLists(*root);
+    const TreeLists lists = CollectTreeLists(*root, false);
     root->Switchboards.Cursor = current;
-    if (withCableNames) Lists().SetCableNames(lists.cableNames);
-    Lists().SetGroupNames(lists.groupNames);
+    Lists().ListNamesOf(*root);
     Lists().SetEditDialogFirstList(lists.panelNumbers);
     Lists().SetGroupEntryPanelList(lists.panelItems);
 }

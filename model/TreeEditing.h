@@ -87,7 +87,7 @@ private:
     bool RemovePanelFromCurrentSwitchboard(TSitid* panel, bool settle = true);
     void SettleAfterPanelRemoval(TGrsed& sw);
     void RepairCascadeOfDeletedPanel(TGrsed& sw, TSitid& panel);
-    void RefillPanelLists(bool withCableNames);
+    void RefillPanelLists();
 
     WindowLists* lists_ = nullptr;
     NoWindowLists noLists_;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+class TGrsed;
+
 class WindowLists {
 public:
     virtual ~WindowLists() = default;
@@ -22,6 +24,11 @@ public:
     virtual void ClearEditDialogSecondList() = 0;
     // TShiti::CableNames.
     virtual void SetCableNames(const std::vector<std::string>& names) = 0;
+    // The group and cable names of the whole tree listed as SetGroupNames and SetCableNames take
+    // them (each switchboard's cable, then each of its panels' cable followed by the cables of
+    // the panel's group lines). The windows' side keeps the names of the switchboards no change
+    // reached since it listed them.
+    virtual void ListNamesOf(const TGrsed& root);
     // TShiti ComboBox2: these switchboard numbers, none chosen.
     virtual void SetSwitchboardNumberList(const std::vector<std::string>& items) = 0;
     // TShiti::SwitchboardCounter.
