@@ -83,6 +83,10 @@ double BoardVoltage(double loss) {
     return RoundTo(EquipmentSelection::ConsumerVoltage(loss, 380), 0);
 }
 
+std::string BoardVoltageText(double loss) {
+    return "U - " + Num(BoardVoltage(loss)) + " в.";
+}
+
 std::string Kw(double power) {
     return Num(RoundTo(power, -1)) + " кВт";
 }
@@ -471,16 +475,23 @@ struct KeptSwitchboard {
     struct Piece {
         std::weak_ptr<const platform::DeferredPart> part;
         bool row = false;
+        // The marks made up to it, its own last (a row makes one).
+        std::size_t marksEnd = 0;
     };
     std::vector<Piece> pieces;
     std::vector<platform::TPoint> marks;
+    // The voltages its own texts show, in their order, each with its panel's place (-1: the
+    // switchboard's own).
+    std::vector<std::pair<int, std::string>> voltages;
     platform::DeferredPart::Start end;
     int pending = 0;
     int members = 0;
     int currentPanel = -1;
     std::vector<int> rowPanels;
-    // Set while drawing it: panels with a row, by their records.
+    // Set while drawing it: panels with a row, and those whose voltage it shows (null: the
+    // switchboard), by their records.
     std::vector<const TSitid*> rowPanelRecords;
+    std::vector<const TSitid*> voltagePanelRecords;
     // Everything it drew went into parts: it can be placed again whole.
     bool whole = true;
 };
@@ -510,13 +521,56 @@ std::vector<platform::CanvasOp> OperationsOf(const KeptSwitchboard& sw) {
     return operations;
 }
 
+// The marks the switchboard's own operations made, in their order (a row's are its own).
+std::vector<platform::TPoint> OwnMarksOf(const KeptSwitchboard& sw) {
+    std::vector<platform::TPoint> marks;
+    std::size_t from = 0;
+    for (const KeptSwitchboard::Piece& piece : sw.pieces) {
+        const std::size_t to = std::min(piece.marksEnd, sw.marks.size());
+        if (!piece.row)
+            marks.insert(marks.end(), sw.marks.begin() + std::ptrdiff_t(from),
+                         sw.marks.begin() + std::ptrdiff_t(to));
+        from = std::max(from, to);
+    }
+    marks.insert(marks.end(), sw.marks.begin() + std::ptrdiff_t(from), sw.marks.end());
+    return marks;
+}
+
+// Whether the two drawings of a switchboard place the same and leave the same, their rows
+// aside: the same pieces, own and rows of the same panels in the same order, and the same own
+// operations, marks and voltages.
+bool SameOwnDrawing(const KeptSwitchboard& a, const KeptSwitchboard& b) {
+    if (!(a.whole == b.whole && a.step == b.step && a.xs == b.xs && a.yb == b.yb &&
+          SameStart(a.start, b.start) && SameStart(a.end, b.end) && a.end.penPos == b.end.penPos &&
+          a.pending == b.pending && a.members == b.members && a.currentPanel == b.currentPanel &&
+          a.rowPanels == b.rowPanels && a.voltages == b.voltages &&
+          a.pieces.size() == b.pieces.size() && OwnMarksOf(a) == OwnMarksOf(b)))
+        return false;
+    for (std::size_t i = 0; i < a.pieces.size(); ++i)
+        if (a.pieces[i].row != b.pieces[i].row) return false;
+    const auto own = [](const KeptSwitchboard& sw) {
+        KeptSwitchboard parts;
+        for (const KeptSwitchboard::Piece& piece : sw.pieces)
+            if (!piece.row) parts.pieces.push_back(piece);
+        return OperationsOf(parts);
+    };
+    return own(a) == own(b);
+}
+
+// Whether the switchboard's own voltages are those its kept drawing shows.
+bool VoltagesAsDrawn(const TGrsed& sw, const KeptSwitchboard& kept) {
+    const Panels panels = PanelsOf(sw);
+    for (const auto& [place, text] : kept.voltages) {
+        if (place < -1 || place >= int(panels.size())) return false;
+        const double loss = place < 0 ? sw.SwitchboardLossSum : panels[place]->MaxVoltageLoss;
+        if (BoardVoltageText(loss) != text) return false;
+    }
+    return true;
+}
+
 // Whether the two drawings of a switchboard draw, mark and leave the same.
 bool SameDrawing(const KeptSwitchboard& a, const KeptSwitchboard& b) {
-    return a.whole == b.whole && a.step == b.step && a.xs == b.xs && a.yb == b.yb &&
-           SameStart(a.start, b.start) && SameStart(a.end, b.end) && a.end.penPos == b.end.penPos &&
-           a.marks == b.marks && a.pending == b.pending && a.members == b.members &&
-           a.currentPanel == b.currentPanel && a.rowPanels == b.rowPanels &&
-           OperationsOf(a) == OperationsOf(b);
+    return SameOwnDrawing(a, b) && a.marks == b.marks && OperationsOf(a) == OperationsOf(b);
 }
 
 // The scheme records of each panel of every switchboard that the layout of the last settling's
@@ -532,6 +586,8 @@ struct SettlingDrawing {
     // A settling's drawing is under way, leaving these switchboards as they were.
     bool active = false;
     std::unordered_set<const TGrsed*> leftAlone;
+    // Those only the project's load reached.
+    std::unordered_set<const TGrsed*> lossesOnly;
     // The general scheme was drawn within it, its rows placed to be drawn later.
     bool drawn = false;
     // The rows of the last scheme drawn show the project as the last settling kept it.
@@ -554,6 +610,7 @@ struct SettlingDrawing {
     int takenOver = 0;
     int takenWithLossesAnew = 0;
     int switchboardsTakenOver = 0;
+    int switchboardsWithLossesAnew = 0;
     int different = 0;
 };
 SettlingDrawing& Settling() {
@@ -589,6 +646,12 @@ public:
     // The panels whose rows the last scheme drawn holds as they are but for the voltages of
     // their lines, with the losses those voltages come from: taken over unread.
     void TakeOverRowsWithLossesOf(const LineLosses* panels) { lossesAnew_ = panels; }
+    // The switchboards that only the project's load reached since the last scheme drawn: one
+    // whose own voltages are those drawn then is placed again whole, its rows taken over with
+    // their losses.
+    void TakeOverWithLossesOf(const std::unordered_set<const TGrsed*>* switchboards) {
+        lossesOnly_ = switchboards;
+    }
 
     void Supply(int sectionPanels, int switchboards);
     void Switchboards(int shift);
@@ -617,11 +680,18 @@ private:
     int SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& pending);
     // The switchboard as the last settling's scheme kept it, when it may be placed again: it was
     // left alone, stands where it stood on a canvas set as it was, and all it placed is still
-    // held, in no worn record, with room for it.
-    KeptSwitchboard* KeptToTakeOver(const TGrsed& sw, int xs, int yb) const;
+    // held, in no worn record, with room for it. `withLosses`: only the project's load reached
+    // it, and its own voltages are those it drew.
+    KeptSwitchboard* KeptToTakeOver(const TGrsed& sw, int xs, int yb, bool& withLosses) const;
     // Places it again with what drawing it left, moving it into this drawing's; false, with
     // nothing placed, when a panel's cursors cannot be put back.
     bool TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& pending);
+    // Places again the own operations of a switchboard only the project's load reached, with its
+    // marks, and each of its rows as drawing it places them (taken over with their lines'
+    // losses); false, with nothing placed, when a row or a part kept is gone.
+    bool TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, int& pending);
+    // What the switchboard drawn is kept as, from what drawing it set: the panels by places.
+    void Settle(KeptSwitchboard& drawing, const TGrsed& sw, const Panels& panels) const;
     // The own operations of the switchboard kept from here go into a part drawn at once, until
     // EndOwn, which places it.
     void BeginOwn();
@@ -632,9 +702,22 @@ private:
         if (recording_ != nullptr) recording_->whole = false;
     }
     void Text(int x, int y, const std::string& text) { c_.TextOut(x, y, text); }
+    // The canvas set as a drawing found or left it.
+    void SetCanvas(const platform::DeferredPart::Start& to) {
+        c_.Pen = to.pen;
+        c_.Brush = to.brush;
+        c_.Font = to.font;
+        c_.SetPenPos(to.penPos);
+    }
     void Powers(int x, int y, double installed, double design);
-    void Voltage(int x, int y, double loss) {
-        Text(x, y, "U - " + Num(BoardVoltage(loss)) + " в.");
+    // The voltage of a switchboard's or a panel's (`of`) bus with that loss.
+    void Voltage(int x, int y, double loss, const TSitid* of) {
+        std::string text = BoardVoltageText(loss);
+        if (recording_ != nullptr) {
+            recording_->voltages.push_back({-2, text});
+            recording_->voltagePanelRecords.push_back(of);
+        }
+        Text(x, y, text);
     }
 
     // Draws the panels of the switchboard at (xs, yb); returns the cascade members drawn.
@@ -686,6 +769,7 @@ private:
     bool drawingPart_ = false;
     const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
     const LineLosses* lossesAnew_ = nullptr;
+    const std::unordered_set<const TGrsed*>* lossesOnly_ = nullptr;
     std::vector<const platform::PictureRecord*> worn_;
     // Where the rows placed by this drawing keep their operations once recorded: that of the last
     // drawing while it is not worn.
@@ -746,7 +830,7 @@ void SchemePainter::EndOwn() {
     bool drawnHere = false;
     std::shared_ptr<const platform::DeferredPart> part = later_->EndDrawnPart(&drawnHere);
     if (drawnHere) NotWhole();
-    if (part != nullptr) recording_->pieces.push_back({part, false});
+    if (part != nullptr) recording_->pieces.push_back({part, false, recording_->marks.size()});
 }
 
 void SchemePainter::Powers(int x, int y, double installed, double design) {
@@ -858,7 +942,7 @@ int SchemePainter::Switchboard(TGrsed& sw, int xs, int yb, int& pending) {
     Text(x1, yb - s / 5, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardBreakerRating));
     Text(x1, y0 + s / 20, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardInputRating));
     Text(x2, yb - s / 15, "ГРЩ№ " + IntToStr(sw.SwitchboardNumber));
-    Voltage(x2, yb - s / 15 - s / 10, sw.SwitchboardLossSum);
+    Voltage(x2, yb - s / 15 - s / 10, sw.SwitchboardLossSum, nullptr);
     if (sw.SwitchboardDesignPower >= sw.SwitchboardInstalledPower) {
         const int y[4] = {yb - 15 * s / 20, yb - 13 * s / 20, yb - 11 * s / 20, yb - 9 * s / 20};
         PhaseCurrentTexts(c_, x1, y, sw.SwitchboardCurrentA, sw.SwitchboardCurrentB,
@@ -876,11 +960,18 @@ int SchemePainter::Switchboard(TGrsed& sw, int xs, int yb, int& pending) {
 
 int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& pending) {
     SettlingDrawing& settling = Settling();
-    KeptSwitchboard* kept = KeptToTakeOver(sw, xs, yb);
+    bool withLosses = false;
+    KeptSwitchboard* kept = KeptToTakeOver(sw, xs, yb, withLosses);
     if (kept != nullptr && !settling.check) {
         const int rows = int(kept->rowPanels.size());
         const int members = kept->members;
-        if (TakeOverSwitchboard(sw, *kept, pending)) {
+        // Its rows taken over with their losses count themselves.
+        if (withLosses && TakeOverWithLosses(sw, *kept, pending)) {
+            ++settling.switchboardsTakenOver;
+            ++settling.switchboardsWithLossesAnew;
+            return members;
+        }
+        if (!withLosses && TakeOverSwitchboard(sw, *kept, pending)) {
             ++settling.switchboardsTakenOver;
             settling.takenOver += rows;
             return members;
@@ -909,6 +1000,21 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     drawing.end = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     drawing.pending = pending;
     drawing.members = members;
+    Settle(drawing, sw, panels);
+    if (checking) {
+        ++settling.switchboardsTakenOver;
+        if (withLosses) ++settling.switchboardsWithLossesAnew;
+        std::vector<std::array<int, 3>> after;
+        for (const TSitid* p : panels)
+            after.push_back({p->CascadeSequence, p->CascadeFlag, p->CascadeEnd});
+        const bool same = withLosses ? SameOwnDrawing(*kept, drawing) : SameDrawing(*kept, drawing);
+        if (!same || after != numbering) ++settling.different;
+    }
+    if (drawing.whole) placedSwitchboards_[&sw] = std::move(drawing);
+    return members;
+}
+
+void SchemePainter::Settle(KeptSwitchboard& drawing, const TGrsed& sw, const Panels& panels) const {
     const auto placeOf = [&](const TSitid* panel) {
         const auto it = std::find(panels.begin(), panels.end(), panel);
         return it == panels.end() ? -2 : int(it - panels.begin());
@@ -916,22 +1022,22 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     drawing.currentPanel = sw.Panels.Cursor == nullptr ? -1 : placeOf(sw.Panels.Cursor);
     for (const TSitid* panel : drawing.rowPanelRecords) drawing.rowPanels.push_back(placeOf(panel));
     drawing.rowPanelRecords.clear();
+    for (std::size_t i = 0; i < drawing.voltagePanelRecords.size(); ++i) {
+        const TSitid* of = drawing.voltagePanelRecords[i];
+        drawing.voltages[i].first = of == nullptr ? -1 : placeOf(of);
+    }
+    drawing.voltagePanelRecords.clear();
     drawing.whole = drawing.whole && drawing.currentPanel != -2 &&
                     std::find(drawing.rowPanels.begin(), drawing.rowPanels.end(), -2) ==
                         drawing.rowPanels.end();
-    if (checking) {
-        ++settling.switchboardsTakenOver;
-        std::vector<std::array<int, 3>> after;
-        for (const TSitid* p : panels)
-            after.push_back({p->CascadeSequence, p->CascadeFlag, p->CascadeEnd});
-        if (!SameDrawing(*kept, drawing) || after != numbering) ++settling.different;
-    }
-    if (drawing.whole) placedSwitchboards_[&sw] = std::move(drawing);
-    return members;
 }
 
-KeptSwitchboard* SchemePainter::KeptToTakeOver(const TGrsed& sw, int xs, int yb) const {
-    if (later_ == nullptr || takeOver_ == nullptr || takeOver_->count(&sw) == 0) return nullptr;
+KeptSwitchboard* SchemePainter::KeptToTakeOver(const TGrsed& sw, int xs, int yb,
+                                               bool& withLosses) const {
+    if (later_ == nullptr) return nullptr;
+    const bool leftAlone = takeOver_ != nullptr && takeOver_->count(&sw) != 0;
+    withLosses = !leftAlone && lossesOnly_ != nullptr && lossesOnly_->count(&sw) != 0;
+    if (!leftAlone && !withLosses) return nullptr;
     const auto it = SwitchboardsOfLastScheme().find(&sw);
     if (it == SwitchboardsOfLastScheme().end()) return nullptr;
     KeptSwitchboard& kept = it->second;
@@ -946,6 +1052,7 @@ KeptSwitchboard* SchemePainter::KeptToTakeOver(const TGrsed& sw, int xs, int yb)
         bytes += platform::PictureRecord::BytesAtMost(part->AtMost());
     }
     if (bytes > later_->RoomForParts()) return nullptr;
+    if (withLosses && !VoltagesAsDrawn(sw, kept)) return nullptr;
     return &kept;
 }
 
@@ -980,11 +1087,76 @@ bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& 
         ++row;
     }
     for (const platform::TPoint& mark : placed.marks) sheets_.MarkSheetsLeftOf(mark.X, mark.Y);
-    c_.Pen = placed.end.pen;
-    c_.Brush = placed.end.brush;
-    c_.Font = placed.end.font;
-    c_.SetPenPos(placed.end.penPos);
+    SetCanvas(placed.end);
     pending = placed.pending;
+    return true;
+}
+
+bool SchemePainter::TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, int& pending) {
+    const Panels panels = PanelsOf(sw);
+    // Each row as it stood, on the canvas as it began there.
+    std::vector<std::shared_ptr<const GroupRow>> rows;
+    for (int place : kept.rowPanels) {
+        if (place < 0 || place >= int(panels.size())) return false;
+        const auto it = RowsOfLastScheme().find(panels[place]);
+        if (it == RowsOfLastScheme().end()) return false;
+        rows.push_back(it->second.row.lock());
+        if (rows.back() == nullptr) return false;
+    }
+    if (kept.currentPanel >= int(panels.size())) return false;
+    // The own parts still held; each row made one mark, its own, which placing it makes again.
+    std::vector<std::shared_ptr<const platform::DeferredPart>> parts;
+    std::size_t from = 0;
+    std::size_t rowPieces = 0;
+    for (const KeptSwitchboard::Piece& piece : kept.pieces) {
+        if (piece.marksEnd < from || piece.marksEnd > kept.marks.size() ||
+            (piece.row && piece.marksEnd != from + 1))
+            return false;
+        from = piece.marksEnd;
+        rowPieces += piece.row ? 1 : 0;
+        parts.push_back(piece.row ? nullptr : piece.part.lock());
+        if (!piece.row && parts.back() == nullptr) return false;
+    }
+    if (rowPieces != rows.size()) return false;
+    KeptSwitchboard drawing;
+    drawing.step = s_;
+    drawing.xs = kept.xs;
+    drawing.yb = kept.yb;
+    drawing.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
+    recording_ = &drawing;
+    std::size_t mark = 0;
+    std::size_t row = 0;
+    for (std::size_t i = 0; i < kept.pieces.size(); ++i) {
+        const KeptSwitchboard::Piece& piece = kept.pieces[i];
+        if (piece.row) {
+            // Placed as drawing the switchboard places it, on the canvas its own operations
+            // before it left.
+            const GroupRow& at = *rows[row];
+            SetCanvas(at.start);
+            GroupsOf(sw, *panels[kept.rowPanels[row]], at.x0, at.y);
+            ++row;
+            mark = piece.marksEnd;
+            continue;
+        }
+        std::shared_ptr<const platform::DeferredPart> part = parts[i];
+        // What a worn record keeps is kept again in this drawing's record.
+        if (std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end())
+            part = part->MovedTo(store_);
+        later_->AppendPart(part);
+        for (; mark < piece.marksEnd; ++mark) Mark(kept.marks[mark].X, kept.marks[mark].Y);
+        drawing.pieces.push_back({part, false, drawing.marks.size()});
+    }
+    for (; mark < kept.marks.size(); ++mark) Mark(kept.marks[mark].X, kept.marks[mark].Y);
+    recording_ = nullptr;
+    SetCanvas(kept.end);
+    drawing.end = kept.end;
+    drawing.pending = kept.pending;
+    drawing.members = kept.members;
+    sw.Panels.Cursor = kept.currentPanel < 0 ? nullptr : panels[kept.currentPanel];
+    Settle(drawing, sw, panels);
+    drawing.voltages = kept.voltages;
+    pending = kept.pending;
+    if (drawing.whole) placedSwitchboards_[&sw] = std::move(drawing);
     return true;
 }
 
@@ -1005,7 +1177,7 @@ void SchemePainter::UpperPart(const TGrsed& sw, TSitid& p, int xp, int yp, int y
         Line(c_, xp + 4, yb + s / 25, xp, yb + s / 25);
         Text(xp + s / 20, y0 + s / 20, BreakerText(p.PanelBreakerType, p.CascadeBreakerRating));
         Text(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
-        Voltage(xp - 3 * s / 4, yb + d * s - s / 15 - 10, p.MaxVoltageLoss);
+        Voltage(xp - 3 * s / 4, yb + d * s - s / 15 - 10, p.MaxVoltageLoss, &p);
         const int y[4] = {yb - 15 * s / 20, yb - 13 * s / 20, yb - 11 * s / 20, yb - 9 * s / 20};
         PhaseCurrentTexts(c_, xp + s / 20, y, p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC,
                           p.FeederNeutralCurrent);
@@ -1018,10 +1190,10 @@ void SchemePainter::UpperPart(const TGrsed& sw, TSitid& p, int xp, int yp, int y
     if (p.PanelFlagC) {
         if (!p.FedFromSwitchboard) Dot(xp, yp);
         Text(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
-        Voltage(xp - 3 * s / 4, yb + d * s - s / 15 - s / 10, p.MaxVoltageLoss);
+        Voltage(xp - 3 * s / 4, yb + d * s - s / 15 - s / 10, p.MaxVoltageLoss, &p);
     } else {
         Text(xp - 3 * s / 4, yp - s / 15, "Щит№ " + IntToStr(p.PanelNumber));
-        Voltage(xp - 3 * s / 4, yp - s / 15 - s / 10, p.MaxVoltageLoss);
+        Voltage(xp - 3 * s / 4, yp - s / 15 - s / 10, p.MaxVoltageLoss, &p);
     }
     c_.MoveTo(xp, yb);
 }
@@ -1299,7 +1471,7 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
         return;
     }
     if (recording_ != nullptr) {
-        recording_->pieces.push_back({part, true});
+        recording_->pieces.push_back({part, true, recording_->marks.size()});
         recording_->rowPanelRecords.push_back(&panel);
     }
     placed_[&panel] = KeptRow{kept, part, std::move(cursors), marks};
@@ -1317,7 +1489,7 @@ void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
         Text(xp + s / 20, yq - s / 5, BreakerText(q.PanelBreakerType, q.PanelBreakerRating));
         const int groups = Groups(sw, q, xp + s, yq);
         Text(x2, yq - s / 15, "Щит№ " + IntToStr(q.PanelNumber));
-        Voltage(x2, yq - s / 15 - s / 10, q.MaxVoltageLoss);
+        Voltage(x2, yq - s / 15 - s / 10, q.MaxVoltageLoss, &q);
         Bus(xp, xp + (groups > 0 ? s + (groups - 1) * s : 0), yq);
         return;
     }
@@ -1326,7 +1498,7 @@ void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
     Line(c_, xp, yq - s / 10, xp, yq);
     Dot(xp, yq);
     Text(x2, yq - s / 15, "Щит№ " + IntToStr(q.PanelNumber));
-    Voltage(x2, yq - s / 15 - s / 10, q.MaxVoltageLoss);
+    Voltage(x2, yq - s / 15 - s / 10, q.MaxVoltageLoss, &q);
     CascadeTexts(q, xp, yq, designCurrentOnly, "Ip- ");
     Powers(x2, yq, q.InstalledPower, q.DesignPower);
     Text(xp + s / 20, yq - s / 5, BreakerText(q.PanelBreakerType, q.PanelBreakerRating));
@@ -1596,6 +1768,7 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
         if (settling.active && settling.rowsShowKept && &root == ProjectRoot) {
             painter.TakeOverRowsOf(&settling.leftAlone);
             painter.TakeOverRowsWithLossesOf(&settling.lossesAnew);
+            painter.TakeOverWithLossesOf(&settling.lossesOnly);
         }
         settling.rowsShowKept = false;
         settling.drawn = false;
@@ -1624,13 +1797,16 @@ void ForgetLastScheme() {
 }
 
 SchemeDrawnForSettling::SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone,
-                                               LineLosses lossesAnew) {
+                                               LineLosses lossesAnew,
+                                               const std::vector<const TGrsed*>& lossesOnly) {
     SettlingDrawing& settling = Settling();
     settling.active = true;
     settling.drawn = false;
     settling.leftAlone.clear();
     settling.leftAlone.insert(leftAlone.begin(), leftAlone.end());
     settling.lossesAnew = std::move(lossesAnew);
+    settling.lossesOnly.clear();
+    settling.lossesOnly.insert(lossesOnly.begin(), lossesOnly.end());
 }
 
 SchemeDrawnForSettling::~SchemeDrawnForSettling() {
@@ -1640,6 +1816,7 @@ SchemeDrawnForSettling::~SchemeDrawnForSettling() {
     settling.drawn = false;
     settling.leftAlone.clear();
     settling.lossesAnew.clear();
+    settling.lossesOnly.clear();
 }
 
 bool SchemeDrawnForSettling::LastShowsSettledProject() {
@@ -1754,4 +1931,8 @@ int SchemeDrawnForSettling::RowsTakenOverWithLossesAnew() {
 
 int SchemeDrawnForSettling::SwitchboardsTakenOver() {
     return Settling().switchboardsTakenOver;
+}
+
+int SchemeDrawnForSettling::SwitchboardsTakenOverWithLossesAnew() {
+    return Settling().switchboardsWithLossesAnew;
 }

@@ -79,11 +79,13 @@ using LineLosses = std::unordered_map<const TSitid*, std::vector<double>>;
 // The switchboards that only the project's load reached (the transformer's share of every loss)
 // stand as the last settling kept them but for their losses: `lossesAnew` gives their panels'
 // lines' losses as the settling took them; their rows show what they showed then with the
-// voltages of those losses, taken over in the same way.
+// voltages of those losses, taken over in the same way. Such a switchboard (`lossesOnly`) whose
+// own voltages are those it showed is placed again whole, its rows taken over so.
 class SchemeDrawnForSettling {
 public:
     explicit SchemeDrawnForSettling(const std::vector<const TGrsed*>& leftAlone,
-                                    LineLosses lossesAnew = {});
+                                    LineLosses lossesAnew = {},
+                                    const std::vector<const TGrsed*>& lossesOnly = {});
     ~SchemeDrawnForSettling();
     SchemeDrawnForSettling(const SchemeDrawnForSettling&) = delete;
     SchemeDrawnForSettling& operator=(const SchemeDrawnForSettling&) = delete;
@@ -127,6 +129,9 @@ public:
     // The switchboards taken over whole, their own texts and figures with their rows, since
     // start; with the check on, those that would have been.
     static int SwitchboardsTakenOver();
+    // Of those, the switchboards only the project's load reached, their rows taken over with the
+    // voltages of the losses taken anew.
+    static int SwitchboardsTakenOverWithLossesAnew();
     // The pictures taken over whole, counting their switchboards and rows among those, since
     // start; with the check on, those that would have been.
     static int PicturesTakenOver();

@@ -335,7 +335,7 @@ void TDan1::RefreshProject() {
         CheckSwitchboardCables();
         root->Switchboards.Cursor = &sw;
     });
-    SchemeDrawnForSettling drawing(leftAlone, std::move(lossesAnew));
+    SchemeDrawnForSettling drawing(leftAlone, std::move(lossesAnew), lossesOnly);
     RedrawPicture();
     // The names, the breakers and the sections of those only the load reached are as the last
     // refresh left them too.
