@@ -1,6 +1,7 @@
 #include "model/TreeEditing.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -105,6 +106,32 @@ struct TreeLists {
     std::vector<std::string> panelItems;    // as the group line window shows a panel
 };
 
+// Each panel's scheme cursor stepped as the walk steps it, past its counted records: the chains
+// of a few panels side by side, so that the steps wait for the memory together (the records of a
+// large project lie far apart).
+void StepSchemeCursors(const std::vector<TSitid*>& panels) {
+    constexpr std::size_t kSideBySide = 8;
+    for (std::size_t first = 0; first < panels.size(); first += kSideBySide) {
+        const std::size_t lanes = std::min(kSideBySide, panels.size() - first);
+        std::array<int, kSideBySide> left{};
+        for (std::size_t k = 0; k < lanes; ++k) {
+            TSitid& panel = *panels[first + k];
+            panel.SchemeGroups.Cursor = panel.SchemeGroups.First;
+            left[k] = panel.SchemeGroupCount;
+        }
+        for (bool stepped = true; stepped;) {
+            stepped = false;
+            for (std::size_t k = 0; k < lanes; ++k) {
+                ChainBlock<TCxemaGrupd>& chain = panels[first + k]->SchemeGroups;
+                if (left[k] <= 0 || chain.Cursor == nullptr) continue;
+                chain.Cursor = chains::SchemeLink{}(*chain.Cursor).Next;
+                --left[k];
+                stepped = true;
+            }
+        }
+    }
+}
+
 TreeLists CollectTreeLists(TGrsed& root, bool names = true) {
     TreeLists lists;
     // Each list as long as the counts make it at most, so that none grows on the way.
@@ -125,20 +152,25 @@ TreeLists CollectTreeLists(TGrsed& root, bool names = true) {
     }
     lists.panelNumbers.reserve(panels);
     lists.panelItems.reserve(panels);
+    std::vector<TSitid*> walked;
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
         if (names) lists.cableNames.push_back(sw.SwitchboardCableName);
         chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
             if (names) lists.cableNames.push_back(panel.FeederCableName);
             lists.panelNumbers.push_back(platform::IntToStr(panel.PanelNumber));
             lists.panelItems.push_back(PanelListItem(panel));
+            if (!names) {
+                walked.push_back(&panel);
+                return;
+            }
             chains::StepCursor(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
                                [&](TCxemaGrupd& record) {
-                                   if (!names) return;
                                    lists.cableNames.push_back(record.CableName);
                                    lists.groupNames.push_back(record.GroupName);
                                });
         });
     });
+    StepSchemeCursors(walked);
     return lists;
 }
 
