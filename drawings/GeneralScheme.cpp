@@ -1648,7 +1648,8 @@ int GeneralSchemeWidthOf(TGrsed& root, TreeEditing& walkers, int step, int left)
         width = n * s + left + panelColumns + shifts;
     }
     // The right end of every panel's row of groups. A settling's drawing counts the records of
-    // the switchboards it left alone as the last settling's scheme counted them.
+    // the switchboards it left alone, and of those only the project's load reached (their lines
+    // stay), as the last settling's scheme counted them.
     // Checked, they are counted all the same and compared.
     SettlingDrawing& settling = Settling();
     const bool reuse = settling.active && settling.rowsShowKept && &root == ProjectRoot;
@@ -1658,7 +1659,8 @@ int GeneralSchemeWidthOf(TGrsed& root, TreeEditing& walkers, int step, int left)
     std::vector<const TSitid*> all;
     for (int k = n - 1; k >= 0; --k) {
         panelsOf[k] = PanelsOf(*switchboards[k]);
-        if (reuse && settling.leftAlone.count(switchboards[k]) != 0)
+        if (reuse && (settling.leftAlone.count(switchboards[k]) != 0 ||
+                      settling.lossesOnly.count(switchboards[k]) != 0))
             if (const auto it = counted.find(switchboards[k]);
                 it != counted.end() && it->second.size() == panelsOf[k].size())
                 countsOf[k] = &it->second;
