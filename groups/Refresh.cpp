@@ -534,6 +534,7 @@ bool TDan1::CablePass(bool raise) {
                 if (!asLeft->OneRecordAName()) asLeft = nullptr;
                 losses = &lossesTaken_[panel];
                 losses->clear();
+                losses->reserve(std::size_t(std::max(panel->SchemeGroupCount, 0)));
             }
             std::size_t line = 0;
             ForEachGroup(*panel, [&](TCxemaGrupd& group) {
@@ -542,12 +543,18 @@ bool TDan1::CablePass(bool raise) {
                 if (asLeft != nullptr && at + 4 < asLeft->Lines().size())
                     selection::FetchPanelLine(asLeft->Lines()[at + 4]);
                 if (!ok && !raise) return;
-                const std::string name = group.GroupName;
+                // The line's name as it stands now (the passes may move records); copied only
+                // where a pass is handed it.
+                std::optional<std::string> named;
+                const auto name = [&]() -> const std::string& {
+                    if (!named) named = group.GroupName;
+                    return *named;
+                };
                 root.Switchboards.Cursor = sw;
                 sw->Panels.Cursor = panel;
                 if (linesAsLeft)
                     FailureFlag = 0;  // as the line's own choice, found again, leaves it
-                else if (!passed(CheckGroupCables(name)))
+                else if (!passed(CheckGroupCables(name())))
                     return;
                 sw->Panels.Cursor = panel;
                 if (raise) {
@@ -556,7 +563,7 @@ bool TDan1::CablePass(bool raise) {
                     const bool ownRecord = asLeft != nullptr && at < asLeft->Lines().size() &&
                                            asLeft->Lines()[at].first == &group;
                     const double loss = ownRecord ? GroupLossAsLeft(asLeft->Lines()[at])
-                                                  : GroupVoltageLoss(name, group.CrossSection);
+                                                  : GroupVoltageLoss(name(), group.CrossSection);
                     const double deviation = VoltageDeviation(loss, 220.0);
                     // Nothing to raise: the raising and the line after it would only take the
                     // same loss twice more from the same values. So too for a line no worse
@@ -569,12 +576,13 @@ bool TDan1::CablePass(bool raise) {
                         if (losses) losses->push_back(loss);
                         return;
                     }
+                    name();  // as it stood before the raise
                     panel->SchemeGroups.Cursor = &group;
                     RaiseCrossSections(group.VoltageDeviation, deviation);
                     root.Switchboards.Cursor = sw;
                     sw->Panels.Cursor = panel;
                 }
-                const double loss = GroupVoltageLoss(name, group.CrossSection);
+                const double loss = GroupVoltageLoss(name(), group.CrossSection);
                 group.VoltageDeviation = VoltageDeviation(loss, 220.0);
                 if (losses) losses->push_back(loss);
             });
