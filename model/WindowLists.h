@@ -51,6 +51,7 @@ public:
     void SetEditDialogFirstList(const std::vector<std::string>&) override {}
     void ClearEditDialogSecondList() override {}
     void SetCableNames(const std::vector<std::string>&) override {}
+    void ListNamesOf(const TGrsed&) override {}
     void SetSwitchboardNumberList(const std::vector<std::string>&) override {}
     void SetSwitchboardCounter(int) override {}
     void SetPanelCounter(int) override {}
