@@ -222,15 +222,9 @@ void FetchPanelLine(const PanelLine& line) {
         __builtin_prefetch(&line.first->VoltageDeviation);
     }
     for (const TFasaGrup1d* r : line.single)
-        if (r != nullptr) {
-            __builtin_prefetch(&r->GroupName1);
-            __builtin_prefetch(&r->ConsumerVoltageLoss1);
-        }
+        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss1);
     for (const TFasaGrup2d* r : line.two)
-        if (r != nullptr) {
-            __builtin_prefetch(&r->GroupName2);
-            __builtin_prefetch(&r->ConsumerVoltageLoss2);
-        }
+        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss2);
     for (const TFasaGrup3d* r : line.three)
         if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss3);
 }
@@ -344,7 +338,18 @@ PanelLineRows::PanelLineRows(TSitid& panel) {
                 default:
                     break;
             }
+            line.named = RecordsNamed(line.kind, line.single, line.two, g.GroupName);
         });
+}
+
+std::array<bool, 3> RecordsNamed(int kind, const std::array<TFasaGrup1d*, 3>& single,
+                                 const std::array<TFasaGrup2d*, 3>& two, const std::string& name) {
+    std::array<bool, 3> named{};
+    for (int x = 0; x < 3; ++x) {
+        if (kind == 2) named[x] = single[x] && single[x]->GroupName1 == name;
+        if (kind == 3) named[x] = two[x] && two[x]->GroupName2 == name;
+    }
+    return named;
 }
 
 template TFasaGrup1d* FirstRecordNamed<TFasaGrup1d>(TSitid&, const std::string&);

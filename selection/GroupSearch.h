@@ -73,7 +73,8 @@ private:
 
 // What a line's loss reads of its panel, as the searches above answer for its name: the first
 // scheme record of the name, that record's kind and the row of the kind's result chains where the
-// kind's search stops (whether a row holds the name).
+// kind's search stops (whether a row holds the name), and which records of that row carry the
+// name (of a single- or two-phase line; the others of the row are other lines').
 struct PanelLine {
     TCxemaGrupd* first = nullptr;
     int kind = 0;
@@ -81,8 +82,14 @@ struct PanelLine {
     std::array<TFasaGrup1d*, 3> single{};
     std::array<TFasaGrup2d*, 3> two{};
     std::array<TFasaGrup3d*, 3> three{};
+    std::array<bool, 3> named{};
     friend bool operator==(const PanelLine&, const PanelLine&) = default;
 };
+
+// Which records of a kind's result row carry the name: of a single- or two-phase line (kind 2
+// or 3), whose row also holds other lines' records; none of another kind.
+std::array<bool, 3> RecordsNamed(int kind, const std::array<TFasaGrup1d*, 3>& single,
+                                 const std::array<TFasaGrup2d*, 3>& two, const std::string& name);
 
 // Asks the memory for what a line's loss reads and writes of the records found for it, ahead
 // of a walk that comes to it. Changes nothing.

@@ -271,6 +271,9 @@ template <typename Record>
 struct CursorRow {
     const std::array<ChainBlock<Record>, 3>& chains;
     Record* operator[](int x) const { return chains[x].Cursor; }
+    std::array<Record*, 3> Records() const {
+        return {chains[0].Cursor, chains[1].Cursor, chains[2].Cursor};
+    }
 };
 
 template <typename Record>
@@ -283,16 +286,16 @@ void ClearCursors(std::array<ChainBlock<Record>, 3>& chains) {
 namespace {
 
 // The loss at a line's end from its phase records under the result cursors (where the search of
-// its kind left them): each record of the line gets its own loss plus the panel's total on its
-// phase, and the largest of those is the line's.
-double ConsumerLossAtCursors(TSitid& p, int kind, const std::string& groupName,
+// its kind left them; `named`: which of them carry the line's name): each record of the line gets
+// its own loss plus the panel's total on its phase, and the largest of those is the line's.
+double ConsumerLossAtCursors(TSitid& p, int kind, const std::array<bool, 3>& named,
                              const std::array<double, 3>& panelTotal) {
     double result = 0.0;
     switch (kind) {
         case 2: {
             const CursorRow<TFasaGrup1d> rows{p.SinglePhaseByPhase};
             for (int x = 0; x < 3; ++x) {
-                if (TFasaGrup1d* r = rows[x]; r && r->GroupName1 == groupName) {
+                if (TFasaGrup1d* r = rows[x]; r && named[x]) {
                     r->ConsumerVoltageLoss1 = r->VoltageLoss1 + panelTotal[x];
                     result = r->ConsumerVoltageLoss1;
                 }
@@ -301,12 +304,11 @@ double ConsumerLossAtCursors(TSitid& p, int kind, const std::string& groupName,
         }
         case 3: {
             const CursorRow<TFasaGrup2d> rows{p.TwoPhaseByPhase};
-            const auto carries = [&](const TFasaGrup2d& r) { return r.GroupName2 == groupName; };
             constexpr int kPairs[3][2] = {{0, 1}, {0, 2}, {1, 2}};
             for (const auto& pair : kPairs) {
                 TFasaGrup2d* a = rows[pair[0]];
                 TFasaGrup2d* b = rows[pair[1]];
-                if (!a || !b || !carries(*a) || !carries(*b)) continue;
+                if (!a || !b || !named[pair[0]] || !named[pair[1]]) continue;
                 a->ConsumerVoltageLoss2 = a->VoltageLoss2 + panelTotal[pair[0]];
                 b->ConsumerVoltageLoss2 = b->VoltageLoss2 + panelTotal[pair[1]];
                 result = std::max(a->ConsumerVoltageLoss2, b->ConsumerVoltageLoss2);
@@ -380,7 +382,11 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
         default:
             return 0.0;
     }
-    return ConsumerLossAtCursors(*p, kind, groupName, panelTotal);
+    return ConsumerLossAtCursors(
+        *p, kind,
+        selection::RecordsNamed(kind, CursorRow<TFasaGrup1d>{p->SinglePhaseByPhase}.Records(),
+                                CursorRow<TFasaGrup2d>{p->TwoPhaseByPhase}.Records(), groupName),
+        panelTotal);
 }
 
 double EquipmentSelection::GroupLossAsLeft(const selection::PanelLine& line) {
@@ -410,7 +416,7 @@ double EquipmentSelection::GroupLossAsLeft(const selection::PanelLine& line) {
     }
     if (!line.found) return 0.0;
     ClearOtherKinds(*p, kind);
-    return ConsumerLossAtCursors(*p, kind, group->GroupName, panelTotal);
+    return ConsumerLossAtCursors(*p, kind, line.named, panelTotal);
 }
 
 double EquipmentSelection::MaxGroupPhaseCurrent() {
