@@ -488,6 +488,20 @@ private:
     SwitchboardSections TakeSections(const SwitchboardSections* last);
     // The switchboards a pass walked since the sections were last taken.
     std::set<const TGrsed*> touched_;
+    // Of a switchboard the raising walk took for the project's load alone: its panels as walked
+    // and the lines walked of each. When the walk raised nothing in it and chose no panel's
+    // cables (a panel on a trunk), its lines' sections are those the sections taken before the
+    // walk hold; only its own and its panels' feeder sections are read again.
+    struct LinesKept {
+        std::vector<const TSitid*> panels;
+        std::vector<std::size_t> lines;
+        bool moved = false;
+    };
+    std::map<const TGrsed*, LinesKept> linesKept_;
+    // The sections of a switchboard as `before` holds them with its own and its panels' feeder
+    // sections read again, when the walk kept its lines' sections; nothing otherwise.
+    std::optional<std::vector<double>> SectionsKeptByWalk(const TGrsed& sw,
+                                                          const std::vector<double>& before) const;
     // The cable pass with each line raised towards the deviation it had; when that changed a
     // section, the pass again without raising, so that every line's deviation and every loss is
     // that of the sections as they end. Returns the sections it ends with; `last`, those taken

@@ -529,7 +529,11 @@ bool TDan1::CablePass(bool raise) {
             // another line's records, each loss is taken whole.
             const selection::PanelLineRows* asLeft = nullptr;
             std::vector<double>* losses = nullptr;
+            LinesKept* kept = nullptr;
             if (linesAsLeft && limitRefreshes) {
+                kept = &linesKept_[sw];
+                kept->panels.push_back(panel);
+                if (panel->OnTrunk) kept->moved = true;
                 asLeft = &LineRowsOf(*sw, *panel);
                 if (!asLeft->OneRecordAName()) asLeft = nullptr;
                 losses = &lossesTaken_[panel];
@@ -578,6 +582,7 @@ bool TDan1::CablePass(bool raise) {
                     }
                     name();  // as it stood before the raise
                     panel->SchemeGroups.Cursor = &group;
+                    if (kept) kept->moved = true;
                     RaiseCrossSections(group.VoltageDeviation, deviation);
                     root.Switchboards.Cursor = sw;
                     sw->Panels.Cursor = panel;
@@ -587,6 +592,7 @@ bool TDan1::CablePass(bool raise) {
                 if (losses) losses->push_back(loss);
             });
             if (!ok && !raise) return false;
+            if (kept) kept->lines.push_back(line);
             if (findingLineRows_ && limitRefreshes) LineRowsOf(*sw, *panel);
             root.Switchboards.Cursor = sw;
             sw->Panels.Cursor = panel;
@@ -623,10 +629,52 @@ TDan1::SwitchboardSections TDan1::TakeSections(const SwitchboardSections* last) 
                    std::find(selecting_.begin(), selecting_.end(), sw) == selecting_.end()) {
             known = settled_.KeptSections(*sw);
         }
-        all.emplace_back(sw, known != nullptr ? *known : SettledSwitchboards::SectionsOf(*sw));
+        std::optional<std::vector<double>> walked;
+        if (known == nullptr && last != nullptr && sameSwitchboards && (*last)[i].first == sw)
+            walked = SectionsKeptByWalk(*sw, (*last)[i].second);
+        if (walked && checkSaidChanges && !(*walked == SettledSwitchboards::SectionsOf(*sw))) {
+            ++unsaidChanges;
+            walked.reset();
+        }
+        if (walked)
+            all.emplace_back(sw, std::move(*walked));
+        else
+            all.emplace_back(sw, known != nullptr ? *known : SettledSwitchboards::SectionsOf(*sw));
     }
     touched_.clear();
+    linesKept_.clear();
     return all;
+}
+
+std::optional<std::vector<double>> TDan1::SectionsKeptByWalk(
+    const TGrsed& sw, const std::vector<double>& before) const {
+    const auto found = linesKept_.find(&sw);
+    if (found == linesKept_.end() || found->second.moved) return std::nullopt;
+    const LinesKept& kept = found->second;
+    // The panels the sections are taken of must be those walked, each with its lines.
+    const std::vector<TSitid*> panels = chains::PanelsOf(sw);
+    if (panels.size() != kept.panels.size() || kept.lines.size() != kept.panels.size())
+        return std::nullopt;
+    std::size_t size = 1;
+    for (std::size_t k = 0; k < panels.size(); ++k) {
+        if (panels[k] != kept.panels[k]) return std::nullopt;
+        size += 3 + kept.lines[k];
+    }
+    if (size != before.size()) return std::nullopt;
+    std::vector<double> sections;
+    sections.reserve(size);
+    sections.push_back(sw.SwitchboardSection);
+    auto from = before.begin() + 1;
+    for (std::size_t k = 0; k < panels.size(); ++k) {
+        const TSitid& panel = *panels[k];
+        sections.insert(sections.end(),
+                        {panel.FeederSection, panel.FeederSection2, panel.FeederSectionByCurrent});
+        from += 3;
+        const auto to = from + std::ptrdiff_t(kept.lines[k]);
+        sections.insert(sections.end(), from, to);
+        from = to;
+    }
+    return sections;
 }
 
 TDan1::SwitchboardSections TDan1::SelectCablesAndDeviations(const SwitchboardSections& last) {

@@ -274,6 +274,66 @@ TEST_F(LinesWaiting, SettleWithAChangeOfTheOtherSwitchboard) {
     EXPECT_TRUE(faster == full) << ProjectFileDifferences(faster, full, 20);
 }
 
+// With the project's transformer, a long line of switchboard 2 on a short feeder lies below the
+// deviation at which sections are raised. A line entered on switchboard 1 adds to the project's
+// load: the refresh finds it worse by the transformer's share alone and raises its feeder and its
+// own section, as the full path does, though nothing else of switchboard 2 changed.
+TEST_F(LinesWaiting, ALoadAddedElsewhereRaisesTheLinesBelowTheLimit) {
+    struct Run {
+        std::string bytes;
+        // Switchboard 2's supply, its panels' feeders and its lines' sections, before the line
+        // and after it.
+        std::vector<double> before, after;
+    };
+    const auto linesOfSwitchboard2 = [] {
+        std::vector<TCxemaGrupd*> lines;
+        for (TSitid* p = ProjectRoot->Switchboards.Last->Panels.First; p; p = p->Panels.Next)
+            for (TCxemaGrupd* g = p->SchemeGroups.First; g; g = g->SchemeGroups.Next)
+                lines.push_back(g);
+        return lines;
+    };
+    const auto sections = [&] {
+        const TGrsed& sw = *ProjectRoot->Switchboards.Last;
+        std::vector<double> all{sw.SwitchboardSection};
+        for (const TSitid* p = sw.Panels.First; p; p = p->Panels.Next)
+            all.push_back(p->FeederSection);
+        for (const TCxemaGrupd* g : linesOfSwitchboard2()) all.push_back(g->CrossSection);
+        return all;
+    };
+    const auto run = [&](bool keep) {
+        UseFasterPath(keep);
+        if (ProjectRoot) Form1->DropProject();
+        BuildTwoSwitchboards();
+        ProjectRoot->TransformerName = kTransformer;
+        for (TCxemaGrupd* g : linesOfSwitchboard2()) g->LineLength = 150;
+        Refresh();
+        if (!counters_) counters_ = {Dan1->GroupCounter, Dan1->GroupCounterCode};
+        std::tie(Dan1->GroupCounter, Dan1->GroupCounterCode) = *counters_;
+        AnswerEveryQuestion();
+        ChangeFeeder("2", "4", 5);
+        ChangeFeeder("2", "5", 5);
+        Run run;
+        run.before = sections();
+        int below = 0;
+        for (const TCxemaGrupd* g : linesOfSwitchboard2())
+            if (g->VoltageDeviation <= -2.4) ++below;
+        EXPECT_GE(below, 1);
+        OpenLineWindow();
+        EnterThreePhaseLine("2", "Л1", "20");
+        EXPECT_EQ(GroupsOf(2).back(), "Л1");
+        Refresh();
+        run.bytes = ProjectBytes();
+        run.after = sections();
+        return run;
+    };
+    const Run full = run(false);
+    const Run faster = run(true);
+    ASSERT_EQ(full.after.size(), full.before.size());
+    EXPECT_NE(full.after.back(), full.before.back()) << "the last line's own section stayed";
+    EXPECT_EQ(faster.after, full.after);
+    EXPECT_TRUE(faster.bytes == full.bytes) << ProjectFileDifferences(faster.bytes, full.bytes, 20);
+}
+
 // Example2 saved with a line of its last switchboard lengthened by hand after its last refresh,
 // so that its breaker no longer trips on the current at its end: opened, the first change, on
 // the first switchboard, raises a section on that line's way, as a refresh of everything does,
