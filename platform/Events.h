@@ -85,15 +85,10 @@ inline QString Q(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// A list's items replaced by these, inserted at once (a list of every panel of a large project
-// takes a tenth of the time it takes item by item). Inserted into the emptied list, they choose
-// its first item, as adding them one by one does.
-inline void ReplaceItems(QComboBox& combo, const std::vector<std::string>& items) {
-    combo.clear();
-    QStringList texts;
-    texts.reserve(qsizetype(items.size()));
-    for (const std::string& item : items) texts.push_back(Q(item));
-    combo.addItems(texts);
-}
+// A list's items replaced by these. The list ends as if emptied and filled anew: these items,
+// the first chosen (an editable list shows its text). Only the items between the run both lists
+// begin with and the run both end with are removed and inserted, those at once: a list of every
+// panel of a large project that lost one panel keeps the others.
+void ReplaceItems(QComboBox& combo, const std::vector<std::string>& items);
 
 }  // namespace platform

@@ -70,3 +70,40 @@ TEST(Events, CellsAreAddressedColumnFirst) {
     EXPECT_EQ(grid.rowCount(), 6);
     EXPECT_EQ(grid.columnCount(), 5);
 }
+
+// A list refilled ends as if emptied and filled anew, whatever it held and whichever item was
+// chosen or typed: the new items in order, the first chosen (none in an empty list).
+TEST(Events, ReplacedItemsEndAsAListFilledAnew) {
+    struct Case {
+        std::vector<std::string> before, after;
+    };
+    const Case cases[] = {
+        {{"1", "2", "3", "4"}, {"1", "3", "4"}},  // one removed within
+        {{"1", "2", "3"}, {"1", "2", "3"}},       // the same
+        {{"1", "2"}, {"1", "2", "5(2)", "6"}},    // added at the end
+        {{"3", "4"}, {"1", "2", "3", "4"}},       // added at the start
+        {{"1", "1", "1"}, {"1", "1"}},            // repeated items
+        {{"5(7)", "8"}, {"1", "2", "3"}},         // none kept
+        {{"Щ-1", "Щ-2"}, {"Щ-1", "Щ-3", "Щ-2"}},  // UTF-8 texts
+        {{"Щ-1", "Щ-2"}, {"Щ-1", "Щ-20"}},        // a text that starts as another
+        {{"a", "b"}, {}},                         // emptied
+        {{}, {"x", "y"}},                         // filled from empty
+    };
+    for (const bool editable : {false, true}) {
+        for (const Case& c : cases) {
+            QComboBox combo;
+            combo.setEditable(editable);
+            ReplaceItems(combo, c.before);
+            combo.setCurrentIndex(combo.count() - 1);
+            if (editable) combo.setEditText("набрано");
+            ReplaceItems(combo, c.after);
+            std::vector<std::string> items;
+            for (int i = 0; i < combo.count(); ++i)
+                items.push_back(combo.itemText(i).toStdString());
+            const std::string shown = c.after.empty() ? "" : c.after.front();
+            EXPECT_EQ(items, c.after) << c.before.size() << " items, editable " << editable;
+            EXPECT_EQ(combo.currentIndex(), c.after.empty() ? -1 : 0);
+            EXPECT_EQ(combo.currentText().toStdString(), shown);
+        }
+    }
+}
