@@ -263,8 +263,10 @@ void TForm3::DeleteChosenSwitchboard() {
 }
 
 void TForm3::FinishDeletion() {
+    // The refresh lists the group and cable names as it leaves them; the group line window's
+    // list of panels is filled here.
     if (Dan1) Dan1->ApplyAndRefresh(this);
-    editing::RefillGroupEntryLists();
+    editing::RefillGroupEntryPanelList();
     editing::RefillSwitchboardList();
     if (Shiti) Shiti->PanelCounter = 0;
     if (Form1) {
