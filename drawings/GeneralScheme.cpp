@@ -1861,25 +1861,37 @@ bool SchemeDrawnForSettling::TakeOverLastKept(TGrsed& root, platform::TCanvas& c
     // half way, the drawing puts every cursor again.)
     const std::vector<TGrsed*> switchboards = SwitchboardsOf(root);
     if (switchboards.empty()) return false;
-    int rows = 0;
-    for (TGrsed* sw : switchboards) {
-        const auto it = SwitchboardsOfLastScheme().find(sw);
+    // What is put back is all found first, the switchboards' chains of panels walked several at
+    // a time: the records of a large project lie far apart, and the waits for them overlap.
+    std::vector<std::size_t> ends;
+    const Panels panels = chains::ElementsOfEach<TSitid>(
+        switchboards, [](const TGrsed& sw) -> const ChainBlock<TSitid>& { return sw.Panels; },
+        [](const TGrsed& sw) { return sw.PanelCount; }, chains::PanelLink{}, ends);
+    std::vector<TSitid*> current;
+    std::vector<std::pair<TSitid*, const ReadCursors*>> cursors;
+    for (std::size_t k = 0, from = 0; k < switchboards.size(); from = ends[k++]) {
+        const auto it = SwitchboardsOfLastScheme().find(switchboards[k]);
         if (it == SwitchboardsOfLastScheme().end() || !it->second.whole ||
             it->second.step != settling.step)
             return false;
         const KeptSwitchboard& kept = it->second;
-        const Panels panels = PanelsOf(*sw);
-        if (kept.currentPanel >= int(panels.size())) return false;
+        const int count = int(ends[k] - from);
+        if (kept.currentPanel >= count) return false;
         for (int place : kept.rowPanels) {
-            if (place < 0 || place >= int(panels.size())) return false;
-            const auto row = RowsOfLastScheme().find(panels[place]);
-            if (row == RowsOfLastScheme().end() || !row->second.cursors ||
-                !row->second.cursors->PutBack(*panels[place]))
-                return false;
+            if (place < 0 || place >= count) return false;
+            TSitid* panel = panels[from + std::size_t(place)];
+            const auto row = RowsOfLastScheme().find(panel);
+            if (row == RowsOfLastScheme().end() || !row->second.cursors) return false;
+            cursors.emplace_back(panel, &*row->second.cursors);
         }
-        sw->Panels.Cursor = kept.currentPanel < 0 ? nullptr : panels[kept.currentPanel];
-        rows += int(kept.rowPanels.size());
+        current.push_back(kept.currentPanel < 0 ? nullptr
+                                                : panels[from + std::size_t(kept.currentPanel)]);
     }
+    for (const auto& [panel, kept] : cursors)
+        if (!kept->PutBack(*panel)) return false;
+    for (std::size_t k = 0; k < switchboards.size(); ++k)
+        switchboards[k]->Panels.Cursor = current[k];
+    const int rows = int(cursors.size());
     root.Switchboards.Cursor = switchboards.front();
     // As counting its columns numbers them first.
     NumberSwitchboards(switchboards);
