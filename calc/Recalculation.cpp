@@ -66,7 +66,13 @@ void RunLoadPassesOfCurrentSwitchboard(TGrsed& root) {
     alone.Switchboards.First = alone.Switchboards.Last = sw;
     alone.SwitchboardCount = 1;
     RunPanelAndSwitchboardPasses(alone);
-    RunSectionTotalPasses(root);
+    // The section's totals sum every switchboard; a panel's feeder currents come from its own
+    // totals, and those of the other switchboards' panels are as their last recalculation left
+    // them.
+    root.SumSwitchboardTotalLoads();
+    root.CalcSwitchboardTotalCosPhi();
+    root.CalcSwitchboardTotalCurrents();
+    root.CalcPanelFeederCurrentsOf(*sw);
 }
 
 void NetworkCalculation::RecalculateCurrentSwitchboard() {
