@@ -66,13 +66,7 @@ void RunLoadPassesOfCurrentSwitchboard(TGrsed& root) {
     alone.Switchboards.First = alone.Switchboards.Last = sw;
     alone.SwitchboardCount = 1;
     RunPanelAndSwitchboardPasses(alone);
-    // The section's totals sum every switchboard; a panel's feeder currents come from its own
-    // totals, and those of the other switchboards' panels are as their last recalculation left
-    // them.
-    root.SumSwitchboardTotalLoads();
-    root.CalcSwitchboardTotalCosPhi();
-    root.CalcSwitchboardTotalCurrents();
-    root.CalcPanelFeederCurrentsOf(*sw);
+    RunSectionTotalPasses(root);
 }
 
 void NetworkCalculation::RecalculateCurrentSwitchboard() {

@@ -75,28 +75,12 @@ void TGrsed::CalcSwitchboardTotalCurrents() {
     TotalDesignCurrent = ThreePhaseCurrent(TotalDesignPower, TotalCosPhi);
 }
 
-namespace {
-// A panel's feeder currents, from its own totals alone.
-void CalcFeederCurrents(TSitid& p) {
-    p.FeederCurrentA = PhaseCurrent(p.TotalPowerA, p.PanelCosPhiA);
-    p.FeederCurrentB = PhaseCurrent(p.TotalPowerB, p.PanelCosPhiB);
-    p.FeederCurrentC = PhaseCurrent(p.TotalPowerC, p.PanelCosPhiC);
-    p.FeederNeutralCurrent =
-        NetworkCalculation::NeutralCurrent(p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC);
-}
-}  // namespace
-
 void TGrsed::CalcPanelFeederCurrents() {
-    chains::ForEachPanel(*this, [](TGrsed&, TSitid& p) { CalcFeederCurrents(p); });
-}
-
-void TGrsed::CalcPanelFeederCurrentsOf(const TGrsed& only) {
-    chains::ForEachSwitchboard(*this, [&](TGrsed& sw) {
-        // The walk of all its panels, counted along its chain, ends past the last.
-        if (&sw != &only) {
-            sw.Panels.Cursor = nullptr;
-            return;
-        }
-        chains::ForEachPanelOf(sw, CountPanels(), CalcFeederCurrents);
+    chains::ForEachPanel(*this, [](TGrsed&, TSitid& p) {
+        p.FeederCurrentA = PhaseCurrent(p.TotalPowerA, p.PanelCosPhiA);
+        p.FeederCurrentB = PhaseCurrent(p.TotalPowerB, p.PanelCosPhiB);
+        p.FeederCurrentC = PhaseCurrent(p.TotalPowerC, p.PanelCosPhiC);
+        p.FeederNeutralCurrent = NetworkCalculation::NeutralCurrent(
+            p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC);
     });
 }

@@ -424,9 +424,6 @@ public:
     void CalcSwitchboardTotalCosPhi();    // 14: section cos phi
     void CalcSwitchboardTotalCurrents();  // 15: section currents
     void CalcPanelFeederCurrents();       // 16: feeder currents of every panel
-    // Pass 16 for the panels of one switchboard: the others' stay as they are, their panel
-    // cursors put where the walk of every panel leaves them.
-    void CalcPanelFeederCurrentsOf(const TGrsed& sw);
 
     // The brand of a cable current table (the name of its brand field); "" when the table cannot
     // be opened. Defined with the cable table loader in refdb/, which opens the table.

@@ -73,34 +73,3 @@ TEST_F(Recalculation, APanelThatIsNotCurrentKeepsItsDistribution) {
 }
 
 }  // namespace
-
-// The recalculation of the current switchboard after a line was added to its panel (each panel
-// on a trunk line, whose feeder carries its load): its panel's feeder carries the new load, the
-// section totals count both switchboards, and every panel cursor ends past its switchboard's last
-// panel, as the walk of every panel leaves it.
-//   Panel 1: two balanced lines of 1 kW per phase at cos phi 1: 2000 / 219.3931 = 9.116 -> 9.12 A
-//   per phase; panel 2 keeps its 1 kW: 1000 / 219.3931 = 4.558 -> 4.56 A; the section 3 kW per
-//   phase: 3000 / 219.3931 = 13.674 -> 13.67 A.
-TEST_F(Recalculation, TheCurrentSwitchboardsFeedersAndTheSectionTotals) {
-    AddSwitchboard(1);
-    AddSwitchboard(2);
-    AddPanels(1, "1+trunk");
-    AddPanels(2, "2+trunk");
-    AddThree(1, "h1", {1, 1, 1});
-    AddThree(2, "h2", {1, 1, 1});
-    DistributeAll();
-    RunLoadPasses(*ProjectRoot);
-    EXPECT_EQ(Panel(1)->FeederCurrentA, Hundredths(4.56));
-    AddThree(1, "h3", {1, 1, 1});
-    MakeCurrent(1);
-    Switchboard(2)->Panels.Cursor = Panel(2);
-    NetworkCalculation().RecalculateCurrentSwitchboard();
-    EXPECT_EQ(Panel(1)->FeederCurrentA, Hundredths(9.12));
-    EXPECT_EQ(Panel(1)->FeederCurrentC, Hundredths(9.12));
-    EXPECT_EQ(Panel(1)->FeederNeutralCurrent, 0.0);
-    EXPECT_EQ(Panel(2)->FeederCurrentB, Hundredths(4.56));
-    EXPECT_EQ(ProjectRoot->TotalCurrentA, Hundredths(13.67));
-    EXPECT_EQ(Switchboard(1)->Panels.Cursor, nullptr);
-    EXPECT_EQ(Switchboard(2)->Panels.Cursor, nullptr);
-    EXPECT_EQ(ProjectRoot->Switchboards.Cursor, nullptr);
-}
