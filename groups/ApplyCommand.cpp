@@ -136,7 +136,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     TCxemaGrupd* group = panel->SchemeGroups.Last;
     panel->SchemeGroups.Cursor = group;
     TrackGroupChange(group);
-    const Cursors saved = CurrentCursors();
+    const TreeCursors saved = TreeCursors::Current();
     if (single) AddSinglePhaseGroup(*number, GroupCountCopies[1], *single);
     if (two) AddTwoPhaseGroup(*number, GroupCountCopies[2], *two);
     if (three) AddThreePhaseGroup(*number, GroupCountCopies[3], *three);
@@ -160,9 +160,9 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     // The cable tables must carry the new currents of the group, the panel and the switchboard.
     // The line changes the loads of its own switchboard and the project's totals alone.
     TCxemaGrupd* savedGroup = root->CurrentPanel()->SchemeGroups.Cursor;
-    SetCursors(saved);
+    saved.PutBack();
     RecalculateCurrentSwitchboard();
-    SetCursors(saved);
+    saved.PutBack();
     panel->SchemeGroups.Cursor = savedGroup;
     if (CheckLineTableRow()) {
         RollBack(sender, saved);
@@ -210,7 +210,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     // the window is ready for the next line.
     if (!editing) {
         TakeProjectSnapshot();
-        SetCursors(saved);
+        saved.PutBack();
     } else if (TGrsed* current = root->CurrentSwitchboard()) {
         current->Panels.Cursor = saved.panel;
     }
@@ -239,7 +239,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
 // ---------------------------------------------------------------------------------------------
 // Breakers, cables and short-circuit checks
 
-bool TDan1::SelectAndCheckEquipment(QObject* sender, int panelNumber, const Cursors& saved,
+bool TDan1::SelectAndCheckEquipment(QObject* sender, int panelNumber, const TreeCursors& saved,
                                     std::optional<platform::WaitCursor>& hourglass) {
     TGrsed* root = ProjectRoot;
     // A routine that refused the line has taken it back: the edited group is back (stop R) or
@@ -352,14 +352,14 @@ void TDan1::RunFinalPasses(const std::string& groupName) {
     CheckGroupCables(groupName);
 }
 
-bool TDan1::HoldDeviation(QObject* sender, const Cursors& saved) {
+bool TDan1::HoldDeviation(QObject* sender, const TreeCursors& saved) {
     TSitid* panel = ProjectRoot ? ProjectRoot->CurrentPanel() : nullptr;
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Last : nullptr;
     if (!group) return true;
     // The line's panel and the line current for every pass below.
-    const Cursors at = CurrentCursors();
+    const TreeCursors at = TreeCursors::Current();
     const auto lineCurrent = [&] {
-        SetCursors(at);
+        at.PutBack();
         panel->SchemeGroups.Cursor = group;
     };
     const std::string name = group->GroupName;
@@ -442,38 +442,39 @@ bool TDan1::TakeOffPendingGroup(bool listNames) {
     if (!panel || !ProjectRoot) return false;
     for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
         const std::vector<TSitid*> panels = chains::PanelsOf(*sw);
-        if (std::find(panels.begin(), panels.end(), panel) != panels.end()) SetCursors({sw, panel});
+        if (std::find(panels.begin(), panels.end(), panel) != panels.end())
+            TreeCursors{sw, panel}.PutBack();
     }
     RemoveTrackedGroup(listNames);
     return true;
 }
 
 void TDan1::RemoveLastGroup() {
-    const Cursors at = CurrentCursors();
+    const TreeCursors at = TreeCursors::Current();
     TakeOffPendingGroup();
-    SetCursors(at);
+    at.PutBack();
 }
 
-void TDan1::RestoreSnapshotAt(const Cursors& at) {
-    SetCursors(at);
+void TDan1::RestoreSnapshotAt(const TreeCursors& at) {
+    at.PutBack();
     RestoreProjectSnapshot();
-    SetCursors(at);
+    at.PutBack();
     CopyPanelCounts();
 }
 
-void TDan1::RollBackAdding(QObject* sender, const Cursors& saved, bool recalculate) {
+void TDan1::RollBackAdding(QObject* sender, const TreeCursors& saved, bool recalculate) {
     // The project as it was before the line comes back only with the line gone: it belongs to
     // the project without it. The refresh at the end lists the names.
     if (TakeOffPendingGroup(false)) {
         // The line was on the switchboard the cursors now stand on: its loads and the project's
         // totals are all it changed.
         if (recalculate) RecalculateCurrentSwitchboard();
-        SetCursors(saved);
+        saved.PutBack();
         RestoreProjectBeforeLine();
         CopyPanelCounts();
     }
     ApplyAndRefresh(sender);
-    SetCursors(saved);
+    saved.PutBack();
 }
 
 void TDan1::RollBackEditing(QObject* sender, bool recalculate) {
@@ -481,20 +482,20 @@ void TDan1::RollBackEditing(QObject* sender, bool recalculate) {
     if (TakeOffPendingGroup(false) && recalculate) RecalculateNetwork();
     TGrsed* sw = Form3 ? Form3->SavedSwitchboard : nullptr;
     TSitid* panel = Form3 ? Form3->SavedPanel : nullptr;
-    if (recalculate) SetCursors({sw, panel});
+    if (recalculate) TreeCursors{sw, panel}.PutBack();
     RestoreEditedGroup(sw, panel);
     selection::DropGroupEditUndoData();
     ApplyAndRefresh(sender);
 }
 
-bool TDan1::RolledBackAfterLookup(QObject* sender, const Cursors& saved) {
+bool TDan1::RolledBackAfterLookup(QObject* sender, const TreeCursors& saved) {
     if (!FailureFlag) return false;
     FailureFlag = 0;
     RollBack(sender, saved);
     return true;
 }
 
-void TDan1::RollBack(QObject* sender, const Cursors& saved) {
+void TDan1::RollBack(QObject* sender, const TreeCursors& saved) {
     if (GroupEditing())
         RollBackEditing(sender);
     else

@@ -112,17 +112,6 @@ void TDan1::FillPanelNumbers() {
     ComboBox2->setCurrentIndex(list.Selected);
 }
 
-TDan1::Cursors TDan1::CurrentCursors() {
-    TGrsed* sw = ProjectRoot ? ProjectRoot->CurrentSwitchboard() : nullptr;
-    return {sw, sw ? sw->Panels.Cursor : nullptr};
-}
-
-void TDan1::SetCursors(const Cursors& cursors) {
-    if (!ProjectRoot) return;
-    ProjectRoot->Switchboards.Cursor = cursors.switchboard;
-    if (cursors.switchboard) cursors.switchboard->Panels.Cursor = cursors.panel;
-}
-
 void TDan1::CopyPanelCounts() {
     const TSitid* panel = ProjectRoot ? ProjectRoot->CurrentPanel() : nullptr;
     GroupCountCopies = panel ? std::array<int, 4>{panel->SchemeGroupCount, panel->SinglePhaseCount,

@@ -16,6 +16,7 @@
 
 #include "groups/SettledSwitchboards.h"
 #include "model/NodeResets.h"
+#include "model/TreeCursors.h"
 #include "platform/Messages.h"
 #include "refdb/CableTableLoader.h"
 #include "selection/GroupSearch.h"
@@ -386,13 +387,6 @@ public:
     std::optional<SupplyChoice> SupplyBeforeLine;
 
 private:
-    struct Cursors {
-        TGrsed* switchboard = nullptr;
-        TSitid* panel = nullptr;
-    };
-    static Cursors CurrentCursors();
-    static void SetCursors(const Cursors& cursors);
-
     // Opens the table chosen in ComboBox4; its conductor material (the name of its last field).
     std::string OpenChosenTable();
 
@@ -401,10 +395,10 @@ private:
     bool ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>& hourglass);
     // Breakers, cables and short-circuit checks of the line just added (the hourglass is set
     // once the breaker dialogs are done); false when the command ended.
-    bool SelectAndCheckEquipment(QObject* sender, int panelNumber, const Cursors& saved,
+    bool SelectAndCheckEquipment(QObject* sender, int panelNumber, const TreeCursors& saved,
                                  std::optional<platform::WaitCursor>& hourglass);
     // The voltage deviation at the consumer; false when the line was refused.
-    bool HoldDeviation(QObject* sender, const Cursors& saved);
+    bool HoldDeviation(QObject* sender, const TreeCursors& saved);
     // The cable and loss passes of the current switchboard, panel and named group line.
     void RunFinalPasses(const std::string& groupName);
     // "Падение напряжения на потребителе более 10 %,..." of the change in progress.
@@ -418,12 +412,12 @@ private:
 
     // The group line being added goes and the project's values come back (add mode), or the
     // edited group comes back as it was (edit mode); then the refresh.
-    void RollBackAdding(QObject* sender, const Cursors& saved, bool recalculate = true);
+    void RollBackAdding(QObject* sender, const TreeCursors& saved, bool recalculate = true);
     void RollBackEditing(QObject* sender, bool recalculate = true);
-    void RollBack(QObject* sender, const Cursors& saved);
+    void RollBack(QObject* sender, const TreeCursors& saved);
     // A pass's table lookup could not be completed (it said why; FailureFlag set): the line is
     // taken back as after a refused check, and true.
-    bool RolledBackAfterLookup(QObject* sender, const Cursors& saved);
+    bool RolledBackAfterLookup(QObject* sender, const TreeCursors& saved);
     // Takes the group line being added off with its panel current; false when it is not in the
     // tree. Without `listNames` the group names are left for the refresh that follows to list.
     bool TakeOffPendingGroup(bool listNames = true);
@@ -431,7 +425,7 @@ private:
     // The count copies from the current panel.
     void CopyPanelCounts();
     // The rollback snapshots put back at those cursors, with the count copies of that panel.
-    void RestoreSnapshotAt(const Cursors& at);
+    void RestoreSnapshotAt(const TreeCursors& at);
 
     // Steps of the new-panel remedy.
     // The rollback snapshots as the remedy found them (the project before the line came).
@@ -443,10 +437,10 @@ private:
     void PutBackSnapshots(const RemedySnapshots& snapshots);
     // The line leaves its old panel and the rest is checked again; then the project without it
     // is the state to return to. False when the check again failed (nothing snapshot).
-    bool TakeLineOffOldPanel(const Cursors& at, const std::string& groupName);
+    bool TakeLineOffOldPanel(const TreeCursors& at, const std::string& groupName);
     // The reduced connection window for a new panel of the old panel's switchboard; true when
     // the user connected one.
-    bool ShowNewPanelDialog(const Cursors& at);
+    bool ShowNewPanelDialog(const TreeCursors& at);
     // The line's records as the remedy was offered them.
     struct MovedLine {
         const TCxemaGrupd& scheme;
@@ -458,21 +452,21 @@ private:
     // (`tracked`: the line stays the change in progress), the lists filled and the project
     // recalculated. The new panel's cursors; none when its number is not in the project (the
     // remedy then ended with a failure).
-    Cursors PlaceLineOnNewPanel(const Cursors& at, const MovedLine& line, bool separateBreaker,
-                                int origin, bool tracked);
+    TreeCursors PlaceLineOnNewPanel(const TreeCursors& at, const MovedLine& line,
+                                    bool separateBreaker, int origin, bool tracked);
     // The new panel's breakers, then the cables and the deviation at the moved line's consumer
     // (raised, or reduced on the user's word); false when the line was refused and taken back.
-    bool CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool adding);
+    bool CheckLineOnNewPanel(const TreeCursors& at, const TreeCursors& atNew, bool adding);
     // In an edit the project with the new panel becomes the state later failures of the edit
     // return to; a line being added keeps the state before it, which a later refusal returns to
     // with the new panel gone.
-    void KeepProjectWithNewPanel(const Cursors& at, bool adding);
-    void UndoAfterFailedRecheck(const Cursors& at, bool adding);
-    void DeclineNewPanelDialog(const Cursors& at);
-    bool ReselectNewPanelBreakers(const Cursors& at);
+    void KeepProjectWithNewPanel(const TreeCursors& at, bool adding);
+    void UndoAfterFailedRecheck(const TreeCursors& at, bool adding);
+    void DeclineNewPanelDialog(const TreeCursors& at);
+    bool ReselectNewPanelBreakers(const TreeCursors& at);
     // The remedy's line refused after it moved: taken off the new panel, which goes too, the
     // state before it came back (or the edited line as it was); FailureFlag set.
-    void RefuseMovedGroup(const Cursors& at, TSitid* added);
+    void RefuseMovedGroup(const TreeCursors& at, TSitid* added);
     void EndRemedyWithFailure();
 
     // Steps of the refresh.

@@ -9,13 +9,13 @@ bool TDan1::RestoreEditedGroup(TGrsed* switchboard, TSitid* panel) {
     editor.EditedGroupRestored = 1;
     TGrsed* root = ProjectRoot;
     if (!root || !switchboard || !panel || !editor.SavedGroup) return true;
-    const Cursors at{switchboard, panel};
-    SetCursors(at);
+    const TreeCursors at{switchboard, panel};
+    at.PutBack();
     const TCxemaGrupd& saved = *editor.SavedGroup;
     OpenCurrentTable(saved.CableTable);
 
     root->AddCxemaGroup(panel->PanelNumber, switchboard->PanelCount, saved);
-    SetCursors(at);
+    at.PutBack();
     ++panel->SchemeGroupCount;
     GroupNames.push_back(saved.GroupName);
     const TForm3::PhaseRecords& phase = editor.SavedPhaseRecords;
@@ -40,7 +40,7 @@ bool TDan1::RestoreEditedGroup(TGrsed* switchboard, TSitid* panel) {
     else if (saved.PhaseKind == 4 && phase.Three)
         chains::MoveLastTo(panel->ThreePhaseGroups, chains::ThreePhaseLink{},
                            editor.SavedPhasePlace);
-    SetCursors(at);
+    at.PutBack();
     // The line put back, not whatever record the append left current.
     editor.EditGroup = nullptr;
     for (TCxemaGrupd* r = panel->SchemeGroups.First; r && !editor.EditGroup;
@@ -48,7 +48,7 @@ bool TDan1::RestoreEditedGroup(TGrsed* switchboard, TSitid* panel) {
         if (r->GroupName == saved.GroupName) editor.EditGroup = r;
 
     RecalculateNetwork();
-    SetCursors(at);
+    at.PutBack();
     // The values the root, the switchboard and the panel had when the edit began.
     if (editor.ProjectCopy) TForm3::PutSwitchboardLevelBack(*root, *editor.ProjectCopy);
     if (editor.SwitchboardCopy)
@@ -63,7 +63,7 @@ bool TDan1::RestoreEditedGroup(TGrsed* switchboard, TSitid* panel) {
     // results are distributed again from the records put back.
     if (editor.GroupEditValues.PutBack(*root)) {
         RecalculateNetwork();
-        SetCursors(at);
+        at.PutBack();
         editor.GroupEditValues.PutBack(*root);
     }
     CopyPanelCounts();

@@ -62,8 +62,8 @@ void TDan1::ChangeEditedLine(QObject* sender) {
     TSitid* panel = Form3->SavedPanel;
     TCxemaGrupd* group = Form3->EditGroup;
     if (!sw || !panel || !group) return;
-    const Cursors at{sw, panel};
-    SetCursors(at);
+    const TreeCursors at{sw, panel};
+    at.PutBack();
     panel->SchemeGroups.Cursor = group;
     ComboBox2->setCurrentIndex(ComboBox2->findText(platform::Q(PanelListItem(*panel))));
 
@@ -72,7 +72,7 @@ void TDan1::ChangeEditedLine(QObject* sender) {
     const std::string groupName = group->GroupName;
     if (Shiti) RemoveName(Shiti->CableNames, cableName);
     RemoveName(GroupNames, groupName);
-    SetCursors(at);
+    at.PutBack();
     panel->SchemeGroups.Cursor = group;
     if (ValidateInput()) return;
 
@@ -85,7 +85,7 @@ void TDan1::ChangeEditedLine(QObject* sender) {
     selection::TreeEdits().DeleteGroupByName(groupName);
     Form3->EditGroup = nullptr;
     RecalculateNetwork();
-    SetCursors(at);
+    at.PutBack();
     const auto clearBreakerTypes = [&] {
         root->SectionBreakerType.clear();
         sw->SwitchboardBreakerType.clear();
@@ -108,29 +108,29 @@ void TDan1::ChangeEditedLine(QObject* sender) {
     }
 
     // Short-circuit data, cables and deviations of the panel without the line.
-    SetCursors(at);
+    at.PutBack();
     EnsureSwitchboardTripCurrent();
-    SetCursors(at);
+    at.PutBack();
     EnsurePanelTripCurrent();
     for (TCxemaGrupd* g :
          chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
-        SetCursors(at);
+        at.PutBack();
         panel->SchemeGroups.Cursor = g;
         EnsureGroupTripCurrent();
     }
-    SetCursors(at);
+    at.PutBack();
     CheckSwitchboardCables();
-    SetCursors(at);
+    at.PutBack();
     CheckPanelCables();
     if (panel->OnTrunk) CheckShiftedPanelCables();
     SumPanelVoltageLosses();
     if (panel->DeviationWork == 0) panel->DeviationWork = panel->MaxVoltageLoss;
     for (TCxemaGrupd* g :
          chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
-        SetCursors(at);
+        at.PutBack();
         panel->SchemeGroups.Cursor = g;
         CheckGroupCables(g->GroupName);
-        SetCursors(at);
+        at.PutBack();
         g->VoltageDeviation = DeviationAt(g->GroupName, g->CrossSection);
     }
 
@@ -143,13 +143,13 @@ void TDan1::ChangeEditedLine(QObject* sender) {
 
     // The line comes back with the new entries, through every check of a new line; a refusal
     // puts it back as it was.
-    SetCursors(at);
+    at.PutBack();
     panel->SchemeGroups.Cursor = panel->SchemeGroups.Last;
     clearBreakerTypes();
     sledychiClick(sender);
     RefreshAndClose(sender);
 
-    SetCursors(at);
+    at.PutBack();
     Form3->EndEdit();
     if (Form1) {
         Form1->ProjectSaved = 0;

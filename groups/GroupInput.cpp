@@ -56,7 +56,7 @@ bool BaseHoldsPoles(platform::TClientDataSet& base, std::initializer_list<int> p
 bool TDan1::ValidateInput() {
     TGrsed* root = ProjectRoot;
     if (!root || !root->CurrentSwitchboard() || !root->CurrentPanel()) return true;
-    const Cursors start = CurrentCursors();
+    const TreeCursors start = TreeCursors::Current();
 
     if (ComboBox2->currentIndex() < 0) {
         Warn("Введите номер щита.", kLowerCaption);
@@ -189,6 +189,6 @@ bool TDan1::ValidateInput() {
         Note("Название кабеля или провода с таким именим существует. Измените название.");
         return true;
     }
-    SetCursors(start);
+    start.PutBack();
     return false;
 }

@@ -48,7 +48,7 @@ void TDan1::ConnectNewPanel(bool separateBreaker, TGrsed* switchboard, TCxemaGru
     RemedyActive = 0;
     if (!root || !switchboard || !panel || !Shiti) return;
     platform::MakeProgramFolderCurrent();
-    const Cursors at{switchboard, panel};
+    const TreeCursors at{switchboard, panel};
     // What is being done, as it stands while the line is still in the tree.
     const bool adding = selection::CurrentChange() == selection::ChangeKind::AddingGroup;
     const bool groupEdit = selection::CurrentChange() == selection::ChangeKind::GroupEdit;
@@ -74,8 +74,8 @@ void TDan1::ConnectNewPanel(bool separateBreaker, TGrsed* switchboard, TCxemaGru
         return;
     }
     if (!(Form3 && Form3->PanelRestoredFlag)) {
-        const Cursors atNew = PlaceLineOnNewPanel(at, {scheme, single, two, three}, separateBreaker,
-                                                  origin, adding || groupEdit);
+        const TreeCursors atNew = PlaceLineOnNewPanel(at, {scheme, single, two, three},
+                                                      separateBreaker, origin, adding || groupEdit);
         if (!atNew.panel) return;
         if (adding) {
             // Refused from here on, now or by a later check, the line takes its new panel with
@@ -94,18 +94,18 @@ void TDan1::PutBackSnapshots(const RemedySnapshots& snapshots) {
     PanelSnapshotCount = snapshots.panelCount;
 }
 
-bool TDan1::TakeLineOffOldPanel(const Cursors& at, const std::string& groupName) {
+bool TDan1::TakeLineOffOldPanel(const TreeCursors& at, const std::string& groupName) {
     TGrsed* root = ProjectRoot;
     TGrsed* switchboard = at.switchboard;
     TSitid* panel = at.panel;
     // The line leaves its panel; what remains is checked again.
-    SetCursors(at);
+    at.PutBack();
     if (TCxemaGrupd* last = panel->SchemeGroups.Last;
         last && last->GroupName == groupName && GroupChangePanel() != panel)
         TrackGroupChange(last);
     RemoveLastGroup();
     RecalculateNetwork();
-    SetCursors(at);
+    at.PutBack();
     // The breakers from the old panel up to the section are chosen again, for the panel without
     // the line and then with the new panel.
     root->SectionBreakerType.clear();
@@ -115,14 +115,14 @@ bool TDan1::TakeLineOffOldPanel(const Cursors& at, const std::string& groupName)
     if (Form3 && !Form3->RecalcAfterEdit(nullptr)) return false;
 
     // The project without the line is the state to return to.
-    SetCursors(at);
+    at.PutBack();
     TakeProjectSnapshot();
     RestoreProjectSnapshot();
-    SetCursors(at);
+    at.PutBack();
     return true;
 }
 
-bool TDan1::ShowNewPanelDialog(const Cursors& at) {
+bool TDan1::ShowNewPanelDialog(const TreeCursors& at) {
     TGrsed* switchboard = at.switchboard;
     TSitid* panel = at.panel;
     // The reduced connection window, filled for the new panel of this switchboard.
@@ -131,7 +131,7 @@ bool TDan1::ShowNewPanelDialog(const Cursors& at) {
     double feederLength = panel->FeederLength;
     if (panel->FedFromPanel) {
         CascadeLength(panel);
-        SetCursors(at);
+        at.PutBack();
         feederLength = panel->CascadeLength;
     }
     shiti.Edit4->setText(platform::Q(platform::FloatToStr(feederLength)));
@@ -149,8 +149,8 @@ bool TDan1::ShowNewPanelDialog(const Cursors& at) {
     return switchboard->PanelCount > panelsBefore && switchboard->Panels.Last != lastBefore;
 }
 
-TDan1::Cursors TDan1::PlaceLineOnNewPanel(const Cursors& at, const MovedLine& line,
-                                          bool separateBreaker, int origin, bool tracked) {
+TreeCursors TDan1::PlaceLineOnNewPanel(const TreeCursors& at, const MovedLine& line,
+                                       bool separateBreaker, int origin, bool tracked) {
     TGrsed* root = ProjectRoot;
     TGrsed* switchboard = at.switchboard;
     TSitid* panel = at.panel;
@@ -185,7 +185,7 @@ TDan1::Cursors TDan1::PlaceLineOnNewPanel(const Cursors& at, const MovedLine& li
         default:
             break;
     }
-    SetCursors({sw, added});
+    TreeCursors{sw, added}.PutBack();
     chains::CountGroupChains(*added);
     if (tracked) TrackGroupChange(added->SchemeGroups.Last);
 
@@ -197,7 +197,7 @@ TDan1::Cursors TDan1::PlaceLineOnNewPanel(const Cursors& at, const MovedLine& li
             added->OnTrunk = 1;
         }
     }
-    SetCursors({sw, added});
+    TreeCursors{sw, added}.PutBack();
 
     // The panel list in the tree's order (the new panel stands at the end of its own
     // switchboard, not of the list), the new panel shown as the one it hangs on, with its own
@@ -211,7 +211,7 @@ TDan1::Cursors TDan1::PlaceLineOnNewPanel(const Cursors& at, const MovedLine& li
     return {sw, added};
 }
 
-bool TDan1::CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool adding) {
+bool TDan1::CheckLineOnNewPanel(const TreeCursors& at, const TreeCursors& atNew, bool adding) {
     TSitid* added = atNew.panel;
     const auto refuse = [&] {
         RefuseMovedGroup(at, added);
@@ -222,7 +222,7 @@ bool TDan1::CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool ad
         // to the project as it was before it, unless only a table lookup failed: then both go
         // now. In an edit the selection has taken the line back, and its panel goes here.
         if (adding) {
-            SetCursors(at);
+            at.PutBack();
             if (NewPanelOfLineTracked()) RestoreProjectBeforeLine();
             CopyPanelCounts();
         } else {
@@ -234,9 +234,9 @@ bool TDan1::CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool ad
     if (Form2) Form2->update();
 
     // Cables and the deviation at the line's consumer.
-    SetCursors(atNew);
+    atNew.PutBack();
     CheckSwitchboardCables();
-    SetCursors(atNew);
+    atNew.PutBack();
     CheckPanelCables();
     if (added->OnTrunk) CheckShiftedPanelCables();
     SumPanelVoltageLosses();
@@ -244,7 +244,7 @@ bool TDan1::CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool ad
     TCxemaGrupd* moved = added->SchemeGroups.Last;
     const std::string name = moved->GroupName;
     const auto lineCurrent = [&] {
-        SetCursors(atNew);
+        atNew.PutBack();
         added->SchemeGroups.Cursor = moved;
     };
     const auto recheck = [&] {
@@ -278,10 +278,10 @@ bool TDan1::CheckLineOnNewPanel(const Cursors& at, const Cursors& atNew, bool ad
     return true;
 }
 
-void TDan1::KeepProjectWithNewPanel(const Cursors& at, bool adding) {
+void TDan1::KeepProjectWithNewPanel(const TreeCursors& at, bool adding) {
     TGrsed* root = ProjectRoot;
     TGrsed* switchboard = at.switchboard;
-    SetCursors(at);
+    at.PutBack();
     // In an edit the project with the new panel is the state later failures of the edit return
     // to; a line being added keeps the snapshot from before it.
     if (!adding) {
@@ -297,11 +297,11 @@ void TDan1::KeepProjectWithNewPanel(const Cursors& at, bool adding) {
 // ---------------------------------------------------------------------------------------------
 // Steps
 
-void TDan1::UndoAfterFailedRecheck(const Cursors& at, bool adding) {
+void TDan1::UndoAfterFailedRecheck(const TreeCursors& at, bool adding) {
     if (!adding) {
         // A refusal of the recheck that took the edit back itself is not undone twice.
         const bool undone = Form3 && (Form3->EditedGroupRestored || Form3->PanelRestoredFlag);
-        SetCursors(at);
+        at.PutBack();
         if (!undone) CancelEditing();
         FailureFlag = 1;
         return;
@@ -312,68 +312,68 @@ void TDan1::UndoAfterFailedRecheck(const Cursors& at, bool adding) {
     FailureFlag = 1;
 }
 
-void TDan1::DeclineNewPanelDialog(const Cursors& at) {
+void TDan1::DeclineNewPanelDialog(const TreeCursors& at) {
     RemedyActive = 0;
-    SetCursors(at);
+    at.PutBack();
     if (DeclineNewPanelInEdit(nullptr, at.switchboard, at.panel, true)) return;
     // Adding: the line stays off, the project as it was before it came.
     RestoreSnapshotAt(at);
     FailureFlag = 1;
 }
 
-bool TDan1::ReselectNewPanelBreakers(const Cursors& at) {
+bool TDan1::ReselectNewPanelBreakers(const TreeCursors& at) {
     // A selection that refused the line has taken it back.
     const auto refused = [&] {
         if (FailureFlag || (Form3 && Form3->EditedGroupRestored)) {
             EndRemedyWithFailure();
             return true;
         }
-        SetCursors(at);
+        at.PutBack();
         return false;
     };
-    SetCursors(at);
+    at.PutBack();
     SelectLastGroupBreaker();
     SelectGroupPanelBreaker();
     if (refused()) return false;
     ShowGroupBreakerDialog();
-    SetCursors(at);
+    at.PutBack();
     SelectPanelRating();
     if (InCascade(*at.panel)) {
-        SetCursors(at);
+        at.PutBack();
         SelectCascadeHeadRating();
-        SetCursors(at);
+        at.PutBack();
         SelectTrunkBreaker();
         if (refused()) return false;
         ShowMainBreakerDialog();
-        SetCursors(at);
+        at.PutBack();
     }
     SelectPanelBreakers();
     if (refused()) return false;
     ShowPanelBreakerDialog();
-    SetCursors(at);
+    at.PutBack();
     SelectRatingsOnSeries();
-    SetCursors(at);
+    at.PutBack();
     SelectSwitchboardBreakerRating();
     SelectSwitchboardVruBreaker();
     if (refused()) return false;
     ShowSwitchboardBreakerDialog();
-    SetCursors(at);
+    at.PutBack();
     SelectTransformerBreakerRating();
     SelectTransformerVruBreaker();
     if (refused()) return false;
     ShowSectionBreakerDialog();
-    SetCursors(at);
+    at.PutBack();
     return true;
 }
 
-void TDan1::RefuseMovedGroup(const Cursors& at, TSitid* added) {
+void TDan1::RefuseMovedGroup(const TreeCursors& at, TSitid* added) {
     FailureFlag = 0;
     // The line leaves by its tracking when it is tracked (adding, a group edit); in a panel or
     // switchboard edit it goes with the panel, and the edit's own undo brings it back.
-    SetCursors({at.switchboard, added});
+    TreeCursors{at.switchboard, added}.PutBack();
     RemoveLastGroup();
     if (selection::CurrentChange() == selection::ChangeKind::AddingGroup) {
-        SetCursors(at);
+        at.PutBack();
         RestoreProjectBeforeLine();
         CopyPanelCounts();
     } else {
@@ -381,7 +381,7 @@ void TDan1::RefuseMovedGroup(const Cursors& at, TSitid* added) {
         // it.
         DropNewPanel(at.switchboard, added);
         RecalculateNetwork();
-        SetCursors(at);
+        at.PutBack();
         if (selection::CurrentChange() == selection::ChangeKind::GroupEdit)
             RestoreEditedGroup(Form3 ? Form3->SavedSwitchboard : nullptr,
                                Form3 ? Form3->SavedPanel : nullptr);

@@ -77,11 +77,11 @@ bool TDan1::TransformerDataMissing(bool baseRanOut, double load, double transfor
     Warn("Для данной мощности нагрузки, для трансформатора нет данных.");
     const std::optional<int> number = ChosenPanelNumber();
     if (ProjectRoot && number) ProjectRoot->FindPanel(*number);
-    const Cursors at = CurrentCursors();
+    const TreeCursors at = TreeCursors::Current();
     // An edited group is put back by the apply command itself.
     if (selection::CurrentChange() != selection::ChangeKind::GroupEdit) {
         RollBackAdding(nullptr, at);
-        SetCursors(at);
+        at.PutBack();
         FailureFlag = 1;
     }
     return true;

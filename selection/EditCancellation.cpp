@@ -143,23 +143,14 @@ bool NetworkChecks::RemoveTrackedGroup(bool listNames) {
 // ---------------------------------------------------------------------------------------------
 // Cursors and rollbacks
 
-NetworkChecks::Cursors NetworkChecks::SaveCursors() {
-    return {selection::CurrentSwitchboard(), selection::CurrentPanel()};
-}
-
-void NetworkChecks::PutBack(const Cursors& cursors) {
-    if (!ProjectRoot) return;
-    ProjectRoot->Switchboards.Cursor = cursors.switchboard;
-    if (cursors.switchboard) cursors.switchboard->Panels.Cursor = cursors.panel;
-}
-
 bool NetworkChecks::TakeOffTrackedGroup() {
     TSitid* panel = GroupChangePanel();
     if (!panel) return false;
     // The distributions of the recalculation rebuild the panel that lost the line.
     for (TGrsed* sw : selection::SwitchboardsOf(*ProjectRoot)) {
         const std::vector<TSitid*> panels = selection::PanelsToChainEnd(*sw);
-        if (std::find(panels.begin(), panels.end(), panel) != panels.end()) PutBack({sw, panel});
+        if (std::find(panels.begin(), panels.end(), panel) != panels.end())
+            TreeCursors{sw, panel}.PutBack();
     }
     RemoveTrackedGroup();
     RecalculateNetwork();
@@ -172,16 +163,16 @@ void NetworkChecks::TrackNewPanelOfLine(TGrsed* switchboard, TSitid* panel, TSit
 
 void NetworkChecks::RestoreProjectBeforeLine() {
     if (!ProjectRoot) return;
-    Cursors at = SaveCursors();
+    TreeCursors at = TreeCursors::Current();
     // The panel goes first: the snapshot and the values before the line know the switchboard
     // without it.
     if (const std::optional<NewPanelOfLine> made = std::exchange(newPanelOfLine_, std::nullopt)) {
         if (at.panel == made->panel) at = {made->switchboard, made->from};
         DropNewPanel(made->switchboard, made->panel);
     }
-    PutBack(at);
+    at.PutBack();
     RestoreProjectSnapshot();
-    PutBack(at);
+    at.PutBack();
 }
 
 void NetworkChecks::DropNewPanel(TGrsed* switchboard, TSitid* added) {
@@ -201,29 +192,29 @@ void NetworkChecks::DropNewPanel(TGrsed* switchboard, TSitid* added) {
     }
 }
 
-void NetworkChecks::RollbackAdding(const Cursors& at) {
+void NetworkChecks::RollbackAdding(const TreeCursors& at) {
     // The project before the line comes back only with the line gone: it belongs to the project
     // without it.
-    Cursors back = at;
+    TreeCursors back = at;
     if (TakeOffTrackedGroup()) {
-        PutBack(at);
+        at.PutBack();
         RestoreProjectBeforeLine();
-        back = SaveCursors();
+        back = TreeCursors::Current();
     }
-    PutBack(back);
+    back.PutBack();
     FailureFlag = 1;
 }
 
-void NetworkChecks::RollbackGroupEdit(const Cursors& at) {
+void NetworkChecks::RollbackGroupEdit(const TreeCursors& at) {
     TakeOffTrackedGroup();
-    PutBack(at);
+    at.PutBack();
     if (CheckHooks.RestoreEditedGroup)
         CheckHooks.RestoreEditedGroup(selection::EditSavedSwitchboard(),
                                       selection::EditSavedPanel());
     selection::DropGroupEditUndoData();
 }
 
-void NetworkChecks::RollbackPanelEdit(QObject* sender, const Cursors& at, bool restoredFlag) {
+void NetworkChecks::RollbackPanelEdit(QObject* sender, const TreeCursors& at, bool restoredFlag) {
     if (CheckHooks.RefillEditLists) CheckHooks.RefillEditLists(sender);
     TGrsed* saved = selection::EditSavedSwitchboard();
     if (ProjectRoot) ProjectRoot->Switchboards.Cursor = saved;
@@ -234,7 +225,7 @@ void NetworkChecks::RollbackPanelEdit(QObject* sender, const Cursors& at, bool r
     if (restoredFlag) selection::MarkPanelRestored();
     if (CheckHooks.RestorePanelFromSnapshot)
         CheckHooks.RestorePanelFromSnapshot(selection::PanelToRestore());
-    PutBack({saved, at.panel});
+    TreeCursors{saved, at.panel}.PutBack();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -243,7 +234,7 @@ void NetworkChecks::RollbackPanelEdit(QObject* sender, const Cursors& at, bool r
 void NetworkChecks::CancelEditing() {
     // Taken back once, and said so: what was put back stays.
     if (selection::EditTakenBack()) return;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     switch (selection::CurrentChange()) {
         case selection::ChangeKind::GroupEdit: {
             platform::MessageBox(kEditCancelled, kWarning, platform::MsgButtons::Ok,

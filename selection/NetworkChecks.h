@@ -19,6 +19,7 @@
 
 #include "calc/Recalculation.h"
 #include "model/Classd.h"
+#include "model/TreeCursors.h"
 #include "selection/EquipmentSelection.h"
 
 class QObject;
@@ -254,14 +255,6 @@ protected:
 private:
     enum class Check { Switchboard, PanelSupply, Cascade, Group };
 
-    // The saved cursors of a check.
-    struct Cursors {
-        TGrsed* switchboard = nullptr;
-        TSitid* panel = nullptr;
-    };
-    static Cursors SaveCursors();
-    static void PutBack(const Cursors& cursors);
-
     // Takes the tracked group line off with its panel current, and recalculates; false when
     // it is not in the tree.
     bool TakeOffTrackedGroup();
@@ -270,17 +263,18 @@ private:
     // panel the line came from when they were on the new panel made for it (FailureFlag set);
     // the new version of an edited group line goes and the old one comes back; a panel's
     // connection is put back.
-    void RollbackAdding(const Cursors& at);
-    void RollbackGroupEdit(const Cursors& at);
-    void RollbackPanelEdit(QObject* sender, const Cursors& at, bool restoredFlag);
+    void RollbackAdding(const TreeCursors& at);
+    void RollbackGroupEdit(const TreeCursors& at);
+    void RollbackPanelEdit(QObject* sender, const TreeCursors& at, bool restoredFlag);
     // The failure of a check that offers no remedy, by the change in progress.
-    void FailWithoutRemedy(Check check, QObject* sender, const Cursors& at);
+    void FailWithoutRemedy(Check check, QObject* sender, const TreeCursors& at);
     // The new-panel offer after a failed switchboard or panel feeder check.
-    void OfferNewPanel(Check check, QObject* sender, const Cursors& at);
+    void OfferNewPanel(Check check, QObject* sender, const TreeCursors& at);
     // A check whose table lookup cannot be completed (said so by the lookup) takes the change in
     // progress back and sets FailureFlag; the largest section of a table, or nothing after that.
-    void TakeBackAfterLookup(const Cursors& at);
-    std::optional<double> LargestSectionForCheck(const std::string& tableName, const Cursors& at);
+    void TakeBackAfterLookup(const TreeCursors& at);
+    std::optional<double> LargestSectionForCheck(const std::string& tableName,
+                                                 const TreeCursors& at);
 
     // Shared steps of the list and dialog operations.
     bool RefuseBeyondSeries(double rating);

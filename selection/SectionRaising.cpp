@@ -263,9 +263,9 @@ void NetworkChecks::RaiseCrossSections(double target, double deviation) {
     TSitid* panel = selection::CurrentPanel();
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
     if (!group) return;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const auto putBack = [&] {
-        PutBack(at);
+        at.PutBack();
         panel->SchemeGroups.Cursor = group;
     };
     const std::string name = group->GroupName;
@@ -395,9 +395,9 @@ double NetworkChecks::PresentGroupDeviation() {
     TSitid* panel = selection::CurrentPanel();
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
     if (!group) return 0.0;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const double deviation = DeviationAt(group->GroupName, group->CrossSection);
-    PutBack(at);
+    at.PutBack();
     panel->SchemeGroups.Cursor = group;
     return deviation;
 }
@@ -407,9 +407,9 @@ void NetworkChecks::ReduceDeviationToLimit(double limit) {
     TSitid* panel = selection::CurrentPanel();
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
     if (!group) return;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const auto putBack = [&] {
-        PutBack(at);
+        at.PutBack();
         panel->SchemeGroups.Cursor = group;
     };
     // A pass or table lookup that fails ends the reduction: everything as before, nothing more

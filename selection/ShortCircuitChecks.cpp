@@ -51,7 +51,7 @@ selection::TransformerRow LargestTransformer() {
 // ---------------------------------------------------------------------------------------------
 // Failures
 
-void NetworkChecks::FailWithoutRemedy(Check check, QObject* sender, const Cursors& at) {
+void NetworkChecks::FailWithoutRemedy(Check check, QObject* sender, const TreeCursors& at) {
     switch (selection::CurrentChange()) {
         case selection::ChangeKind::SwitchboardEdit:
             Warn(kRefusedEdit);
@@ -78,18 +78,18 @@ void NetworkChecks::FailWithoutRemedy(Check check, QObject* sender, const Cursor
     }
 }
 
-void NetworkChecks::TakeBackAfterLookup(const Cursors& at) {
-    PutBack(at);
+void NetworkChecks::TakeBackAfterLookup(const TreeCursors& at) {
+    at.PutBack();
     // A line being added is taken back with the cursors where its rollback leaves them: the
     // panel made for it may have gone with it.
     const bool adding = selection::CurrentChange() == selection::ChangeKind::AddingGroup;
     CancelEditing();
-    if (!adding) PutBack(at);
+    if (!adding) at.PutBack();
     FailureFlag = 1;
 }
 
 std::optional<double> NetworkChecks::LargestSectionForCheck(const std::string& tableName,
-                                                            const Cursors& at) {
+                                                            const TreeCursors& at) {
     const std::optional<double> largest = LargestSection(tableName);
     if (!largest) TakeBackAfterLookup(at);
     return largest;
@@ -101,7 +101,7 @@ std::optional<double> NetworkChecks::LargestSectionForCheck(const std::string& t
 void NetworkChecks::CheckSwitchboardShortCircuit(QObject* sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!ProjectRoot || !sw) return;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const BreakerTrip trip = TripOf(sw->SwitchboardBreakerType, sw->SwitchboardInputRating);
     if (trip.Unchecked()) return;
     const std::optional<double> supply = LargestSectionForCheck(sw->SwitchboardTable, at);
@@ -109,7 +109,7 @@ void NetworkChecks::CheckSwitchboardShortCircuit(QObject* sender) {
     selection::FaultPath path = selection::FaultPathThrough(*sw, *supply);
     path.givenSection = true;
     const double current = selection::FaultCurrent(path, LargestTransformer());
-    PutBack(at);
+    at.PutBack();
     if (CurrentExceeds(current, trip)) {
         PassedSwitchboardBreakerType = sw->SwitchboardBreakerType;
         return;
@@ -134,7 +134,7 @@ void NetworkChecks::CheckPanelShortCircuit(QObject* sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!ProjectRoot || !panel) return;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     if (panel->SchemeGroupCount == 0) return;
     const BreakerTrip trip = TripOf(panel->PanelBreakerType, panel->CascadeBreakerRating);
 
@@ -148,7 +148,7 @@ void NetworkChecks::CheckPanelShortCircuit(QObject* sender) {
     selection::FaultPath path = selection::FaultPathThrough(*sw, *possible);
     path.givenSection = true;
     double current = selection::FaultCurrent(path, best);
-    PutBack(at);
+    at.PutBack();
     if (!CurrentExceeds(current, trip)) {
         FailWithoutRemedy(Check::PanelSupply, sender, at);
         return;
@@ -180,7 +180,7 @@ void NetworkChecks::CheckPanelShortCircuit(QObject* sender) {
             if (CurrentExceeds(current, trip, true)) break;
             // The base ran out: nothing is changed.
             if (++t == rows.size()) {
-                PutBack(at);
+                at.PutBack();
                 return;
             }
             transformer.name = rows[t].name;
@@ -189,13 +189,13 @@ void NetworkChecks::CheckPanelShortCircuit(QObject* sender) {
             i = 0;
         }
     }
-    PutBack(at);
+    at.PutBack();
     // A current equal to the trip current ends the walk and stores nothing.
     if (CurrentExceeds(current, trip)) {
         ProjectRoot->TransformerName = transformer.name;
         selection::ShiftedSection(*panel) = section;
         selection::SelectTransformerInPowerSystem(transformer.name);
-        PutBack(at);
+        at.PutBack();
     }
 }
 
@@ -203,7 +203,7 @@ void NetworkChecks::CheckCascadeShortCircuit(QObject* sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!ProjectRoot || !panel) return;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const bool cascade = InCascade(*panel);
     if (!cascade && panel->SchemeGroupCount == 0) return;
     BreakerTrip trip;
@@ -219,7 +219,7 @@ void NetworkChecks::CheckCascadeShortCircuit(QObject* sender) {
     selection::FaultPath path = selection::FaultPathThrough(*sw, *supply, panel, *feeder);
     path.givenSection = true;
     const double current = selection::FaultCurrent(path, LargestTransformer());
-    PutBack(at);
+    at.PutBack();
     if (CurrentExceeds(current, trip)) {
         PassedPanelBreakerType = panel->PanelBreakerType;
         return;
@@ -238,7 +238,7 @@ void NetworkChecks::CheckGroupShortCircuit(QObject* sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!ProjectRoot || !panel) return;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     TCxemaGrupd* group = panel->SchemeGroups.Cursor;
     if (panel->SchemeGroupCount == 0 || !group) return;
     const BreakerTrip trip = TripOf(group->BreakerType, group->BreakerRating);
@@ -253,19 +253,19 @@ void NetworkChecks::CheckGroupShortCircuit(QObject* sender) {
     path.givenSection = true;
     // The line at the largest section of its table, both its conductors.
     const double current = selection::FaultCurrentOfLineAt(path, *group, LargestTransformer());
-    PutBack(at);
+    at.PutBack();
     if (CurrentExceeds(current, trip)) return;
     FailWithoutRemedy(Check::Group, sender, at);
 }
 
 void NetworkChecks::RefuseUntrippedGroup(QObject* sender) {
-    FailWithoutRemedy(Check::Group, sender, SaveCursors());
+    FailWithoutRemedy(Check::Group, sender, TreeCursors::Current());
 }
 
 // ---------------------------------------------------------------------------------------------
 // The new-panel remedy
 
-void NetworkChecks::OfferNewPanel(Check check, QObject* sender, const Cursors& at) {
+void NetworkChecks::OfferNewPanel(Check check, QObject* sender, const TreeCursors& at) {
     TGrsed* sw = at.switchboard;
     TSitid* panel = at.panel;
     // Outside any edit there is no group line to move to a new panel; nor is there when the
@@ -297,7 +297,7 @@ void NetworkChecks::OfferNewPanel(Check check, QObject* sender, const Cursors& a
                                            sw->SwitchboardFeederLength, panel->FeederLength,
                                            group->LineLength, group->ConductorMaterial,
                                            panel->FeederConductorMaterial);
-    PutBack(at);
+    at.PutBack();
     if (!feasible) {
         FailWithoutRemedy(check, sender, at);
         return;
@@ -318,18 +318,18 @@ void NetworkChecks::OfferNewPanel(Check check, QObject* sender, const Cursors& a
     // Declined: no further message.
     if (DeclineNewPanelInEdit(sender, at.switchboard, at.panel, check == Check::Cascade)) return;
     if (TakeOffTrackedGroup()) {
-        PutBack(at);
+        at.PutBack();
         RestoreProjectSnapshot();
         if (check == Check::Cascade && CheckHooks.ApplyAndRefresh)
             CheckHooks.ApplyAndRefresh(sender);
     }
-    PutBack(at);
+    at.PutBack();
     FailureFlag = 1;
 }
 
 bool NetworkChecks::DeclineNewPanelInEdit(QObject* sender, TGrsed* switchboard, TSitid* panel,
                                           bool afterFeederCheck) {
-    const Cursors at{switchboard, panel};
+    const TreeCursors at{switchboard, panel};
     switch (selection::CurrentChange()) {
         case selection::ChangeKind::SwitchboardEdit:
             selection::MarkShortCircuitFailed();

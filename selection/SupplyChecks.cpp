@@ -30,7 +30,7 @@ bool NetworkChecks::CheckSystemShortCircuitPower() {
     if (!project) return true;
     const selection::TransformerRow& transformer = rows[*project];
 
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     bool passed = true;
     for (TGrsed* sw : selection::SwitchboardsOf(*root)) {
         if (!passed) break;
@@ -79,7 +79,7 @@ bool NetworkChecks::CheckSystemShortCircuitPower() {
             if (!passed) break;
         }
     }
-    PutBack(at);
+    at.PutBack();
     if (passed) return true;
     platform::MessageBox("Увеличите мощность короткого замыкания внешней энергосистемы.",
                          "Предупреждение", platform::MsgButtons::Ok, platform::MsgIcon::Warning);

@@ -268,7 +268,7 @@ bool NetworkChecks::EnsureGroupTripCurrent() {
     TSitid* panel = selection::CurrentPanel();
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
     if (!ProjectRoot || !group) return true;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const auto [rows, project] = selection::RowsWithProjectTransformer();
     if (!project) return true;  // no transformer to hold the line against
     const double power = rows[*project].power;
@@ -276,7 +276,7 @@ bool NetworkChecks::EnsureGroupTripCurrent() {
 
     // Each step with the sections in force after the one before.
     const auto run = [&](GroupRaise raise) {
-        PutBack(at);
+        at.PutBack();
         panel->SchemeGroups.Cursor = group;
         return (this->*raise)(group->CrossSection, selection::RadialSection(*panel),
                               sw->SwitchboardSection, power, uk);
@@ -298,7 +298,7 @@ bool NetworkChecks::EnsureGroupTripCurrent() {
     // line's current with every cable at its largest is above the trip current; else only the
     // transformer's raise is tried after the line's own.
     const auto cablesCanTrip = [&] {
-        PutBack(at);
+        at.PutBack();
         panel->SchemeGroups.Cursor = group;
         return CurrentExceeds(
             LargestFaultAtGroup(group->CrossSection, selection::RadialSection(*panel),
@@ -308,14 +308,14 @@ bool NetworkChecks::EnsureGroupTripCurrent() {
     bool ok = run(order[0]);
     if (!ok && cablesCanTrip()) ok = run(order[1]) || run(order[2]);
     if (!ok) ok = run(order[3]);
-    PutBack(at);
+    at.PutBack();
     panel->SchemeGroups.Cursor = group;
     if (!ok) return false;
     const auto [now, taken] = selection::RowsWithProjectTransformer();
     if (!taken) return true;
     group->SinglePhaseFaultCurrent = FaultAtGroup(
         group->CrossSection, selection::RadialSection(*panel), sw->SwitchboardSection, now[*taken]);
-    PutBack(at);
+    at.PutBack();
     return true;
 }
 
@@ -329,11 +329,11 @@ bool NetworkChecks::GroupTripHolds() {
     const BreakerTrip trip = TripOf(group->BreakerType, group->BreakerRating);
     if (!trip.known) return true;
     // The line's own raise keeps its section when the current at it is above the trip current.
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const double current =
         FaultAtGroup(group->CrossSection, selection::RadialSection(*panel), sw->SwitchboardSection,
                      TransformerOf(rows[*project].power, rows[*project].uk));
-    PutBack(at);
+    at.PutBack();
     panel->SchemeGroups.Cursor = group;
     return CurrentExceeds(current, trip);
 }
@@ -347,7 +347,7 @@ bool NetworkChecks::PanelTripHolds() {
     if (!ProjectRoot || !panel) return true;
     const bool cascade = InCascade(*panel);
     if (!cascade && selection::RadialSection(*panel) == 0.0) return true;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const double s = sw->SwitchboardSection;
     const double p = cascade ? selection::CascadeSection(*panel) : selection::RadialSection(*panel);
     const auto [rows, project] = selection::RowsWithProjectTransformer();
@@ -356,7 +356,7 @@ bool NetworkChecks::PanelTripHolds() {
         const selection::TransformerRow& t = rows[*project];
         holds = PanelTripCurrentHolds(s, p, t.power, t.uk, t.losses);
     }
-    PutBack(at);
+    at.PutBack();
     return holds;
 }
 
@@ -445,7 +445,7 @@ void NetworkChecks::EnsurePanelTripCurrent() {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!ProjectRoot || !panel) return;
-    const Cursors at = SaveCursors();
+    const TreeCursors at = TreeCursors::Current();
     const bool cascade = InCascade(*panel);
     const double s = sw->SwitchboardSection;
     const double p = cascade ? selection::CascadeSection(*panel) : selection::RadialSection(*panel);
@@ -455,7 +455,7 @@ void NetworkChecks::EnsurePanelTripCurrent() {
     }
     // A breaker whose series the base does not hold trips on nothing: nothing to raise.
     if (!PanelTripCurrent().known) {
-        PutBack(at);
+        at.PutBack();
         return;
     }
     const auto [rows, project] = selection::RowsWithProjectTransformer();
@@ -463,13 +463,13 @@ void NetworkChecks::EnsurePanelTripCurrent() {
     const selection::TransformerRow& t = rows[*project];
 
     bool ok = PanelTripCurrentHolds(s, p, t.power, t.uk, t.losses);
-    PutBack(at);
+    at.PutBack();
     if (!ok) ok = RaisePanelCableForPanelTrip(s, p, t.power, t.uk);
-    PutBack(at);
+    at.PutBack();
     if (!ok) ok = RaiseSwitchboardCableForPanelTrip(s, p, t.power, t.uk);
-    PutBack(at);
+    at.PutBack();
     if (!ok) ok = RaiseTransformerForPanelTrip(s, p, t.power, t.uk);
-    PutBack(at);
+    at.PutBack();
     if (!ok) return;
 
     const auto [now, taken] = selection::RowsWithProjectTransformer();
@@ -480,9 +480,9 @@ void NetworkChecks::EnsurePanelTripCurrent() {
     } else {
         CascadeFaultCurrents();
     }
-    PutBack(at);
+    at.PutBack();
     sw->SwitchboardFaultCurrent1 = FaultAtSwitchboard(sw->SwitchboardSection, now[*taken]);
-    PutBack(at);
+    at.PutBack();
 }
 
 // ---------------------------------------------------------------------------------------------
