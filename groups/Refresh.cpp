@@ -658,7 +658,7 @@ std::optional<std::vector<double>> TDan1::SectionsKeptByWalk(
     std::size_t size = 1;
     for (std::size_t k = 0; k < panels.size(); ++k) {
         if (panels[k] != kept.panels[k]) return std::nullopt;
-        size += 3 + kept.lines[k];
+        size += SettledSwitchboards::kFeederSections + kept.lines[k];
     }
     if (size != before.size()) return std::nullopt;
     std::vector<double> sections;
@@ -666,10 +666,8 @@ std::optional<std::vector<double>> TDan1::SectionsKeptByWalk(
     sections.push_back(sw.SwitchboardSection);
     auto from = before.begin() + 1;
     for (std::size_t k = 0; k < panels.size(); ++k) {
-        const TSitid& panel = *panels[k];
-        sections.insert(sections.end(),
-                        {panel.FeederSection, panel.FeederSection2, panel.FeederSectionByCurrent});
-        from += 3;
+        SettledSwitchboards::AppendFeederSections(*panels[k], sections);
+        from += std::ptrdiff_t(SettledSwitchboards::kFeederSections);
         const auto to = from + std::ptrdiff_t(kept.lines[k]);
         sections.insert(sections.end(), from, to);
         from = to;

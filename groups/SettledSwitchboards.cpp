@@ -128,13 +128,18 @@ SettledSwitchboards::Shared SettledSwitchboards::SharedOf(const TGrsed& root) {
 std::vector<double> SettledSwitchboards::SectionsOf(const TGrsed& sw) {
     std::vector<double> sections{sw.SwitchboardSection};
     for (const TSitid* panel : chains::PanelsOf(sw)) {
-        sections.insert(sections.end(), {panel->FeederSection, panel->FeederSection2,
-                                         panel->FeederSectionByCurrent});
+        AppendFeederSections(*panel, sections);
         chains::ForEachElement(
             panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
             [&](const TCxemaGrupd& group) { sections.push_back(group.CrossSection); });
     }
     return sections;
+}
+
+void SettledSwitchboards::AppendFeederSections(const TSitid& panel, std::vector<double>& sections) {
+    const double feeder[kFeederSections] = {panel.FeederSection, panel.FeederSection2,
+                                            panel.FeederSectionByCurrent};
+    sections.insert(sections.end(), std::begin(feeder), std::end(feeder));
 }
 
 const std::vector<double>* SettledSwitchboards::KeptSections(const TGrsed& sw) const {

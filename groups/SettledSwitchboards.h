@@ -30,6 +30,9 @@ public:
     // Every cross-section of the switchboard the cable passes and the raising choose, in tree
     // order: its supply's, each panel's feeders' and its lines'.
     static std::vector<double> SectionsOf(const TGrsed& sw);
+    // Of a panel, its feeder's sections as SectionsOf lists them before its lines'.
+    static constexpr std::size_t kFeederSections = 3;
+    static void AppendFeederSections(const TSitid& panel, std::vector<double>& sections);
 
     // Nothing is known to be settled: the next refresh selects every switchboard.
     void Forget();
