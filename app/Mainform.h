@@ -249,11 +249,6 @@ public:
     bool ProjectUntitled() const;
     // "Сохранить изменения в файле?" with the project's file name; the answer.
     int AskSaveQuestion(const std::string& caption);
-    // Brings the project to what File > Save would write (the lines accepted in the group line
-    // window since the last refresh settled, as "закрыть" settles them); nothing happens when
-    // nothing waits. Every command that shows, prints or writes the project's values runs it
-    // first.
-    void SettleProject();
     // Deletes the open project's tree, every open edit ended first as its own cancel ends it; no
     // project is open afterwards.
     void DropProject();

@@ -29,6 +29,7 @@
 #include "groups/NotSimmetr2F.h"
 #include "groups/NotSimmetr3F.h"
 #include "model/Chains.h"
+#include "model/ProjectSettling.h"
 #include "platform/Conversions.h"
 #include "platform/DBGrid.h"
 #include "platform/DBNavigator.h"
@@ -219,7 +220,7 @@ QComboBox* TForm1::PanelChooserList() const {
 // File, settings, view
 
 void TForm1::Print1Click() {
-    SettleProject();
+    settling::SettledProject();
     // The scheme window's picture, whatever document the preview shows.
     PrintDocument(SchemePictureDocument, DocumentPageCount(SchemePictureDocument));
 }
@@ -411,11 +412,11 @@ void TForm1::N20Click() {
 // Cable journals
 
 void TForm1::ShowCableJournal(int journalKind) {
-    SettleProject();
+    const TGrsed* project = settling::SettledProject();
     ClosePreview();
     // A network without load has no cables to list.
-    if (!ProjectRoot || ProjectRoot->TotalDesignPower == 0 || Form8 == nullptr) return;
-    const TGrsed& root = *ProjectRoot;
+    if (!project || project->TotalDesignPower == 0 || Form8 == nullptr) return;
+    const TGrsed& root = *project;
     int number = 0;
     std::string title;
     switch (journalKind) {
@@ -471,19 +472,19 @@ void TForm1::N50Click() {
 // Schemes
 
 void TForm1::N63Click() {
-    SettleProject();
+    const TGrsed* project = settling::SettledProject();
     ClosePreview();
-    if (!ProjectRoot) return;
+    if (!project) return;
     ShowNetworkScheme();
     DocumentKind = SchemePictureDocument;
 }
 
 void TForm1::ShowPanelPictureChooser(std::uint8_t mode) {
-    SettleProject();
+    const TGrsed* project = settling::SettledProject();
     ClosePreview();
     // Set first: the chooser's OK draws the picture of the mode chosen last.
     PanelPictureMode = mode;
-    if (!ProjectRoot || Form5 == nullptr) return;
+    if (!project || Form5 == nullptr) return;
     QComboBox& list = *Form5->ComboBox1;
     list.clear();
     if (ProjectRoot->Switchboards.First == nullptr) return;
@@ -501,14 +502,14 @@ void TForm1::N65Click() {
 }
 
 void TForm1::N66Click() {
-    SettleProject();
+    TGrsed* project = settling::SettledProject();
     ClosePreview();
     // The document is the schematic from here on, even when nothing is drawn.
     DocumentKind = SupplySchemeDocument;
     SetZoomButtonImage(121);
     PreviewZoom = 0;
-    if (!ProjectRoot || Form9 == nullptr || Form7 == nullptr) return;
-    TGrsed& root = *ProjectRoot;
+    if (!project || Form9 == nullptr || Form7 == nullptr) return;
+    TGrsed& root = *project;
     FillList(*Form9->ComboBox1, SwitchboardNumbers(root));
     Form9->setWindowTitle("Грщ №");
     CentreOverMainWindow(*Form9);
@@ -537,9 +538,9 @@ void TForm1::N66Click() {
 // Results
 
 void TForm1::N22Click() {
-    SettleProject();
+    const TGrsed* project = settling::SettledProject();
     ClosePreview();
-    if (!ProjectRoot) return;
+    if (!project) return;
     ChoosePanelDialog();
 }
 
@@ -556,7 +557,7 @@ void TForm1::N55Click() {
 // Preview bar
 
 void TForm1::ToolButton6Click() {
-    SettleProject();
+    settling::SettledProject();
     PrintDocument(DocumentKind, DocumentPageCount(DocumentKind));
 }
 
@@ -571,7 +572,7 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::ToolButton43Click() {
-    SettleProject();
+    settling::SettledProject();
     if (!SchemeWindowShown() || Form2->Image1 == nullptr) return;
     DocumentKind = SchemePictureDocument;
     SetZoomButtonImage(121);

@@ -18,6 +18,7 @@
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/ProjectSettling.h"
 #include "platform/Events.h"
 #include "platform/FileDialogs.h"
 #include "platform/Messages.h"
@@ -256,15 +257,11 @@ bool TForm1::SaveForQuestion() {
     return ProjectUntitled() ? SaveProjectAs() : SaveProject();
 }
 
-void TForm1::SettleProject() {
-    if (Dan1) Dan1->SettleGroupEntry();
-}
-
 bool TForm1::WriteProjectFile() {
-    if (!ProjectRoot) return false;
     // Lines entered since the group line window opened are written as closing it leaves them,
     // as the file gives them back when it is opened.
-    SettleProject();
+    const TGrsed* root = settling::SettledProject();
+    if (!root) return false;
     projectfile::ProjectFileExtras extras;
     if (Dan1) {
         extras.GroupCounter = Dan1->GroupCounter;
@@ -276,7 +273,7 @@ bool TForm1::WriteProjectFile() {
                         AdjustmentProjectForm->NormControl};
     }
     // The old file stays as it was unless the new one was written whole.
-    const std::string error = projectfile::SaveProjectFile(ProjectFileName, *ProjectRoot, extras);
+    const std::string error = projectfile::SaveProjectFile(ProjectFileName, *root, extras);
     if (!error.empty()) {
         platform::MessageBox(error, "Ошибка", platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;

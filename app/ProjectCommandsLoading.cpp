@@ -21,7 +21,10 @@
 #include "platform/Messages.h"
 #include "refdb/BazaT.h"
 #include "refdb/BazaTran.h"
+#include "refdb/CableTableLoader.h"
 #include "refdb/TableSchemas.h"
+#include "selection/EquipmentSelection.h"
+#include "selection/ProjectWalks.h"
 
 namespace {
 
@@ -96,7 +99,7 @@ projectfile::LoadHooks OpeningHooks(std::map<std::string, TableSections>& tables
         auto table = tables.find(request.Name);
         if (table == tables.end()) {
             // The opener reports a table that is missing or damaged.
-            if (!Dan1 || !BazaT || !Dan1->OpenCurrentTable(request.Name)) return false;
+            if (!BazaT || !refdb::OpenCableTable(request.Name)) return false;
             TableSections sections = refdb::ReadOpenCableSections();
             // A table without rows gives no cable a section: said once, naming it, and the
             // project is not opened, as for a missing table.
@@ -228,17 +231,20 @@ bool TForm1::LoadProject(const std::string& path) {
     // The cables by their currents and the voltage losses and deviations along the network. A
     // pass whose table lookup fails has said why; the project is not opened with the values it
     // left unfinished.
-    if (Dan1 && !Dan1->SelectCablesWithoutRaising()) {
-        Dan1->FailureFlag = 0;
+    EquipmentSelection selecting;
+    if (!selection::SelectCablesWithoutRaising(selecting, root)) {
         DropProject();
         return false;
     }
     // The fault currents are computed again, not read back: those of a file saved with other
     // data or by an earlier version would show until something changed them.
-    const std::vector<std::string> untripped =
-        Dan1 ? Dan1->ComputeAllFaultCurrents() : std::vector<std::string>{};
-    const std::vector<std::string> unprotected =
-        Dan1 ? Dan1->TakeUnprotectedLines() : std::vector<std::string>{};
+    selection::StoreAllFaultCurrents(root);
+    selection::LinesBySwitchboard untrippedOf = selection::UntrippedLinesBySwitchboard(root);
+    selection::LinesBySwitchboard unprotectedOf = selection::UnprotectedLinesBySwitchboard(root);
+    const std::vector<std::string> untripped = selection::InTreeOrder(root, untrippedOf);
+    const std::vector<std::string> unprotected = selection::InTreeOrder(root, unprotectedOf);
+    // The group line window tells of them again only when a change adds to them.
+    if (Dan1) Dan1->TakeOpenedLines(std::move(untrippedOf), std::move(unprotectedOf));
     root.ResetCursors();
     if (Dan1) {
         Dan1->GroupCounter = loaded.Extras.GroupCounter;

@@ -17,6 +17,7 @@
 #include "documents/TablePainters.h"
 #include "drawings/DrawingState.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
 
@@ -139,9 +140,8 @@ void TForm8::N2Click() {
 void TForm8::PreviewJournal() {
     close();
     // The journal as the project stands now, a line entered since the window opened included.
-    if (Form1 != nullptr) Form1->SettleProject();
     // The project this journal was made from may have been closed since.
-    if (ProjectRoot == nullptr || Form1 == nullptr) return;
+    if (settling::SettledProject() == nullptr || Form1 == nullptr) return;
     const int kind = JournalKind();
     PreviewTitle = JournalTitle(kind, JournalNumber);
     // The rows as the tree holds them now: panels or lines may have gone since the grid was

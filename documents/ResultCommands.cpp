@@ -13,6 +13,7 @@
 #include "documents/ResultTable.h"
 #include "model/Chains.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
 
@@ -99,7 +100,7 @@ QPushButton* TForm1::ChoosePanelDialog() {
 
 void TForm1::FillGroupResults() {
     // The chooser stays open beside the group line window: a line may have come since.
-    SettleProject();
+    TGrsed* project = settling::SettledProject();
     QWidget* chooser = PanelChooserForm;
     const QComboBox* combo = PanelChooserCombo;
     int number = 0;
@@ -107,9 +108,8 @@ void TForm1::FillGroupResults() {
                         platform::TryStrToInt(combo->currentText().toStdString(), number);
     if (chooser != nullptr) chooser->close();
     // The text must name a panel of the open project: anything else chooses nothing.
-    if (!chosen || ProjectRoot == nullptr || !ProjectRoot->FindPanel(number) || Form8 == nullptr)
-        return;
-    TSitid& panel = *ProjectRoot->CurrentPanel();
+    if (!chosen || project == nullptr || !project->FindPanel(number) || Form8 == nullptr) return;
+    TSitid& panel = *project->CurrentPanel();
     const std::vector<std::vector<std::string>> rows = GroupResultRows(panel);
     const int schemeRecords = static_cast<int>(
         chains::Elements(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount).size());
@@ -137,9 +137,9 @@ void TForm1::FillGroupResults() {
 // Switchboard and panel results
 
 void TForm1::ShowNetworkResults() {
-    SettleProject();
-    if (ProjectRoot == nullptr || ProjectRoot->TotalDesignPower == 0 ||
-        ProjectRoot->Switchboards.First == nullptr || Form8 == nullptr)
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr || project->TotalDesignPower == 0 ||
+        project->Switchboards.First == nullptr || Form8 == nullptr)
         return;
     static const std::vector<std::string> headings = {
         "Щиты",
@@ -158,7 +158,7 @@ void TForm1::ShowNetworkResults() {
         "Трехфазный КЗ  А",
         "Ударный ток КЗ  кА",
     };
-    const std::vector<NetworkTableEntry> entries = NetworkTableEntries(*ProjectRoot);
+    const std::vector<NetworkTableEntry> entries = NetworkTableEntries(*project);
     const int rows = 1 + static_cast<int>(entries.size());
     Form8->TableKind = 0;
     Form8->TableRowCount = rows;
@@ -179,9 +179,9 @@ void TForm1::ShowNetworkResults() {
 // Switchboard results
 
 void TForm1::N33Click() {
-    SettleProject();
-    if (ProjectRoot == nullptr || ProjectRoot->SwitchboardCount == 0) return;
-    const std::vector<TGrsed*> switchboards = chains::SwitchboardsOf(*ProjectRoot);
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr || project->SwitchboardCount == 0) return;
+    const std::vector<TGrsed*> switchboards = chains::SwitchboardsOf(*project);
     TForm4& window = NewResultWindow(620, 240);
     QTableWidget& grid =
         *window.AddGrid(50, 120, 590, kSwitchboardResultCells, int(switchboards.size()) + 1);
@@ -193,5 +193,5 @@ void TForm1::N33Click() {
     for (std::size_t r = 0; r < switchboards.size(); ++r)
         SetRow(grid, int(r) + 1, SwitchboardResultRow(*switchboards[r]));
     WidenColumnsToTexts(grid);
-    ProjectRoot->Switchboards.Cursor = nullptr;
+    project->Switchboards.Cursor = nullptr;
 }

@@ -10,6 +10,7 @@
 #include "drawings/DrawingState.h"
 #include "model/Chains.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
 #include "platform/Help.h"
@@ -107,9 +108,9 @@ std::string TForm4::PreviewTitle() const {
 void TForm4::ToolButton1Click() {
     close();
     // The table as the project stands now, a line entered since the window opened included.
-    if (Form1 != nullptr) Form1->SettleProject();
-    if (ProjectRoot == nullptr || Form1 == nullptr || Form8 == nullptr) return;
-    TGrsed& root = *ProjectRoot;
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr || Form1 == nullptr || Form8 == nullptr) return;
+    TGrsed& root = *project;
     int rows = 0;
     if (TableKind == 1) {
         // The panel may have been deleted since the table was made.

@@ -15,6 +15,7 @@
 #include "documents/ResultTable.h"
 #include "documents/WordDocument.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
 #include "platform/Conversions.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -159,8 +160,7 @@ void TForm8::WriteWordReport(int templateKind, const std::vector<std::string>& c
 }
 
 void TForm8::BitBtn2Click() {
-    if (ProjectRoot == nullptr) return;
-    if (Form1 != nullptr) Form1->SettleProject();
+    if (settling::SettledProject() == nullptr) return;
     const int kind = JournalKind();
     std::vector<std::string> cells;
     BuildCableJournalRows(cells, kind, JournalNumber);
@@ -168,12 +168,12 @@ void TForm8::BitBtn2Click() {
 }
 
 void TForm4::BitBtn3Click() {
-    if (ProjectRoot == nullptr) return;
-    if (Form1 != nullptr) Form1->SettleProject();
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr) return;
     std::vector<std::string> cells;
     if (TableKind == 1) {
         // The panel may have been deleted since the table was made.
-        if (!ProjectRoot->FindPanel(PanelNumber)) return;
+        if (!project->FindPanel(PanelNumber)) return;
         TForm8::BuildConsumerTableRows(cells, PanelNumber);
         TForm8::WriteWordReport(
             2, cells, kConsumerTableCells,

@@ -16,6 +16,7 @@
 #include "model/Cascades.h"
 #include "model/Chains.h"
 #include "model/PanelListItems.h"
+#include "model/ProjectSettling.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
@@ -221,7 +222,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
         ComboBox2Change();
     }
     // The rest of the project waits for the refresh until something reads it.
-    if (!editing) linesUnsettled_ = true;
+    if (!editing) settling::MarkLinesUnsettled();
     if (!editing && !RemedyActive) newLineOn_ = panel;
     ++GroupCounter;
     GroupCounterCode = 100 * GroupCounter + 700;

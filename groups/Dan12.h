@@ -21,6 +21,7 @@
 #include "refdb/CableTableLoader.h"
 #include "selection/GroupSearch.h"
 #include "selection/NetworkChecks.h"
+#include "selection/ProjectWalks.h"
 #include "ui_TDan1.h"
 
 class QEvent;
@@ -38,7 +39,12 @@ class TDan1 : public QDialog,
     Q_OBJECT
 
 public:
+    // A line accepted in the entry of new lines leaves the project unsettled
+    // (model/ProjectSettling.h): the window stays open with its entries for the next line, and
+    // whatever shows, prints or writes the project's values settles it by this window's refresh,
+    // which the window installs while it exists.
     explicit TDan1(QWidget* parent = nullptr);
+    ~TDan1() override;
 
     // Deviations at the consumer, % of 220 V: below the first a line is refused (a first
     // deviation at or below it has the cables reselected); from it up to the second the user is
@@ -168,16 +174,8 @@ public:
     // compared with).
     static void LimitRefreshesToChanges(bool limit);
 
-    // A line accepted in the entry of new lines runs the passes of its own panel only; the rest
-    // of the project (the losses and deviations of the other lines, the fault currents of the
-    // switchboards) is brought up to date by the refresh of "закрыть". Until then the project is
-    // unsettled: whatever shows, prints or writes its values settles it first, once after each
-    // accepted line, and the window stays open with its entries for the next line.
-    void SettleGroupEntry();
     // The project is gone: no line waits to be settled, none was told of as not tripping.
     void ForgetProject();
-    // Lines were accepted since the project was last refreshed.
-    bool LinesUnsettled() const { return linesUnsettled_; }
     // Takes the group line being added off its panel (only it, and only while it is in the
     // tree), lowers the panel's counts, copies them into the window and lists the group names of
     // the project again. The cursors stay.
@@ -218,32 +216,19 @@ public:
     // all the same, and counts each changed one the command did not name.
     static void CheckSaidChanges(bool on);
     static int UnsaidChanges();
-    // The cables of every switchboard, panel and group line by their currents, with the voltage
-    // losses and deviations along the network, as opening a project computes them: no section is
-    // raised. False at the first table lookup that fails (it said why).
-    bool SelectCablesWithoutRaising();
-    // Every fault current of the project for the sections in force, as the refresh computes
-    // them, nothing raised (as opening a project computes them); returns the names of the group
-    // lines whose breaker does not trip on the current at their end, which then count as told.
-    std::vector<std::string> ComputeAllFaultCurrents();
+    // After opening: the lines the opening found not tripping their breakers and those whose
+    // cables their breakers do not protect, by switchboard, count as told; each switchboard's list
+    // is kept for the first refresh, which takes again only those of what it changes.
+    void TakeOpenedLines(selection::LinesBySwitchboard untripped,
+                         selection::LinesBySwitchboard unprotected);
     // After opening: the switchboards whose every breaker trips with the sections in force are
     // as a refresh would leave them (the opening selected their cables and computed their fault
     // currents as a refresh does, and no raise would change them), so that the first change
     // selects only what it changes; the others are selected by the next refresh. False when
     // nothing is kept (refreshes select everything).
     bool KeepOpenedProject();
-    // The group lines whose breaker (of a series the base holds) does not trip on the fault
-    // current stored at their end; none without the project's transformer, nor a line whose
-    // current was not computed (0: no section on its way).
-    std::vector<std::string> UntrippedLines();
     // The warning that names those lines.
     static std::string UntrippedLinesMessage(const std::vector<std::string>& names);
-    // The group lines of a switchboard whose breaker's rating is above what the largest section
-    // of their cable table carries, as the last cable pass found them (they keep that section,
-    // unprotected against overload), in tree order.
-    static std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw);
-    // Those lines of the project as opened, which then count as told.
-    std::vector<std::string> TakeUnprotectedLines();
     // The warning that names them.
     static std::string UnprotectedLinesMessage(const std::vector<std::string>& names);
     // After a refused edit: the group line as it was before the edit goes back into the panel
@@ -317,8 +302,6 @@ private:
     std::unordered_map<const TGrsed*, std::unordered_map<const TSitid*, selection::PanelLineRows>>
         lineRows_;
     const selection::PanelLineRows& LineRowsOf(const TGrsed& sw, TSitid& panel);
-    // The opening's cable walk finds them for every panel it walks.
-    bool findingLineRows_ = false;
     // The switchboards the refresh under way finds changed since the last one: among those the
     // commands said they changed, when the one under way said so; else among all.
     std::vector<const TGrsed*> ChangedSinceRefresh(const TGrsed& root) const;
@@ -331,8 +314,6 @@ private:
 
     // The window is shown for entering new lines (not for editing one).
     bool EnteringNewLines() const;
-    // A line was accepted since the project was last refreshed.
-    bool linesUnsettled_ = false;
     // The lines the user was told do not trip their breakers, and those told their cables are
     // not protected (on opening or after a refresh).
     std::vector<std::string> untrippedTold_;
@@ -341,8 +322,6 @@ private:
     // breakers no longer protect, not told of yet are named, once.
     // `leftAlone`: the switchboards the refresh found and left as the last one left them.
     void TellUntrippedLines(const std::vector<const TGrsed*>& leftAlone);
-    // The untripped lines of one switchboard, in tree order (the project has its transformer).
-    std::vector<std::string> UntrippedLinesOf(const TGrsed& sw);
     // UntrippedLines, taking again only the switchboards whose fault currents the refresh took
     // (`fresh`, or every one when `all`) or that have no list kept; the others' lists are those
     // the last refresh or the opening kept: nothing their lines' trips read changed since.
@@ -501,14 +480,13 @@ private:
     // that of the sections as they end. Returns the sections it ends with; `last`, those taken
     // last.
     SwitchboardSections SelectCablesAndDeviations(const SwitchboardSections& last);
-    // One walk of the cable pass; `raise` raises each line's sections towards the deviation it
-    // had before. False when a lookup failed (with `raise`, the walk goes on after it).
-    bool CablePass(bool raise);
+    // One walk of the cable pass over the switchboards the refresh selects, nothing raised; false
+    // at the first lookup that failed.
+    bool CablePass();
+    // The same walk with each line raised towards the deviation it had before; it goes on after
+    // a lookup that failed, and is false then.
+    bool RaisingCablePass();
     void ComputeShortCircuitCurrents();
-    // The three fault currents of the switchboard and of each of its panels, and each group
-    // line's single-phase current at its end, for the sections in force and the transformer (none:
-    // all 0); nothing is raised.
-    void StoreFaultCurrents(TGrsed& sw, const selection::TransformerRow* t);
     void RedrawPicture();
 };
 

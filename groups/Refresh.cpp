@@ -16,6 +16,7 @@
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/ProjectSettling.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Image.h"
 #include "platform/Messages.h"
@@ -79,15 +80,8 @@ bool SectionUnloaded(const TGrsed& root) {
            root.TotalPhasePowerC == 0.0;
 }
 
-// The panels of a switchboard, counted along its chain, each made current in turn.
-template <typename Visit>
-void ForEachCountedPanel(TGrsed& root, TGrsed& sw, Visit visit) {
-    chains::ForEachPanelOf(sw, root.CountPanels(), [&](TSitid& panel) {
-        root.Switchboards.Cursor = &sw;
-        sw.Panels.Cursor = &panel;
-        visit(panel);
-    });
-}
+using selection::ForEachCountedPanel;
+using selection::ForEachGroup;
 
 using SwitchboardSections = std::vector<std::pair<const TGrsed*, std::vector<double>>>;
 
@@ -106,17 +100,6 @@ std::vector<const TGrsed*> RaisedBetween(const SwitchboardSections& before,
     for (std::size_t i = 0; i < after.size(); ++i)
         if (!same || before[i] != after[i]) raised.push_back(after[i].first);
     return raised;
-}
-
-// The group lines of a panel, each its panel's current scheme record in turn, walked in place:
-// the passes of a refresh link and unlink nothing.
-template <typename Visit>
-void ForEachGroup(TSitid& panel, Visit visit) {
-    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
-                           [&](TCxemaGrupd& group) {
-                               panel.SchemeGroups.Cursor = &group;
-                               visit(group);
-                           });
 }
 
 // Every cursor and walker of the project's chains as they are, put back by PutBack: a walk that
@@ -193,16 +176,12 @@ void TDan1::ApplyAndRefresh(QObject* sender) {
     RefreshProject();
 }
 
-void TDan1::SettleGroupEntry() {
-    if (linesUnsettled_) RefreshProject();
-}
-
 void TDan1::ForgetProject() {
     settled_.Forget();
     lineRows_.clear();
     listedByRefresh_.clear();
     saidSinceRefresh_.clear();
-    linesUnsettled_ = false;
+    settling::MarkSettled();
     untrippedTold_.clear();
     untrippedOf_.clear();
     unprotectedOf_.clear();
@@ -211,7 +190,7 @@ void TDan1::ForgetProject() {
 
 void TDan1::RefreshProject() {
     // Whatever this refresh meets, the lines accepted before it are as settled as they get.
-    linesUnsettled_ = false;
+    settling::MarkSettled();
     lossesTaken_.clear();
     RefreshRun run;
     // Every table file is checked once for the whole refresh.
@@ -484,14 +463,28 @@ void TDan1::EnsureTripCurrents() {
     });
 }
 
-bool TDan1::CablePass(bool raise) {
+bool TDan1::CablePass() {
+    TGrsed& root = *ProjectRoot;
+    for (TGrsed* sw : chains::SwitchboardsOf(root)) {
+        if (!Selects(*sw)) continue;
+        touched_.insert(sw);
+        if (!selection::SelectSwitchboardCablesWithoutRaising(*this, root, *sw)) {
+            passFailed_ = true;
+            return false;
+        }
+        AfterSelecting();
+    }
+    return true;
+}
+
+bool TDan1::RaisingCablePass() {
     TGrsed& root = *ProjectRoot;
     bool ok = true;
-    // Without raising the walk ends at the first failure; the refresh's raising walk goes on.
+    // The walk goes on after a failure.
     const auto passed = [&](bool step) {
-        if (!step) ok = false;
-        if (!step) passFailed_ = true;
-        return step || raise;
+        if (step) return;
+        ok = false;
+        passFailed_ = true;
     };
     for (TGrsed* sw : chains::SwitchboardsOf(root)) {
         if (!Selects(*sw)) continue;
@@ -500,9 +493,9 @@ bool TDan1::CablePass(bool raise) {
         // walk: its lines' own sections and losses, which the load does not reach, are those the
         // last refresh left; their deviations are taken again below. A walk after sections were
         // raised takes everything again.
-        const bool linesAsLeft = raise && !Selects(*sw, false);
+        const bool linesAsLeft = !Selects(*sw, false);
         root.Switchboards.Cursor = sw;
-        if (!passed(CheckSwitchboardCables())) return false;
+        passed(CheckSwitchboardCables());
         for (TSitid* panel :
              chains::Elements(sw->Panels, chains::PanelLink{}, root.CountPanels())) {
             root.Switchboards.Cursor = sw;
@@ -512,7 +505,7 @@ bool TDan1::CablePass(bool raise) {
             // load does not reach, are those the last refresh chose, and its total loss is
             // summed again below (as a cascade's walk sums those of its members).
             if (!(linesAsLeft && limitRefreshes && !panel->OnTrunk)) {
-                if (!passed(CheckPanelCables())) return false;
+                passed(CheckPanelCables());
             } else if (checkSaidChanges) {
                 // Checked: choosing them again changes nothing of the switchboard's panels.
                 const std::vector<PanelParts> before = PanelPartsOf(*sw);
@@ -520,7 +513,7 @@ bool TDan1::CablePass(bool raise) {
             }
             sw->Panels.Cursor = panel;
             if (panel->OnTrunk) {
-                if (!passed(CheckShiftedPanelCables())) return false;
+                passed(CheckShiftedPanelCables());
                 sw->Panels.Cursor = panel;
             }
             SumPanelVoltageLosses();
@@ -546,7 +539,6 @@ bool TDan1::CablePass(bool raise) {
                 // The records of a line a few ahead are asked for while this one is walked.
                 if (asLeft != nullptr && at + 4 < asLeft->Lines().size())
                     selection::FetchPanelLine(asLeft->Lines()[at + 4]);
-                if (!ok && !raise) return;
                 // The line's name as it stands now (the passes may move records); copied only
                 // where a pass is handed it.
                 std::optional<std::string> named;
@@ -558,57 +550,43 @@ bool TDan1::CablePass(bool raise) {
                 sw->Panels.Cursor = panel;
                 if (linesAsLeft)
                     FailureFlag = 0;  // as the line's own choice, found again, leaves it
-                else if (!passed(CheckGroupCables(name())))
-                    return;
+                else
+                    passed(CheckGroupCables(name()));
                 sw->Panels.Cursor = panel;
-                if (raise) {
-                    // What was found of the line is its own record's (each name is one record's),
-                    // or the line's loss is taken whole.
-                    const bool ownRecord = asLeft != nullptr && at < asLeft->Lines().size() &&
-                                           asLeft->Lines()[at].first == &group;
-                    const double loss = ownRecord ? GroupLossAsLeft(asLeft->Lines()[at])
-                                                  : GroupVoltageLoss(name(), group.CrossSection);
-                    const double deviation = VoltageDeviation(loss, 220.0);
-                    // Nothing to raise: the raising and the line after it would only take the
-                    // same loss twice more from the same values. So too for a line no worse
-                    // than the last refresh left it: the raising, which clears the failure flag
-                    // (already clear) and puts the cursors back where they stand, steps nothing.
-                    if (limitRefreshes &&
-                        (!RaisesFor(deviation) ||
-                         (FailureFlag == 0 && !(deviation < group.VoltageDeviation)))) {
-                        group.VoltageDeviation = deviation;
-                        if (losses) losses->push_back(loss);
-                        return;
-                    }
-                    name();  // as it stood before the raise
-                    panel->SchemeGroups.Cursor = &group;
-                    if (kept) kept->moved = true;
-                    RaiseCrossSections(group.VoltageDeviation, deviation);
-                    root.Switchboards.Cursor = sw;
-                    sw->Panels.Cursor = panel;
+                // What was found of the line is its own record's (each name is one record's),
+                // or the line's loss is taken whole.
+                const bool ownRecord = asLeft != nullptr && at < asLeft->Lines().size() &&
+                                       asLeft->Lines()[at].first == &group;
+                const double lossNow = ownRecord ? GroupLossAsLeft(asLeft->Lines()[at])
+                                                 : GroupVoltageLoss(name(), group.CrossSection);
+                const double deviation = VoltageDeviation(lossNow, 220.0);
+                // Nothing to raise: the raising and the line after it would only take the
+                // same loss twice more from the same values. So too for a line no worse
+                // than the last refresh left it: the raising, which clears the failure flag
+                // (already clear) and puts the cursors back where they stand, steps nothing.
+                if (limitRefreshes &&
+                    (!RaisesFor(deviation) ||
+                     (FailureFlag == 0 && !(deviation < group.VoltageDeviation)))) {
+                    group.VoltageDeviation = deviation;
+                    if (losses) losses->push_back(lossNow);
+                    return;
                 }
+                name();  // as it stood before the raise
+                panel->SchemeGroups.Cursor = &group;
+                if (kept) kept->moved = true;
+                RaiseCrossSections(group.VoltageDeviation, deviation);
+                root.Switchboards.Cursor = sw;
+                sw->Panels.Cursor = panel;
                 const double loss = GroupVoltageLoss(name(), group.CrossSection);
                 group.VoltageDeviation = VoltageDeviation(loss, 220.0);
                 if (losses) losses->push_back(loss);
             });
-            if (!ok && !raise) return false;
             if (kept) kept->lines.push_back(line);
-            if (findingLineRows_ && limitRefreshes) LineRowsOf(*sw, *panel);
             root.Switchboards.Cursor = sw;
             sw->Panels.Cursor = panel;
         }
         AfterSelecting();
     }
-    return ok;
-}
-
-bool TDan1::SelectCablesWithoutRaising() {
-    // The opening's walk: what each line's loss reads of its panel is found while the panel's
-    // records are at hand, for the first change that reaches a switchboard only through the
-    // project's load.
-    findingLineRows_ = true;
-    const bool ok = CablePass(false);
-    findingLineRows_ = false;
     return ok;
 }
 
@@ -677,7 +655,7 @@ std::optional<std::vector<double>> TDan1::SectionsKeptByWalk(
 
 TDan1::SwitchboardSections TDan1::SelectCablesAndDeviations(const SwitchboardSections& last) {
     const SwitchboardSections before = TakeSections(&last);
-    CablePass(true);
+    RaisingCablePass();
     // A section raised for one line (a supply or trunk shared with others) changes the losses
     // of the lines walked before it: they are taken again with the sections as they now stand,
     // in the switchboards where a section was raised (the others would come out as they are).
@@ -685,7 +663,7 @@ TDan1::SwitchboardSections TDan1::SelectCablesAndDeviations(const SwitchboardSec
     if (after == before) return after;
     const std::optional<std::vector<const TGrsed*>> round = roundSelects_;
     if (!selectingAll_ && !passFailed_) roundSelects_ = RaisedBetween(before, after);
-    CablePass(false);
+    CablePass();
     roundSelects_ = round;
     return TakeSections(&after);
 }
@@ -702,7 +680,7 @@ void TDan1::ComputeShortCircuitCurrents() {
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
         if (!Selects(sw, passFailed_)) return;
         faultsTaken_.push_back(&sw);
-        StoreFaultCurrents(sw, t);
+        selection::StoreFaultCurrents(root, sw, t);
         // The group lines' losses on their phase records.
         ForEachCountedPanel(root, sw, [&](TSitid& panel) {
             ForEachGroup(panel, [&](TCxemaGrupd& group) {
@@ -714,73 +692,14 @@ void TDan1::ComputeShortCircuitCurrents() {
     });
 }
 
-void TDan1::StoreFaultCurrents(TGrsed& sw, const selection::TransformerRow* t) {
-    TGrsed& root = *ProjectRoot;
-    // The switchboard's own feeder from the transformer.
-    const TGrsed::FaultInputs supply{.switchboardLength = sw.SwitchboardFeederLength,
-                                     .switchboardSection = sw.SwitchboardSection,
-                                     .transformerPower = t ? t->power : 0.0,
-                                     .shortCircuitVoltage = t ? t->uk : 0.0,
-                                     .shortCircuitLosses = t ? t->losses : 0.0,
-                                     .switchboardMaterial = sw.SwitchboardConductorMaterial};
-    root.Switchboards.Cursor = &sw;
-    if (t) {
-        sw.SwitchboardFaultCurrent1 = root.SinglePhaseFaultCurrent(supply);
-        sw.SwitchboardFaultCurrent3 = root.ThreePhaseFaultCurrentAtGroup(supply);
-        sw.SwitchboardSurgeCurrent = root.ThreePhaseFaultCurrent(supply);
-    } else {
-        sw.SwitchboardFaultCurrent1 = sw.SwitchboardFaultCurrent3 = 0.0;
-        sw.SwitchboardSurgeCurrent = 0.0;
-    }
-    ForEachCountedPanel(root, sw, [&](TSitid& panel) {
-        TGrsed::FaultInputs path = supply;
-        path.panelLength = panel.FeederLength;
-        path.panelSection = panel.FeederSection;
-        path.panelMaterial = panel.FeederConductorMaterial;
-        path.panel = &panel;
-        // Each current with the panel current (a cascade's walk leaves the first one current).
-        const auto current = [&](auto fault) {
-            root.Switchboards.Cursor = &sw;
-            sw.Panels.Cursor = &panel;
-            const double value = t ? (root.*fault)(path) : 0.0;
-            root.Switchboards.Cursor = &sw;
-            sw.Panels.Cursor = &panel;
-            return value;
-        };
-        panel.PanelFaultCurrent3 = current(&TGrsed::ThreePhaseFaultCurrentAtGroup);
-        panel.PanelSurgeCurrent = current(&TGrsed::ThreePhaseFaultCurrent);
-        if (!t) {
-            panel.PanelFaultCurrent1 = 0.0;
-            ForEachGroup(panel, [](TCxemaGrupd& group) { group.SinglePhaseFaultCurrent = 0.0; });
-            return;
-        }
-        // The panel's single-phase loop is the one its group lines share: taken once, the panel's
-        // current from it with no line, and each line's current at its end, for the sections in
-        // force, whether its breaker trips on it or not (the checks of a change said so).
-        root.Switchboards.Cursor = &sw;
-        sw.Panels.Cursor = &panel;
-        const TGrsed::LoopWithoutLine loop = root.SinglePhaseLoopWithoutLine(path);
-        panel.PanelFaultCurrent1 = root.SinglePhaseFaultCurrentOfLine(loop, path);
-        ForEachGroup(panel, [&](TCxemaGrupd& group) {
-            path.groupLength = group.LineLength;
-            path.groupSection = group.CrossSection;
-            path.groupMaterial = group.ConductorMaterial;
-            root.Switchboards.Cursor = &sw;
-            sw.Panels.Cursor = &panel;
-            group.SinglePhaseFaultCurrent = root.SinglePhaseFaultCurrentOfLine(loop, path);
-        });
-    });
-}
-
-std::vector<std::string> TDan1::ComputeAllFaultCurrents() {
-    TGrsed& root = *ProjectRoot;
-    const auto [rows, found] = selection::RowsWithProjectTransformer();
-    const selection::TransformerRow* t = found ? &rows[*found] : nullptr;
-    chains::ForEachSwitchboard(root, [&](TGrsed& sw) { StoreFaultCurrents(sw, t); });
-    root.ResetCursors();
-    untrippedOf_.clear();
-    untrippedTold_ = UntrippedLinesAfterRefresh({}, true);
-    return untrippedTold_;
+void TDan1::TakeOpenedLines(selection::LinesBySwitchboard untripped,
+                            selection::LinesBySwitchboard unprotected) {
+    untrippedTold_ =
+        ProjectRoot ? selection::InTreeOrder(*ProjectRoot, untripped) : std::vector<std::string>{};
+    untrippedOf_ = std::move(untripped);
+    unprotectedTold_ = ProjectRoot ? selection::InTreeOrder(*ProjectRoot, unprotected)
+                                   : std::vector<std::string>{};
+    unprotectedOf_ = std::move(unprotected);
 }
 
 bool TDan1::KeepOpenedProject() {
@@ -809,8 +728,7 @@ bool TDan1::KeepOpenedProject() {
     settled_.Keep(*root, {every.begin(), every.end()});
     for (const TGrsed* sw : raising) settled_.Forget(*sw);
     // What the lines' losses read of their panels, for a first change that reaches the others
-    // only through the project's load: found by the opening's walk (found here for a panel it
-    // did not reach), kept for the switchboards kept.
+    // only through the project's load: kept for the switchboards kept.
     for (TGrsed* sw : every)
         if (std::find(raising.begin(), raising.end(), sw) == raising.end())
             for (TSitid* panel : chains::PanelsOf(*sw)) LineRowsOf(*sw, *panel);
@@ -819,41 +737,6 @@ bool TDan1::KeepOpenedProject() {
     // The names as opened, which the switchboards the next refresh leaves alone keep.
     ListNamesFromTree(RefreshListing{{}});
     return true;
-}
-
-std::vector<std::string> TDan1::UntrippedLines() {
-    std::vector<std::string> untripped;
-    if (!ProjectRoot || !selection::RowsWithProjectTransformer().project) return untripped;
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
-        const std::vector<std::string> of = UntrippedLinesOf(*sw);
-        untripped.insert(untripped.end(), of.begin(), of.end());
-    }
-    return untripped;
-}
-
-std::vector<std::string> TDan1::UntrippedLinesOf(const TGrsed& sw) {
-    std::vector<std::string> untripped;
-    // The lines of a project share a few series: the last one's trip is kept.
-    std::string series;
-    BreakerTrip perAmpere;
-    for (const TSitid* panel : chains::PanelsOf(sw)) {
-        for (const TCxemaGrupd* group :
-             chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
-            // No breaker, or no current computed (a supply without a section: a part of the
-            // network without load).
-            if (group->BreakerRating <= 0 || group->SinglePhaseFaultCurrent == 0.0) continue;
-            if (series.empty() || group->BreakerType != series) {
-                series = group->BreakerType;
-                perAmpere = TripOf(series, 1.0);
-            }
-            // A breaker of a series the base holds that does not trip at the line's end.
-            const BreakerTrip trip{perAmpere.multiplicity,
-                                   group->BreakerRating * perAmpere.multiplicity, perAmpere.known};
-            if (trip.known && !CurrentExceeds(group->SinglePhaseFaultCurrent, trip))
-                untripped.push_back(group->GroupName);
-        }
-    }
-    return untripped;
 }
 
 std::vector<std::string> TDan1::UntrippedLinesAfterRefresh(const std::vector<const TGrsed*>& fresh,
@@ -869,7 +752,7 @@ std::vector<std::string> TDan1::UntrippedLinesAfterRefresh(const std::vector<con
         std::vector<std::string>& list = lists[sw];
         if (all || kept == untrippedOf_.end() ||
             std::find(fresh.begin(), fresh.end(), sw) != fresh.end())
-            list = UntrippedLinesOf(*sw);
+            list = selection::UntrippedLinesOf(*sw);
         else
             list = std::move(kept->second);
         untripped.insert(untripped.end(), list.begin(), list.end());
@@ -895,17 +778,6 @@ std::string TDan1::UntrippedLinesMessage(const std::vector<std::string>& names) 
            Listed(names) + ".";
 }
 
-std::vector<std::string> TDan1::UnprotectedLinesOf(const TGrsed& sw) {
-    std::vector<std::string> unprotected;
-    for (const TSitid* panel : chains::PanelsOf(sw))
-        chains::ForEachElement(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
-                               [&](const TCxemaGrupd& group) {
-                                   if (group.CableUnprotected)
-                                       unprotected.push_back(group.GroupName);
-                               });
-    return unprotected;
-}
-
 std::vector<std::string> TDan1::UnprotectedLinesAfterRefresh(
     const std::vector<const TGrsed*>& leftAlone) {
     std::vector<std::string> unprotected;
@@ -917,19 +789,11 @@ std::vector<std::string> TDan1::UnprotectedLinesAfterRefresh(
             std::find(leftAlone.begin(), leftAlone.end(), sw) != leftAlone.end())
             list = std::move(kept->second);
         else
-            list = UnprotectedLinesOf(*sw);
+            list = selection::UnprotectedLinesOf(*sw);
         unprotected.insert(unprotected.end(), list.begin(), list.end());
     }
     unprotectedOf_ = std::move(lists);
     return unprotected;
-}
-
-std::vector<std::string> TDan1::TakeUnprotectedLines() {
-    // Each switchboard's list kept, as a refresh keeps them: the first refresh takes again only
-    // those of the switchboards it does not leave alone.
-    unprotectedOf_.clear();
-    unprotectedTold_ = ProjectRoot ? UnprotectedLinesAfterRefresh({}) : std::vector<std::string>{};
-    return unprotectedTold_;
 }
 
 std::string TDan1::UnprotectedLinesMessage(const std::vector<std::string>& names) {

@@ -203,10 +203,10 @@ public:
 
     // "Кратность тока при КЗ" of the last row of the breaker base ("Avtomat.xml", loaded again)
     // with that series; 0 for an empty or unknown series and without a breaker base.
-    double GetTripMultiplicity(const std::string& series);
+    static double GetTripMultiplicity(const std::string& series);
     // The trip current of a breaker of that series and rating, by the lookup above; a series
     // that the breaker base does not hold stays unknown.
-    BreakerTrip TripOf(const std::string& series, double rating);
+    static BreakerTrip TripOf(const std::string& series, double rating);
     // Every trip comparison: the fault current is strictly above the trip current, or, with
     // `equalTrips` (the transformer walks only), at least equal to it. A breaker whose series the
     // base does not hold never trips; one of an empty series trips at any current above 0 A.
@@ -251,7 +251,7 @@ private:
                                         bool* carries);
     std::optional<std::string> FindBrand(const std::string& tableName);
     // The multiplicity of GetTripMultiplicity; nothing for a series the base does not hold.
-    std::optional<double> SeriesMultiplicity(const std::string& series);
+    static std::optional<double> SeriesMultiplicity(const std::string& series);
     bool Fail();
     // The cable choice of one cascade feeder; false when it aborted.
     bool SelectCascadeFeeder(TSitid& panel, double current, bool force);

@@ -21,6 +21,7 @@
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
 #include "groups/InsertAvtomat.h"
+#include "model/ProjectSettling.h"
 
 namespace {
 
@@ -260,9 +261,9 @@ protected:
         EnterThreePhaseLine("5", "Л2", "9");
         EXPECT_EQ(GroupsOf(4).back(), "Л1");
         EXPECT_EQ(GroupsOf(5).back(), "Л2");
-        EXPECT_TRUE(Dan1->LinesUnsettled());
+        EXPECT_TRUE(settling::LinesUnsettled());
         ChangeFeeder("1", "2", 12);
-        EXPECT_FALSE(Dan1->LinesUnsettled());
+        EXPECT_FALSE(settling::LinesUnsettled());
         return ProjectBytes();
     }
     std::optional<std::pair<int, int>> counters_;

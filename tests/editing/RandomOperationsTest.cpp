@@ -79,9 +79,11 @@
 #include "groups/NotSimmetr2F.h"
 #include "groups/NotSimmetr3F.h"
 #include "model/Chains.h"
+#include "model/ProjectSettling.h"
 #include "platform/Conversions.h"
 #include "platform/FileDialogs.h"
 #include "platform/Registry.h"
+#include "selection/ProjectWalks.h"
 
 namespace {
 
@@ -492,7 +494,7 @@ protected:
         before.bytes = SavedBytes(refusal);
         before.records = RecordCount();
         before.events = responder_.Log().size();
-        before.linesWaiting = Dan1->LinesUnsettled();
+        before.linesWaiting = settling::LinesUnsettled();
         messagesInStep_ = 0;
         const bool outerChanged = changedInside_;
         changedInside_ = false;
@@ -522,8 +524,8 @@ protected:
         EXPECT_EQ(refusal, "") << "File > Save would refuse the project";
         // Without a copy the bytes are those of the project unsettled: a step that settled the
         // lines waiting before it compares with bytes no refusal gives back.
-        const bool comparable =
-            ProcessCanBeCopied() || depth_ > 0 || !before.linesWaiting || Dan1->LinesUnsettled();
+        const bool comparable = ProcessCanBeCopied() || depth_ > 0 || !before.linesWaiting ||
+                                settling::LinesUnsettled();
         if (mustBeUnchanged && comparable && refusal.empty() && after != before.bytes)
             ADD_FAILURE() << "A refused operation changed the file:\n"
                           << ProjectFileDifferences(after, before.bytes, 20);
@@ -676,13 +678,13 @@ protected:
     CopyCheck CheckedHere() {
         CopyCheck here;
         stopped_ = true;  // every message is declined, every window left
-        if (checkSteps_ && Dan1->LinesUnsettled()) here.failures += ResultsShownUnsettled();
-        Form1->SettleProject();
+        if (checkSteps_ && settling::LinesUnsettled()) here.failures += ResultsShownUnsettled();
+        settling::SettledProject();
         here.bytes = FileOfTree(here.refusal);
         if (!checkSteps_ || !here.refusal.empty()) return here;
         const TreeImage built = ReopeningImage(*ProjectRoot);
         // Lines whose breakers no raise brought to trip stay, told of; opening names them again.
-        const std::vector<std::string> untripped = Dan1->UntrippedLines();
+        const std::vector<std::string> untripped = selection::UntrippedLines(*ProjectRoot);
         here.failures += FullRefreshChanges(here.bytes);
         here.failures += ReopenedHere(here.bytes, built, untripped);
         return here;
@@ -782,7 +784,7 @@ protected:
 
     static std::string ShownAgainstSettled(const ResultsWindow& window) {
         const Rows shown = Opened(window);
-        Form1->SettleProject();
+        settling::SettledProject();
         const Rows settled = RowsOfTheProject(window);
         const std::string name =
             Quoted(window.name) + (window.panel.empty() ? "" : " of panel " + window.panel);

@@ -3,13 +3,14 @@
 // opening the file gives.
 #include <QTest>
 #include <fstream>
+#include <utility>
 
 #include "GroupsFixture.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/SchemeWindow.h"
 #include "editing/EditDialog.h"
 #include "groups/Dan12.h"
-#include "app/PowerSystem.h"
 
 namespace {
 
@@ -132,6 +133,33 @@ TEST_F(SavedProject, AfterAnotherSystemPowerHoldsItsValues) {
     Click(*Dan1->ok);
     EXPECT_TRUE(Save() == applied);
     EXPECT_TRUE(ReopenedAndSaved() == applied);
+}
+
+// Opening needs no window: without the group line window the project opened has the cables, the
+// losses and the fault currents of the file and the tables as they are now, as with it. The
+// transformer's impedance voltage raised since the save (4.5 % to 6.5 %): the currents opened
+// are the new data's, smaller, not those the file holds.
+TEST_F(SavedProject, OpenedWithoutTheGroupLineWindowHasEveryValueComputed) {
+    AddFirstLine();
+    Click(*Dan1->ok);
+    ASSERT_EQ(ProjectRoot->TransformerName, "ТМ-400/10");
+    Form1->ProjectSaved = 0;
+    Save();
+    const double saved = ProjectRoot->Switchboards.First->SwitchboardFaultCurrent3;
+    ASSERT_GT(saved, 0.0);
+    WriteTransformerBase({{"ТМ-400/10", 400, 6.5, 5500}, {"ТМ-630/10", 630, 5.5, 7600}});
+    const std::string withWindow = ReopenedAndSaved();
+    const double opened = ProjectRoot->Switchboards.First->SwitchboardFaultCurrent3;
+    EXPECT_LT(opened, saved);
+    {
+        struct WindowGone {
+            TDan1* kept = std::exchange(Dan1, nullptr);
+            ~WindowGone() { Dan1 = kept; }
+        } gone;
+        ASSERT_TRUE(Form1->LoadProject(path_));
+        EXPECT_EQ(ProjectRoot->Switchboards.First->SwitchboardFaultCurrent3, opened);
+    }
+    EXPECT_TRUE(Save() == withWindow);
 }
 
 }  // namespace

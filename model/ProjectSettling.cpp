@@ -1,0 +1,42 @@
+#include "model/ProjectSettling.h"
+
+#include <utility>
+
+#include "model/Classd.h"
+
+namespace settling {
+
+namespace {
+
+bool linesUnsettled = false;
+
+std::function<void()>& Settling() {
+    static std::function<void()> settle;
+    return settle;
+}
+
+}  // namespace
+
+void MarkLinesUnsettled() {
+    linesUnsettled = true;
+}
+
+void MarkSettled() {
+    linesUnsettled = false;
+}
+
+bool LinesUnsettled() {
+    return linesUnsettled;
+}
+
+void SetSettling(std::function<void()> settle) {
+    Settling() = std::move(settle);
+}
+
+TGrsed* SettledProject() {
+    if (!ProjectRoot) return nullptr;
+    if (linesUnsettled && Settling()) Settling()();
+    return ProjectRoot;
+}
+
+}  // namespace settling

@@ -1,0 +1,25 @@
+#pragma once
+// The open project as whatever shows, prints or writes its values reads it. A line accepted in
+// the entry of new lines runs the passes of its own panel only; the rest of the project (the
+// losses and deviations of the other lines, the fault currents of the switchboards) is brought up
+// to date by the refresh that closing the group line window runs. Until then the project is
+// unsettled: the documents, pictures and reports take the project through SettledProject, which
+// settles it first, once after each accepted line.
+#include <functional>
+
+class TGrsed;
+
+namespace settling {
+
+// Lines were accepted since the project was last refreshed.
+void MarkLinesUnsettled();
+// A refresh began (whatever it meets, the lines accepted before it are as settled as they get),
+// or the project is gone.
+void MarkSettled();
+bool LinesUnsettled();
+// The refresh that settles the project, installed by the group line window; none without it.
+void SetSettling(std::function<void()> settle);
+// The open project (null when none is open), settled first when lines wait to be settled.
+TGrsed* SettledProject();
+
+}  // namespace settling

@@ -1,0 +1,178 @@
+#include "selection/ProjectWalks.h"
+
+#include <optional>
+
+#include "selection/CheckSupport.h"
+#include "selection/EquipmentSelection.h"
+
+namespace selection {
+
+bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root,
+                                           TGrsed& sw) {
+    root.Switchboards.Cursor = &sw;
+    if (!selection.CheckSwitchboardCables()) return false;
+    for (TSitid* panel : chains::Elements(sw.Panels, chains::PanelLink{}, root.CountPanels())) {
+        root.Switchboards.Cursor = &sw;
+        sw.Panels.Cursor = panel;
+        if (!selection.CheckPanelCables()) return false;
+        sw.Panels.Cursor = panel;
+        if (panel->OnTrunk) {
+            if (!selection.CheckShiftedPanelCables()) return false;
+            sw.Panels.Cursor = panel;
+        }
+        selection.SumPanelVoltageLosses();
+        bool ok = true;
+        ForEachGroup(*panel, [&](TCxemaGrupd& group) {
+            if (!ok) return;
+            // The line's name as it stands now (the passes may move records).
+            const std::string name = group.GroupName;
+            root.Switchboards.Cursor = &sw;
+            sw.Panels.Cursor = panel;
+            if (!selection.CheckGroupCables(name)) {
+                ok = false;
+                return;
+            }
+            sw.Panels.Cursor = panel;
+            const double loss = selection.GroupVoltageLoss(name, group.CrossSection);
+            group.VoltageDeviation = EquipmentSelection::VoltageDeviation(loss, 220.0);
+        });
+        if (!ok) return false;
+        root.Switchboards.Cursor = &sw;
+        sw.Panels.Cursor = panel;
+    }
+    return true;
+}
+
+bool SelectCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root) {
+    for (TGrsed* sw : chains::SwitchboardsOf(root))
+        if (!SelectSwitchboardCablesWithoutRaising(selection, root, *sw)) return false;
+    return true;
+}
+
+void StoreFaultCurrents(TGrsed& root, TGrsed& sw, const TransformerRow* t) {
+    // The switchboard's own feeder from the transformer.
+    const TGrsed::FaultInputs supply{.switchboardLength = sw.SwitchboardFeederLength,
+                                     .switchboardSection = sw.SwitchboardSection,
+                                     .transformerPower = t ? t->power : 0.0,
+                                     .shortCircuitVoltage = t ? t->uk : 0.0,
+                                     .shortCircuitLosses = t ? t->losses : 0.0,
+                                     .switchboardMaterial = sw.SwitchboardConductorMaterial};
+    root.Switchboards.Cursor = &sw;
+    if (t) {
+        sw.SwitchboardFaultCurrent1 = root.SinglePhaseFaultCurrent(supply);
+        sw.SwitchboardFaultCurrent3 = root.ThreePhaseFaultCurrentAtGroup(supply);
+        sw.SwitchboardSurgeCurrent = root.ThreePhaseFaultCurrent(supply);
+    } else {
+        sw.SwitchboardFaultCurrent1 = sw.SwitchboardFaultCurrent3 = 0.0;
+        sw.SwitchboardSurgeCurrent = 0.0;
+    }
+    ForEachCountedPanel(root, sw, [&](TSitid& panel) {
+        TGrsed::FaultInputs path = supply;
+        path.panelLength = panel.FeederLength;
+        path.panelSection = panel.FeederSection;
+        path.panelMaterial = panel.FeederConductorMaterial;
+        path.panel = &panel;
+        // Each current with the panel current (a cascade's walk leaves the first one current).
+        const auto current = [&](auto fault) {
+            root.Switchboards.Cursor = &sw;
+            sw.Panels.Cursor = &panel;
+            const double value = t ? (root.*fault)(path) : 0.0;
+            root.Switchboards.Cursor = &sw;
+            sw.Panels.Cursor = &panel;
+            return value;
+        };
+        panel.PanelFaultCurrent3 = current(&TGrsed::ThreePhaseFaultCurrentAtGroup);
+        panel.PanelSurgeCurrent = current(&TGrsed::ThreePhaseFaultCurrent);
+        if (!t) {
+            panel.PanelFaultCurrent1 = 0.0;
+            ForEachGroup(panel, [](TCxemaGrupd& group) { group.SinglePhaseFaultCurrent = 0.0; });
+            return;
+        }
+        // The panel's single-phase loop is the one its group lines share: taken once, the panel's
+        // current from it with no line, and each line's current at its end, for the sections in
+        // force, whether its breaker trips on it or not (the checks of a change said so).
+        root.Switchboards.Cursor = &sw;
+        sw.Panels.Cursor = &panel;
+        const TGrsed::LoopWithoutLine loop = root.SinglePhaseLoopWithoutLine(path);
+        panel.PanelFaultCurrent1 = root.SinglePhaseFaultCurrentOfLine(loop, path);
+        ForEachGroup(panel, [&](TCxemaGrupd& group) {
+            path.groupLength = group.LineLength;
+            path.groupSection = group.CrossSection;
+            path.groupMaterial = group.ConductorMaterial;
+            root.Switchboards.Cursor = &sw;
+            sw.Panels.Cursor = &panel;
+            group.SinglePhaseFaultCurrent = root.SinglePhaseFaultCurrentOfLine(loop, path);
+        });
+    });
+}
+
+void StoreAllFaultCurrents(TGrsed& root) {
+    const auto [rows, found] = RowsWithProjectTransformer();
+    const TransformerRow* t = found ? &rows[*found] : nullptr;
+    chains::ForEachSwitchboard(root, [&](TGrsed& sw) { StoreFaultCurrents(root, sw, t); });
+    root.ResetCursors();
+}
+
+std::vector<std::string> UntrippedLinesOf(const TGrsed& sw) {
+    std::vector<std::string> untripped;
+    // The lines of a project share a few series: the last one's trip is kept.
+    std::string series;
+    BreakerTrip perAmpere;
+    for (const TSitid* panel : chains::PanelsOf(sw)) {
+        for (const TCxemaGrupd* group :
+             chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
+            // No breaker, or no current computed (a supply without a section: a part of the
+            // network without load).
+            if (group->BreakerRating <= 0 || group->SinglePhaseFaultCurrent == 0.0) continue;
+            if (series.empty() || group->BreakerType != series) {
+                series = group->BreakerType;
+                perAmpere = EquipmentSelection::TripOf(series, 1.0);
+            }
+            // A breaker of a series the base holds that does not trip at the line's end.
+            const BreakerTrip trip{perAmpere.multiplicity,
+                                   group->BreakerRating * perAmpere.multiplicity, perAmpere.known};
+            if (trip.known &&
+                !EquipmentSelection::CurrentExceeds(group->SinglePhaseFaultCurrent, trip))
+                untripped.push_back(group->GroupName);
+        }
+    }
+    return untripped;
+}
+
+std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw) {
+    std::vector<std::string> unprotected;
+    for (const TSitid* panel : chains::PanelsOf(sw))
+        chains::ForEachElement(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
+                               [&](const TCxemaGrupd& group) {
+                                   if (group.CableUnprotected)
+                                       unprotected.push_back(group.GroupName);
+                               });
+    return unprotected;
+}
+
+LinesBySwitchboard UntrippedLinesBySwitchboard(const TGrsed& root) {
+    LinesBySwitchboard lists;
+    if (!RowsWithProjectTransformer().project) return lists;
+    for (const TGrsed* sw : chains::SwitchboardsOf(root)) lists[sw] = UntrippedLinesOf(*sw);
+    return lists;
+}
+
+LinesBySwitchboard UnprotectedLinesBySwitchboard(const TGrsed& root) {
+    LinesBySwitchboard lists;
+    for (const TGrsed* sw : chains::SwitchboardsOf(root)) lists[sw] = UnprotectedLinesOf(*sw);
+    return lists;
+}
+
+std::vector<std::string> InTreeOrder(const TGrsed& root, const LinesBySwitchboard& lists) {
+    std::vector<std::string> lines;
+    for (const TGrsed* sw : chains::SwitchboardsOf(root))
+        if (const auto found = lists.find(sw); found != lists.end())
+            lines.insert(lines.end(), found->second.begin(), found->second.end());
+    return lines;
+}
+
+std::vector<std::string> UntrippedLines(const TGrsed& root) {
+    return InTreeOrder(root, UntrippedLinesBySwitchboard(root));
+}
+
+}  // namespace selection

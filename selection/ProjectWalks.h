@@ -1,0 +1,74 @@
+#pragma once
+// The walks over the whole project that the refresh after a change and the opening of a project
+// run alike: the cables chosen by their currents with the losses and deviations along the
+// network, the fault currents stored on every node, and the group lines whose breakers do not
+// trip on them or do not protect their cables. They read and write the tree only (and the
+// reference tables through the selection), so that a project opened with no window at all has
+// the values a refresh would give it.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "model/Chains.h"
+#include "model/Classd.h"
+
+class EquipmentSelection;
+
+namespace selection {
+
+struct TransformerRow;
+
+// The panels of a switchboard, counted along its chain, each made current in turn.
+template <typename Visit>
+void ForEachCountedPanel(TGrsed& root, TGrsed& sw, Visit visit) {
+    chains::ForEachPanelOf(sw, root.CountPanels(), [&](TSitid& panel) {
+        root.Switchboards.Cursor = &sw;
+        sw.Panels.Cursor = &panel;
+        visit(panel);
+    });
+}
+
+// The group lines of a panel, each its panel's current scheme record in turn, walked in place:
+// the passes link and unlink nothing.
+template <typename Visit>
+void ForEachGroup(TSitid& panel, Visit visit) {
+    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
+                           [&](TCxemaGrupd& group) {
+                               panel.SchemeGroups.Cursor = &group;
+                               visit(group);
+                           });
+}
+
+// The cables of a switchboard (the project's ProjectRoot), its panels and their group lines by
+// their currents, with the voltage losses and deviations along the way; no section is raised.
+// False at the first table lookup that fails (it said why; FailureFlag of the selection set).
+bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root, TGrsed& sw);
+// The same of every switchboard, as opening a project selects them; false at the first failure.
+bool SelectCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root);
+
+// Every fault current of a switchboard, its panels and their group lines for the sections in
+// force, whether the breakers trip on them or not; 0 without the project's transformer
+// (`transformer` null). The cursors are left on the switchboard and its last panel.
+void StoreFaultCurrents(TGrsed& root, TGrsed& sw, const TransformerRow* transformer);
+// Those of every switchboard with the project's transformer; the cursors reset.
+void StoreAllFaultCurrents(TGrsed& root);
+
+// The group lines of a switchboard whose breaker (of a series the breaker base holds) does not
+// trip on the fault current stored at their end, in tree order; a line with no current computed
+// (0: no section on its way) is not among them.
+std::vector<std::string> UntrippedLinesOf(const TGrsed& sw);
+// The group lines of a switchboard whose breaker's rating is above what the largest section of
+// their cable table carries, as the last cable pass marked them, in tree order.
+std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw);
+
+// A list of group lines, by switchboard, as a refresh keeps them so that the next one takes
+// again only those of the switchboards it changes.
+using LinesBySwitchboard = std::map<const TGrsed*, std::vector<std::string>>;
+// The lists of every switchboard of the project, and the project's list in tree order. Without
+// the project's transformer no line counts as untripped.
+LinesBySwitchboard UntrippedLinesBySwitchboard(const TGrsed& root);
+LinesBySwitchboard UnprotectedLinesBySwitchboard(const TGrsed& root);
+std::vector<std::string> InTreeOrder(const TGrsed& root, const LinesBySwitchboard& lists);
+std::vector<std::string> UntrippedLines(const TGrsed& root);
+
+}  // namespace selection
