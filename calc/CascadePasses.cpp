@@ -17,6 +17,7 @@ bool HasGroups(const TSitid& panel) {
 }
 
 // Pass 7: each panel's own power added to that of the members beyond it.
+// Source: this program's own rule: plain sums of the panels' loads along the cascade.
 class CarriedLoads : public calc::CascadeActions {
 public:
     void Member(TSitid& panel) override { Carry(panel); }
@@ -41,6 +42,7 @@ private:
 };
 
 // Pass 8: the current-weighted cos phi of the load each panel carries.
+// Source: the current-weighted cos phi of Formulas; how it is carried is this program's own rule.
 class CarriedCosPhi : public calc::CascadeActions {
 public:
     void Member(TSitid& panel) override {
@@ -114,6 +116,7 @@ private:
 };
 
 // Pass 9: phase, neutral and design currents of the load each panel carries.
+// Source: phase currents by the AC power law; neutral and design current by this program's rules.
 class CarriedCurrents : public calc::CascadeActions {
 public:
     void Member(TSitid& panel) override {

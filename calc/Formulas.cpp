@@ -22,19 +22,23 @@ double CurrentOverDenominator(long double power, double cosPhi, long double volt
 
 }  // namespace
 
+// Source: the 220/380 V nominal voltages of GOST 21128-83; phase voltage = 380 / sqrt 3.
 double PhaseVoltage() {
     return 380.0 / std::sqrt(3.0);
 }
 
+// Source: I = P / (U cos phi) of one phase (AC power law); the rounding is this program's own.
 double PhaseCurrent(long double power, double cosPhi) {
     return CurrentOverDenominator(power, cosPhi, PhaseVoltage());
 }
 
+// Source: I = P / (sqrt 3 U cos phi) of a balanced three-phase load (AC power law).
 double ThreePhaseCurrent(long double power, double cosPhi) {
     // The double sqrt(3); the products are formed in extended precision.
     return CurrentOverDenominator(power, cosPhi, static_cast<long double>(std::sqrt(3.0)) * 380.0L);
 }
 
+// Source: this program's own rule: three times the most loaded phase, at any imbalance.
 double LargestPhaseDesignCurrent(double a, double b, double c, double cosPhi) {
     return ThreePhaseCurrent(3 * std::max({a, b, c}), cosPhi);
 }
@@ -59,6 +63,7 @@ double SineOf(double cosPhi) {
 
 }  // namespace
 
+// Source: cos phi = P / sqrt(P^2 + Q^2) of the current-weighted sums (AC theory, no standard).
 void CosPhiSums::Add(double weight, double cosPhi) {
     const double active = weight * cosPhi;
     const double reactive = weight * SineOf(cosPhi);
@@ -70,6 +75,7 @@ double CosPhiSums::Magnitude() const {
     return std::sqrt(Active * Active + Reactive * Reactive);
 }
 
+// Source: this program's own rule: the ratio rounded to 0.01, 1.0 for a node without load.
 void AggregateCosPhi(CosPhiSums& sums, double weight, double cosPhi, double& target,
                      ZeroCosPhi zero) {
     sums.Add(weight, cosPhi);
@@ -91,6 +97,7 @@ void CosPhiAggregate::Add(double weight, double cosPhi) {
     }
 }
 
+// Source: this program's own rule, as AggregateCosPhi: rounded to 0.01, 1.0 without load.
 void CosPhiAggregate::StoreInto(double& target, ZeroCosPhi zero) const {
     if (!magnitudeSeen_) {
         target = 1.0;

@@ -30,8 +30,10 @@ void TGrsed::SumPanelPhaseLoads() {
     chains::ForEachSwitchboard(*this, [](TGrsed& sw) {
         chains::ForEachPanelOf(sw, sw.PanelCount, [](TSitid& p) {
             p.InstalledPower = static_cast<double>(p.PanelPowerA + p.PanelPowerB + p.PanelPowerC);
+            // Source: demand-factor method Pd = Kd * Pinst, Kd as entered (e.g. SP 256.1325800).
             p.DesignPower = p.InstalledPower * p.DemandFactor;
             // Demand split: a design power below the installed one is spread evenly.
+            // Source: this program's own rule, no standard's.
             if (p.DesignPower != 0 && p.DesignPower < p.InstalledPower) {
                 const double third = static_cast<double>(kOneThird * p.DesignPower);
                 p.PanelPowerA = p.PanelPowerB = p.PanelPowerC = third;
@@ -56,6 +58,7 @@ void TGrsed::CalcPanelCosPhi() {
                            &TFasaGrup3dFields::CosPhi3);
             aggregate.StoreInto(p.*calc::kPanelCosPhi[phase]);
         }
+        // Source: this program's own rule: a panel's cos phi is the smallest of its phases'.
         p.PanelCosPhi = std::min({p.PanelCosPhiA, p.PanelCosPhiB, p.PanelCosPhiC});
     });
 }
@@ -78,6 +81,7 @@ void TGrsed::CalcPanelCurrents() {
             largest = p.OwnCurrentC;
             p.PanelCosPhi = p.PanelCosPhiC;
         }
+        // Source: this program's own rule: the largest phase current; with Kd < 1 that of Pd.
         p.OwnDesignCurrent =
             p.DemandFactor == 1.0 ? largest : ThreePhaseCurrent(p.DesignPower, p.PanelCosPhi);
     });

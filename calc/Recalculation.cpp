@@ -95,6 +95,7 @@ double TwoPhasesApart(double& x, double& y) {
 // the largest one, phases A and B are added 120 degrees apart and the sum is combined with C. The
 // constants (a product with 0.5 a t where a cosine rule would divide, 380 degrees) are part of
 // the established results and are kept as they are.
+// Source: this program's own rule: the phase currents added 120 degrees apart, no standard.
 double NetworkCalculation::NeutralCurrent(double a, double b, double c) {
     double scale = 0.0;
     double r = 0.0;

@@ -35,6 +35,7 @@ void TGrsed::SumSwitchboardTotalLoads() {
                 (static_cast<long double>(sw.*calc::kSwitchboardPower[x]) + leftOut[x]) +
                 this->*calc::kTotalPhasePower[x]);
     });
+    // Source: this program's own rule: plain sums of the panels' powers, no further factor.
     TotalInstalledPower = TotalDesignPower = 0;
     chains::ForEachSwitchboard(*this, [this](TGrsed& sw) {
         chains::ForEachPanelOf(sw, sw.PanelCount, [this](TSitid& p) {
@@ -60,6 +61,7 @@ void TGrsed::CalcSwitchboardTotalCosPhi() {
     for (int x = 0; x < 3; ++x) {
         const double magnitude = sums[x].Magnitude();
         // A phase that carries nothing has the cos phi of no load.
+        // Source: the current-weighted cos phi of Formulas; unrounded by this program's rule.
         this->*calc::kTotalCosPhi[x] = magnitude != 0.0 ? sums[x].Active / magnitude : 1.0;
     }
     TotalCosPhi = std::min({TotalCosPhiA, TotalCosPhiB, TotalCosPhiC});
@@ -72,6 +74,7 @@ void TGrsed::CalcSwitchboardTotalCurrents() {
     TotalCurrentC = PhaseCurrent(TotalPhasePowerC, TotalCosPhiC);
     TotalNeutralCurrent =
         NetworkCalculation::NeutralCurrent(TotalCurrentA, TotalCurrentB, TotalCurrentC);
+    // Source: the three-phase current of the section's design power (AC power law).
     TotalDesignCurrent = ThreePhaseCurrent(TotalDesignPower, TotalCosPhi);
 }
 

@@ -176,6 +176,7 @@ void RebuildSinglePhaseChains(TSitid& panel, const std::vector<SinglePhaseRow>& 
 
 }  // namespace
 
+// Source: this program's own rule: rows of three in snake order, cells exchanged to balance.
 std::array<double, 3> ArrangeSinglePhaseRows(std::vector<SinglePhaseRow>& rows,
                                              BalancingMode mode) {
     for (SinglePhaseRow& row : rows)

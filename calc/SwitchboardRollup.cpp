@@ -38,6 +38,7 @@ void TGrsed::SumSwitchboardLoads() {
             sw.SwitchboardInstalledPower += p.InstalledPower;
             sw.SwitchboardDesignPower += p.DesignPower;
             // Demand split on the running totals, after every counted panel.
+            // Source: this program's own rule, no standard's.
             if (sw.SwitchboardDesignPower != 0 &&
                 sw.SwitchboardDesignPower < sw.SwitchboardInstalledPower) {
                 const double third = static_cast<double>(kOneThird * sw.SwitchboardDesignPower);
@@ -56,6 +57,7 @@ void TGrsed::CalcSwitchboardCosPhi() {
             chains::ForEachPanelOf(sw, count, [&](TSitid& p) {
                 if (!p.OnTrunk) aggregate.Add(p.*calc::kOwnCurrent[x], p.*calc::kPanelCosPhi[x]);
             });
+            // Source: this program's own rule: rounded to 0.01, a 0.00 kept as it is.
             aggregate.StoreInto(sw.*calc::kSwitchboardCosPhi[x], ZeroCosPhi::StaysZero);
         }
     });
@@ -73,8 +75,8 @@ void TGrsed::CalcSwitchboardCurrents() {
                                    : sw.SwitchboardCosPhiB;
         if (sw.SwitchboardCurrentC > std::max(sw.SwitchboardCurrentA, sw.SwitchboardCurrentB))
             sw.SwitchboardCosPhi = sw.SwitchboardCosPhiC;
-        sw.SwitchboardDesignCurrent =
-            LargestPhaseDesignCurrent(sw.SwitchboardPowerA, sw.SwitchboardPowerB,
-                                      sw.SwitchboardPowerC, sw.SwitchboardCosPhi);
+        // Source: this program's own rule: three times the most loaded phase.
+        sw.SwitchboardDesignCurrent = LargestPhaseDesignCurrent(
+            sw.SwitchboardPowerA, sw.SwitchboardPowerB, sw.SwitchboardPowerC, sw.SwitchboardCosPhi);
     });
 }

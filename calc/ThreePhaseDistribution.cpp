@@ -17,6 +17,7 @@ std::array<int, 2> Order(int earlier, int later, bool laterFirst) {
 
 }  // namespace
 
+// Source: this program's own rule: the largest part on the least loaded phase.
 std::array<int, 3> RankPhasesByLoad(double sa, double sb, double sc) {
     const double sums[3] = {sa, sb, sc};
     const int least = sc < sa && sc < sb ? 2 : (sa <= sb ? 0 : 1);

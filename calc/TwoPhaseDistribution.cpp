@@ -9,6 +9,7 @@
 
 namespace calc {
 
+// Source: this program's own rule: the larger part on the least loaded phase.
 TwoPhasePlacement PlaceTwoPhaseLine(double sa, double sb, double sc) {
     int larger = 0;
     int smaller = 1;

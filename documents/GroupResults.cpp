@@ -45,6 +45,7 @@ std::string LossText(double loss) {
 
 // The current of one phase of a two- or three-phase line from its power and cos f; to 0.01 A
 // from 0.01 kW on.
+// Source: I = P / (U cos phi) at 380 / sqrt 3 V (AC power law); the rounding is this program's.
 double PhaseCurrent(long double power, double cosPhi) {
     if (cosPhi == 0) return 0;
     const double current = double(power) * 1000 / ((380 / std::sqrt(3.0)) * cosPhi);

@@ -21,6 +21,7 @@ using editing::InCascade;
 using editing::PutBack;
 
 // The consumer deviation below which an edit is refused, % of 220 V.
+// Source: the -10 % bound on slow voltage changes of GOST 32144-2013.
 constexpr double kDeviationLimit = -10.0;
 
 bool LoadFree(const TSitid& p) {

@@ -194,6 +194,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     // A transformer of the base must carry the project's load.
     if (PowerSystem) root->TransformerName = platform::Text(*PowerSystem->ComboBox5);
     const double p = root->TotalDesignPower;
+    // Source: S = sqrt(P^2 + Q^2), Q = P tan phi (AC power triangle).
     const double q = p * std::tan(std::acos(root->TotalCosPhi));
     const double load = std::sqrt(p * p + q * q);
     const double rated = SelectTransformerForLoad(root->TransformerName, load);

@@ -49,6 +49,7 @@ public:
     // Deviations at the consumer, % of 220 V: below the first a line is refused (a first
     // deviation at or below it has the cables reselected); from it up to the second the user is
     // asked whether to reduce it.
+    // Source: -10 %: GOST 32144-2013's bound on slow voltage changes; -2.5 %: this program's own.
     static constexpr double kRefusedDeviation = -10.0;
     static constexpr double kAskedDeviation = -2.5;
 

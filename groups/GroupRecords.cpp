@@ -39,6 +39,7 @@ long double ExtendedNumber(const QLineEdit& edit) {
 // balanced three-phase load (kind 4); unrounded below 0.01 kW. It is the network's current of
 // the line, in doubles: 2.2 kW at cos phi 1 gives 10.03 A here, where the phase record holds the
 // 10.00 A of the consumer's 220 V (CurrentFromPower); both are saved and printed as they are.
+// Source: AC power law at 380 / sqrt 3 V; two phases as 2 U is this program's own rule.
 double SchemeDesignCurrent(int kind, double power, double cosPhi) {
     if (cosPhi == 0.0) return 0.0;
     double current = 0.0;

@@ -34,6 +34,7 @@ using cascades::InCascade;
 
 // The poles a group line's breaker has by its conductors: 2 takes one pole, 3 two, 4 three or
 // four; any other count none.
+// Source: this program's own rule: a pole for each phase conductor, a fourth one allowed.
 std::vector<int> GroupPoles(int conductors) {
     if (conductors == 2) return {1};
     if (conductors == 3) return {2};
@@ -57,6 +58,7 @@ PanelRatings RatingsOfPanel(const TSitid& panel) {
 
 // A row of the base carries the ratings from low to high when its range takes them in, with
 // one of the poles asked for.
+// Source: this program's own rule: the row's range takes both ratings in, with the poles.
 bool Carries(const selection::BreakerRow& row, double low, double high,
              const std::vector<int>& poles) {
     return row.maxRating >= high && row.minRating <= low &&

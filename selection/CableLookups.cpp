@@ -172,6 +172,7 @@ std::optional<double> EquipmentSelection::LookUpSection(bool feeder, const std::
         const platform::TField carried = ds.FieldByName(carriedName);
         const platform::TField crossSection = ds.FieldByName(sectionName);
         // The first row that carries the current; past the end the last row stays current.
+        // Source: PUE ch. 1.3, section by heating: permissible continuous current >= design one.
         double section = 0.0;
         for (int row = 0, rows = ds.RecordCount(); row < rows && !ds.Eof(); ++row) {
             if (!(carried.AsFloat() < current)) break;
@@ -183,6 +184,7 @@ std::optional<double> EquipmentSelection::LookUpSection(bool feeder, const std::
         if (carries) *carries = enough;
         // The smallest feeder of a switchboard or panel, by conductor material.
         if (feeder) {
+            // Source: this program's own rule: 4 mm2 copper, 6 mm2 aluminium.
             const double smallest = material == selection::kCopper ? 4.0 : 6.0;
             if (section < smallest) {
                 for (int row = 0, rows = ds.RecordCount(); row < rows; ++row) {
@@ -385,12 +387,14 @@ double EquipmentSelection::GetTripMultiplicity(const std::string& series) {
     return SeriesMultiplicity(series).value_or(0.0);
 }
 
+// Source: trip current = rating x the series' multiplicity of the breaker base (maker's data).
 BreakerTrip EquipmentSelection::TripOf(const std::string& series, double rating) {
     const std::optional<double> k = SeriesMultiplicity(series);
     if (!k) return {0.0, 0.0, false};
     return {*k, rating * *k, true};
 }
 
+// Source: PUE 1.7.79: disconnection in time needs the fault current above the instant trip current.
 bool EquipmentSelection::CurrentExceeds(double current, const BreakerTrip& trip, bool equalTrips) {
     if (!trip.known) return false;
     return equalTrips ? current >= trip.current : current > trip.current;

@@ -147,6 +147,7 @@ bool EquipmentSelection::SelectCascadeFeederCables(TSitid* panel, bool force) {
     return true;
 }
 
+// Source: this program's own rule: the feeders' losses added along the cascade, phase by phase.
 void EquipmentSelection::CascadeVoltageLosses(TSitid* head) {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!head || !sw) return;

@@ -27,6 +27,7 @@ std::optional<double> StepAboveKeeping630(double rating) {
 
 using selection::StandardCurrentSeries;
 
+// Source: this program's own rule: the smallest series value not below the current, to 630 A.
 double TGrsed::StandardRating(double current) {
     // Below the first value the lookup gives the second one (0.32 A is never chosen for a current
     // under it); no current, or one above 630 A, gives no rating.
@@ -37,6 +38,7 @@ double TGrsed::StandardRating(double current) {
     return 0.0;
 }
 
+// Source: this program's own rule: the first series value strictly above the current.
 double TGrsed::StandardRatingAbove(double current) {
     if (current == 0.0) return 0.0;
     if (current > StandardCurrentSeries[selection::kLastIndex]) return selection::kBeyondSeries;

@@ -7,6 +7,7 @@
 namespace selection {
 
 // 38 nominal currents, A, ascending.
+// Source: this program's own series, near the R10 preferred numbers of GOST 8032-84 to 630 A.
 inline constexpr std::array<double, 38> StandardCurrentSeries = {
     0.32, 0.4, 0.5, 0.6,  0.8, 1,   1.25, 1.6, 2,    2.5,  3.2,  4,   5,
     6,    8,   10,  12.5, 16,  20,  25,   32,  40,   50,   63,   80,  100,

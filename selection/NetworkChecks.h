@@ -217,6 +217,7 @@ public:
     void RaiseCrossSections(double target, double deviation);
     // Whether a deviation is one RaiseCrossSections raises for; above it the raising only takes
     // the deviation again with the sections as they are.
+    // Source: this program's own threshold of -2.4 %, not a standard's.
     static bool RaisesFor(double deviation) { return !(deviation > -2.4); }
     // One entry up the section array of the shifted panel's supply, the switchboard's supply, the
     // plain panel's feeder; true when the section already was the last entry (or is not one).

@@ -59,6 +59,7 @@ double EquipmentSelection::NextButOneStandardRating() {
 std::optional<double> EquipmentSelection::LineSection(TCxemaGrupd& line, double designCurrent) {
     // A breaker with an inverse-time release protects the cable only when its rating is within
     // what the cable carries: the section is chosen for the larger of the two.
+    // Source: PUE ch. 3.1, overload protection: the rating within the cable's permissible current.
     bool carries = true;
     const std::optional<double> section =
         FindSection("0", line.CableTable, std::max(designCurrent, line.BreakerRating),
@@ -185,6 +186,7 @@ void EquipmentSelection::SelectLastGroupBreaker() {
         default:
             return;
     }
+    // Source: this program's own rule: the first rating above the largest phase current.
     group->BreakerRating = StandardRatingAbove(current);
 }
 
@@ -234,6 +236,7 @@ void EquipmentSelection::SelectPanelRating() {
     if (!p) return;
     const bool cascade = InCascade(*p);
     if (!cascade && (p->SchemeGroupCount <= 0 || !p->SchemeGroups.First)) return;
+    // Source: this program's own selectivity rule: a step above the largest group breaker.
     p->PanelBreakerRating = StandardRatingAbove(p->OwnDesignCurrent);
     const double largestGroup = MaxGroupValue();
     if (p->PanelBreakerRating <= largestGroup) {
@@ -260,6 +263,7 @@ void EquipmentSelection::SelectCascadeHeadRating() {
     TSitid* head = selection::CascadeHeadOf(*sw, p);
     if (!head) return;
     sw->Panels.Cursor = head;
+    // Source: this program's own selectivity rule: a step above the largest member's.
     head->TrunkBreakerRating = StandardRatingAbove(head->CascadeDesignCurrent);
     double largestMember = 0.0;
     for (const TSitid* q : selection::PanelsToChainEnd(*sw))
@@ -271,6 +275,7 @@ void EquipmentSelection::SelectCascadeHeadRating() {
         StepField(head->TrunkBreakerRating, largestMember);
 }
 
+// Source: this program's own rule: the breaker ahead a step above, 630 A kept.
 void EquipmentSelection::SelectRatingsOnSeries() {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* p = sw ? sw->Panels.Cursor : nullptr;
@@ -287,6 +292,7 @@ void EquipmentSelection::SelectSwitchboardBreakerRating() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!sw) return;
     selection::PanelCursorKeeper keep(sw);
+    // Source: this program's own selectivity rule: a step above the largest panel breaker.
     sw->SwitchboardBreakerRating = StandardRatingAbove(sw->SwitchboardDesignCurrent);
     int loaded = 0;
     for (const TSitid* q : selection::PanelsToChainEnd(*sw))
@@ -301,6 +307,7 @@ void EquipmentSelection::SelectSwitchboardBreakerRating() {
     StepField(sw->SwitchboardInputRating, sw->SwitchboardBreakerRating);
 }
 
+// Source: this program's own selectivity rule: a step above the switchboards' breakers.
 void EquipmentSelection::SelectTransformerBreakerRating() {
     TGrsed* root = ProjectRoot;
     if (!root) return;
@@ -321,6 +328,7 @@ void EquipmentSelection::SelectTransformerBreakerRating() {
             *i == selection::kIndex630 ? StandardCurrentSeries[*i] : StandardCurrentSeries[*i + 1];
 }
 
+// Source: PUE ch. 3.1, overload protection: the feeder carries its breaker's rating.
 bool EquipmentSelection::SelectPanelSectionForBreaker() {
     TSitid* p = selection::CurrentPanel();
     if (!p) return true;
@@ -333,6 +341,7 @@ bool EquipmentSelection::SelectPanelSectionForBreaker() {
     return true;
 }
 
+// Source: PUE ch. 3.1, overload protection: the feeder carries its breaker's rating.
 bool EquipmentSelection::SelectSwitchboardSectionForBreaker() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!sw) return true;

@@ -73,6 +73,7 @@ double Max3(double a, double b, double c) {
 
 }  // namespace
 
+// Source: this program's own rule: a line's deviation taken against 220 V.
 double NetworkChecks::DeviationAt(const std::string& groupName, double section) {
     return VoltageDeviation(GroupVoltageLoss(groupName, section), 220);
 }
@@ -258,6 +259,7 @@ std::vector<double> NetworkChecks::RaisedSections() {
     return sections;
 }
 
+// Source: this program's own rule: the line with the larger loss first, one entry a step.
 void NetworkChecks::RaiseCrossSections(double target, double deviation) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
@@ -402,6 +404,7 @@ double NetworkChecks::PresentGroupDeviation() {
     return deviation;
 }
 
+// Source: this program's own rule: the limit is the user's, taken as negative.
 void NetworkChecks::ReduceDeviationToLimit(double limit) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();

@@ -5,6 +5,7 @@
 
 namespace selection {
 
+// Source: this program's own rule: the first section above S / 2, not PUE table 1.7.5's.
 double NodeTableSection(bool neutralColumn, const std::vector<double>& sections,
                         const std::vector<double>& zeroSections, int count, double section) {
     const int n = std::min(count, static_cast<int>(sections.size()));

@@ -18,12 +18,15 @@ namespace {
 // the one a breaker must trip on: conductors heated to 65 degrees C. The three-phase and surge
 // currents are the largest, against which breaking capacity and withstand are chosen: bolted,
 // conductors at 20 degrees C.
+// Source: this program's own temperatures, not figures of a standard.
 constexpr double kMinimumCurrentTemperature = 65.0;
 constexpr double kMaximumCurrentTemperature = 20.0;
 // Contacts of the switchboard feeder, milliohm.
+// Source: this program's own fixed allowance for the contacts, no table.
 constexpr double kContactResistance = 0.3;
 constexpr double kContactReactance = 0.14;
 // Added to the zero-sequence resistance of the loop, milliohm.
+// Source: this program's own allowance, not traced to a standard.
 constexpr double kLoopResistance0 = 30.0;
 
 struct ReactanceRow {
@@ -32,6 +35,7 @@ struct ReactanceRow {
     double pipe;   // wires in a pipe
 };
 
+// Source: cables: four-core x1 as in GOST 28249-93 (unverified); pipes: not traced.
 constexpr ReactanceRow kReactance[] = {
     {1.5, 0.113, 0.126},  {2.5, 0.104, 0.116},  {4, 0.095, 0.107},    {6, 0.09, 0.09997},
     {10, 0.073, 0.099},   {16, 0.0675, 0.0947}, {25, 0.0622, 0.0912}, {35, 0.0637, 0.0879},
@@ -65,6 +69,7 @@ struct BreakerRow {
     double reactance;
 };
 
+// Source: GOST 28249-93: breaker coil and contact impedances, the rows mapped to this series.
 constexpr BreakerRow kBreakers[] = {{50, 7, 4.5},       {63, 3.5, 2},       {80, 3.5, 2},
                                     {100, 2.15, 1.2},   {125, 1.3, 0.7},    {160, 1.1, 0.5},
                                     {200, 1.1, 0.5},    {250, 0.65, 0.17},  {320, 0.65, 0.17},
@@ -136,6 +141,7 @@ struct SupplyPart {
     double xt = 0;
 };
 
+// Source: GOST 28249-93: system Xs = U^2 / Sk; transformer RT, XT from Pk and uk at 0.4 kV.
 SupplyPart Supply(double systemPower, double ratedPower, double uk, double pk) {
     // 0.4 kV squared, and times 10^4, as the double products.
     const double base = 0.4 * 0.4;
@@ -166,6 +172,7 @@ struct PathKind {
 // Adds one feeder segment of panel p with phase section s. No section or a material that is
 // neither copper nor aluminium empties the sums, those of segments added before included. In
 // the loop a cable's zero sequence is its phase conductor and three times its protective one.
+// Source: symmetrical components: a return conductor adds three times its impedance to Z0.
 void AddSegment(FeederSums& sums, const TSitid& p, double s, Material material, double length,
                 PathKind kind) {
     if (s == 0.0 || material == Material::Other) {
@@ -227,6 +234,7 @@ void MakeCurrent(TGrsed& root, TSitid* panel) {
 
 // A fault current from an impedance in kA, reduced by the arc when asked: 0 for an impedance
 // that is not a positive finite value.
+// Source: GOST 28249-93: I = U / (sqrt 3 Z) at the average voltage 400 V.
 double CurrentFromImpedance(double z, bool arc) {
     if (!(z > 0.0) || !std::isfinite(z)) return 0.0;
     return 400 / (std::sqrt(3.0) * z) * (arc ? TGrsed::ArcFactor(z) : 1.0);
@@ -246,9 +254,8 @@ Impedance SurgePath(TGrsed& root, const TGrsed::FaultInputs& in) {
     Impedance z{supply.rt, supply.xt};
     if (gm != Material::Other) {
         // The reactance needs the line's laying, which only its record holds.
-        const Impedance line =
-            Conductor(kind.temperature, in.groupLength, in.groupSection, gm,
-                      g ? ColumnOf(g->LayingMethod) : ReactanceColumn::None);
+        const Impedance line = Conductor(kind.temperature, in.groupLength, in.groupSection, gm,
+                                         g ? ColumnOf(g->LayingMethod) : ReactanceColumn::None);
         z += g ? line : Impedance{line.r, 0.0};
     }
     z += PanelFeeders(sw, in.panel, in.panelLength, in.panelSection, in.panelMaterial,
@@ -262,6 +269,7 @@ Impedance SurgePath(TGrsed& root, const TGrsed::FaultInputs& in) {
 
 }  // namespace
 
+// Source: r = rho / S (1 + alpha (t - 20)), the linear law; rho and alpha are this program's own.
 double TGrsed::ConductorResistance(double temperature, double section, bool copper) {
     if (section == 0.0) return 0.0;
     const double rho = copper ? 0.0178 : 0.02994;
@@ -292,8 +300,10 @@ FeederSums LinePart(const TCxemaGrupd& group, const TGrsed::FaultInputs& in, Pat
     const Material gm = MaterialOf(in.groupMaterial);
     if (gm == Material::Other || in.groupSection == 0.0) return g;
     const ReactanceColumn column = ColumnOf(group.LayingMethod);
-    const Impedance phase = Conductor(kind.temperature, in.groupLength, in.groupSection, gm, column);
-    const Impedance ret = Conductor(kind.temperature, in.groupLength, group.CrossSection, gm, column);
+    const Impedance phase =
+        Conductor(kind.temperature, in.groupLength, in.groupSection, gm, column);
+    const Impedance ret =
+        Conductor(kind.temperature, in.groupLength, group.CrossSection, gm, column);
     const Impedance breaker = BreakerImpedance(group.BreakerRating);
     g.z1 = phase + breaker;
     g.z0 = phase + 3 * ret + breaker;
@@ -310,6 +320,7 @@ LoopParts LoopWithoutLinePart(TGrsed& root, const TGrsed::FaultInputs& in, PathK
     const SupplyPart supply = Supply(root.SupplyScPower, in.transformerPower,
                                      in.shortCircuitVoltage, in.shortCircuitLosses);
     // The transformer's zero sequence equals its positive sequence (a delta-star unit).
+    // Source: GOST 28249-93: a delta-star transformer's Z0 equals its Z1; the system is not in Z0.
     parts.supply.z1 = Impedance{supply.rt, supply.xs + supply.xt};
     parts.supply.z0 = Impedance{supply.rt + kLoopResistance0, supply.xt};
 
@@ -339,6 +350,7 @@ LoopParts LoopWithoutLinePart(TGrsed& root, const TGrsed::FaultInputs& in, PathK
 
 // |Z1| of the three-phase loop, |2 Z1 + Z0| of the single-phase one; the parts always added in
 // this order.
+// Source: GOST 28249-93: |Z1| for the three-phase fault, |2 Z1 + Z0| for the phase-zero loop.
 double LoopOf(const LoopParts& parts, const FeederSums& g, bool threePhase) {
     const Impedance z1 = parts.supply.z1 + g.z1 + parts.panels.z1 + parts.board.z1;
     if (threePhase) return std::sqrt(z1.x * z1.x + z1.r * z1.r);
@@ -356,6 +368,7 @@ const TCxemaGrupd& CurrentLine(const TGrsed& root) {
 }
 
 // The single-phase current from the loop impedance, A rounded to 0.1.
+// Source: GOST 28249-93: I(1) = sqrt 3 U / |2 Z1 + Z0|, reduced by the arc factor.
 double SinglePhaseCurrentOfLoop(double loop) {
     return platform::RoundTo(CurrentFromImpedance(loop * (1.0 / 3.0), true) * 1000, -1);
 }
@@ -378,8 +391,7 @@ LoopParts Parts(const TGrsed::LoopWithoutLine& kept) {
 
 double TGrsed::LoopImpedance(const FaultInputs& in, bool threePhase) {
     // The three-phase loop gives the largest current, the single-phase loop the smallest.
-    const PathKind kind{true,
-                        threePhase ? kMaximumCurrentTemperature : kMinimumCurrentTemperature};
+    const PathKind kind{true, threePhase ? kMaximumCurrentTemperature : kMinimumCurrentTemperature};
     // The line is read before the panel walk moves the cursors.
     const FeederSums g = LinePart(CurrentLine(*this), in, kind);
     return LoopOf(LoopWithoutLinePart(*this, in, kind), g, threePhase);
@@ -418,6 +430,7 @@ double TGrsed::ThreePhaseFaultCurrent(const FaultInputs& in) {
     const double current = CurrentFromImpedance(z, false);
     if (current == 0.0) return 0.0;
     // Surge factor from the time constant of the path.
+    // Source: GOST 28249-93: Kud = 1 + sin phi exp(-tud / Ta), tud = 0.01 (pi/2 + phi) / pi.
     const double phi = std::atan(x / r);
     const double ta = x / (314 * r);
     const double k = 1 + std::sin(phi) * std::exp(-(std::numbers::pi / 2 + phi) * 0.01 *
@@ -440,6 +453,7 @@ double TGrsed::ThreePhaseFaultCurrentAtGroup(const FaultInputs& in) {
     return current;
 }
 
+// Source: GOST 28249-93: arc factor Kc (steady state); 0.7 above 700 mOhm is this program's.
 double TGrsed::ArcFactor(double impedance) {
     if (impedance > 700) return 0.7;
     return 0.55 - 0.002 * impedance + 0.1 * std::sqrt(impedance) - 0.12 * CubeRoot(impedance);
@@ -465,6 +479,7 @@ const std::vector<double>& WalkFrom(int n) {
 
 }  // namespace
 
+// Source: this program's own numeric rule: a cube root found in steps of 0.0001.
 double CubeRoot(double x) {
     int n = 0;
     for (int i = 1; i <= 999; ++i) {

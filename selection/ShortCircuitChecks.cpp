@@ -98,6 +98,7 @@ std::optional<double> NetworkChecks::LargestSectionForCheck(const std::string& t
 // ---------------------------------------------------------------------------------------------
 // The four checks
 
+// Source: PUE 1.7.79 for the four checks: the line-end fault above the trip current.
 void NetworkChecks::CheckSwitchboardShortCircuit(QObject* sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!ProjectRoot || !sw) return;
@@ -374,6 +375,7 @@ bool NetworkChecks::CheckNewPanelShortCircuit(bool longOffer, const std::string&
     double largestPhase = root->TotalPhasePowerA > root->TotalPhasePowerB ? root->TotalPhasePowerA
                                                                           : root->TotalPhasePowerB;
     largestPhase = largestPhase > root->TotalPhasePowerC ? largestPhase : root->TotalPhasePowerC;
+    // Source: this program's own rule: three times the largest phase below the transformer's power.
     if (!(3.0 * largestPhase < rows[*project].power)) return false;
 
     const double next = NextStandardRating();

@@ -21,6 +21,7 @@ using cascades::InCascade;
 // ---------------------------------------------------------------------------------------------
 // The external system's short-circuit power
 
+// Source: PUE 1.7.79: every breaker must trip on the fault at its line's end.
 bool NetworkChecks::CheckSystemShortCircuitPower() {
     TGrsed* root = ProjectRoot;
     if (!root) return true;
@@ -89,6 +90,7 @@ bool NetworkChecks::CheckSystemShortCircuitPower() {
 // ---------------------------------------------------------------------------------------------
 // Transformer for the load
 
+// Source: this program's own rule: the first transformer rated above the load, no load factor.
 double NetworkChecks::SelectTransformerForLoad(const std::string& transformerName, double load) {
     transformerBaseRanOut_ = false;
     TGrsed* root = ProjectRoot;
@@ -128,6 +130,7 @@ void NetworkChecks::TakeTransformer(const selection::TransformerRow& row) {
     selection::SelectTransformerInPowerSystem(row.name);
 }
 
+// Source: this program's own order: the cable raised first, then the transformer.
 void NetworkChecks::EnsureSwitchboardTripCurrent() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!ProjectRoot || !sw) return;

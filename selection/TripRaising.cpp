@@ -128,6 +128,7 @@ double NetworkChecks::FaultAtPanel(double p, double s, const selection::Transfor
 // ---------------------------------------------------------------------------------------------
 // Group line
 
+// Source: this program's own rule: the smallest section from the one in force that trips.
 bool NetworkChecks::RaiseGroupCableForTrip(double g, double p, double s, double power, double uk) {
     TSitid* panel = selection::CurrentPanel();
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
@@ -262,6 +263,7 @@ bool NetworkChecks::RaiseTransformerForGroupTripPanelFirst(double g, double p, d
                                     &NetworkChecks::RaiseSwitchboardThenPanelForGroupTrip);
 }
 
+// Source: this program's own order of raises; the trip condition is PUE 1.7.79's.
 bool NetworkChecks::EnsureGroupTripCurrent() {
     platform::KeepProgramFolderCurrent();
     TGrsed* sw = selection::CurrentSwitchboard();
@@ -440,6 +442,7 @@ bool NetworkChecks::RaiseTransformerForPanelTrip(double s, double p, double, dou
     return false;
 }
 
+// Source: this program's own order of raises; the trip condition is PUE 1.7.79's.
 void NetworkChecks::EnsurePanelTripCurrent() {
     platform::KeepProgramFolderCurrent();
     TGrsed* sw = selection::CurrentSwitchboard();

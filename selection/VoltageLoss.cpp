@@ -19,6 +19,7 @@ namespace {
 
 // The source voltage of a nominal voltage: 400 V for 380 V, 400 / sqrt 3 for 220 V; 0 for any
 // other.
+// Source: this program's own assumption: 400 V (5 % above 380 V) at the transformer.
 double SourceVoltage(double nominal) {
     if (nominal == 380) return 400;
     if (nominal == 220) return 400 / std::sqrt(3.0);
@@ -31,6 +32,7 @@ double Max3(double a, double b, double c) {
 
 }  // namespace
 
+// Source: AC power law at 220 V and sqrt 3 x 380 V; the 440 V of two phases is this program's own.
 double EquipmentSelection::CurrentFromPower(int conductors, double power, double cosPhi) {
     double current = 0.0;
     switch (conductors) {
@@ -75,6 +77,7 @@ double EquipmentSelection::TransformerVoltageLoss(const std::string& transformer
         return 0.0;
     }
     if (ratedPower == 0.0) return 0.0;
+    // Source: transformer voltage drop beta (ua cos phi + ur sin phi), general transformer theory.
     const double current = load / (std::sqrt(3.0) * 0.4);
     const double rated = ratedPower / (std::sqrt(3.0) * 0.4);
     const double beta = current / rated;
@@ -92,6 +95,7 @@ double EquipmentSelection::LineVoltageLossRX(bool copper, const std::string& /*u
     // neutral loses twice what the same phase power loses in a symmetric line (K = 600000 against
     // 3 x 100000 for the line's three phases together), each phase of two with their neutral one
     // and a half times (K = 450000).
+    // Source: dU% = 1e5 P L (r0 + x0 tan phi) / U^2 (textbook); 6 and 4.5 are this program's.
     double k = 0;
     if (conductors == 2) {
         k = 600000;
@@ -116,6 +120,7 @@ double EquipmentSelection::LineVoltageLossC(const std::string& material, int con
     const bool aluminium = material == selection::kAluminium;
     double c = 0;
     if (copper || aluminium) {
+        // Source: dU% = P L / (C s), C of the lighting design handbook (Knorring), 380/220 V.
         if (conductors == 2) c = copper ? 12.8 : 7.7;
         if (conductors == 3) c = copper ? 34 : 20;
         if (conductors == 4) c = copper ? 77 : 46;
@@ -163,6 +168,7 @@ void EquipmentSelection::VoltageLossToNode(const std::string& material, const st
 
     const std::array<long double, 3> powers = {powerA, powerB, powerC};
     // Symmetric part on all three phases.
+    // Source: this program's own rule: symmetric, two-phase and single-phase parts.
     const long double m = std::min({powerA, powerB, powerC});
     const double d3 = m == 0 ? 0.0 : loss(4, 3 * m);
     // Two-phase part: the smallest residual on the first pair of loaded residual phases.
@@ -204,6 +210,7 @@ void EquipmentSelection::VoltageLossToNode(const std::string& material, const st
         const TGrsed& root = *ProjectRoot;
         const double p = root.TotalDesignPower;
         const double cf = root.TotalCosPhi;
+        // Source: S = sqrt(P^2 + Q^2), Q = P tan phi (AC power triangle).
         const double reactive = p * std::tan(std::acos(cf));
         const double transformer =
             platform::RoundTo(TransformerVoltageLoss(root.TransformerName,
@@ -236,6 +243,7 @@ void EquipmentSelection::VoltageLossToNode(const std::string& material, const st
     }
 }
 
+// Source: deviation (U - Unom) / Unom x 100 % as GOST 32144-2013 defines it.
 double EquipmentSelection::VoltageDeviation(double loss, double nominal) {
     const double source = SourceVoltage(nominal);
     if (source == 0) return 0.0;
@@ -243,6 +251,7 @@ double EquipmentSelection::VoltageDeviation(double loss, double nominal) {
     return platform::RoundTo(u * 100 / nominal - 100, -2);
 }
 
+// Source: U = Us (1 - dU / 100); the 400 V source is this program's own assumption.
 double EquipmentSelection::ConsumerVoltage(double loss, double nominal) {
     const double source = SourceVoltage(nominal);
     if (source == 0) return 0.0;
@@ -257,6 +266,7 @@ void EquipmentSelection::SumPanelVoltageLosses() {
     TSitid* p = sw ? sw->Panels.Cursor : nullptr;
     if (!p) return;
     // A panel fed past the switchboard adds its own supply line instead of the switchboard's.
+    // Source: this program's own rule: the segments' losses added phase by phase.
     const bool shifted = p->OnTrunk != 0;
     p->VoltageLossA = p->LossPartA + (shifted ? p->LossPart2A : sw->SwitchboardLossA);
     p->VoltageLossB = p->LossPartB + (shifted ? p->LossPart2B : sw->SwitchboardLossB);
@@ -288,6 +298,7 @@ namespace {
 // The loss at a line's end from its phase records under the result cursors (where the search of
 // its kind left them; `named`: which of them carry the line's name): each record of the line gets
 // its own loss plus the panel's total on its phase, and the largest of those is the line's.
+// Source: this program's own rule: the line's loss plus the panel's on its phase, the largest kept.
 double ConsumerLossAtCursors(TSitid& p, int kind, const std::array<bool, 3>& named,
                              const std::array<double, 3>& panelTotal) {
     double result = 0.0;
