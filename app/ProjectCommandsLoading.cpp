@@ -230,9 +230,11 @@ bool TForm1::LoadProject(const std::string& path) {
     DistributeAndSumLoads(root);
     // The cables by their currents and the voltage losses and deviations along the network. A
     // pass whose table lookup fails has said why; the project is not opened with the values it
-    // left unfinished.
+    // left unfinished. The group line window, when there is one, notes of each panel walked what
+    // its first refresh reads of it.
     EquipmentSelection selecting;
-    if (!selection::SelectCablesWithoutRaising(selecting, root)) {
+    if (!selection::SelectCablesWithoutRaising(
+            selecting, root, Dan1 ? Dan1->LineRowsFinder() : selection::PanelWalked{})) {
         DropProject();
         return false;
     }

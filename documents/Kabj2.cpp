@@ -92,7 +92,8 @@ void TForm8::FillPanelJournal(int panelNumber) {
 void TForm8::FillJournal(int journalKind, int number) {
     JournalNumber = number;
     std::vector<JournalEntry> entries;
-    if (ProjectRoot != nullptr) entries = JournalEntries(*ProjectRoot, journalKind, number);
+    if (TGrsed* project = settling::SettledProject())
+        entries = JournalEntries(*project, journalKind, number);
     const int n = static_cast<int>(entries.size());
     StringGrid1->setUpdatesEnabled(false);
     // An empty journal keeps one data row, its cells empty.
@@ -141,12 +142,13 @@ void TForm8::PreviewJournal() {
     close();
     // The journal as the project stands now, a line entered since the window opened included.
     // The project this journal was made from may have been closed since.
-    if (settling::SettledProject() == nullptr || Form1 == nullptr) return;
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr || Form1 == nullptr) return;
     const int kind = JournalKind();
     PreviewTitle = JournalTitle(kind, JournalNumber);
     // The rows as the tree holds them now: panels or lines may have gone since the grid was
     // filled.
-    const int rows = static_cast<int>(JournalEntries(*ProjectRoot, kind, JournalNumber).size());
+    const int rows = static_cast<int>(JournalEntries(*project, kind, JournalNumber).size());
     Form1->SetZoomButtonImage(121);
     Form1->PreviewZoom = 0;
     Form1->DocumentKind = CableJournalDocument;
@@ -170,24 +172,27 @@ void TForm8::N10Click() {
 }
 
 void TForm8::BuildNetworkTableRows(std::vector<std::string>& cells) {
-    if (ProjectRoot == nullptr) return;
-    for (const NetworkTableEntry& entry : NetworkTableEntries(*ProjectRoot)) {
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr) return;
+    for (const NetworkTableEntry& entry : NetworkTableEntries(*project)) {
         const std::vector<std::string> row = NetworkReportRow(entry);
         cells.insert(cells.end(), row.begin(), row.end());
     }
 }
 
 void TForm8::BuildCableJournalRows(std::vector<std::string>& cells, int journalKind, int number) {
-    if (ProjectRoot == nullptr) return;
-    for (const JournalEntry& entry : JournalEntries(*ProjectRoot, journalKind, number)) {
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr) return;
+    for (const JournalEntry& entry : JournalEntries(*project, journalKind, number)) {
         const std::vector<std::string> row = JournalReportRow(entry, journalKind);
         cells.insert(cells.end(), row.begin(), row.end());
     }
 }
 
 void TForm8::BuildConsumerTableRows(std::vector<std::string>& cells, int panelNumber) {
-    if (ProjectRoot == nullptr) return;
-    for (const std::vector<std::string>& row : ConsumerTableRows(*ProjectRoot, panelNumber))
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr) return;
+    for (const std::vector<std::string>& row : ConsumerTableRows(*project, panelNumber))
         cells.insert(cells.end(), row.begin(), row.end());
 }
 

@@ -13,6 +13,7 @@
 #include "documents/NetworkTable.h"
 #include "documents/PageGeometry.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
 #include "platform/Bitmap.h"
 #include "platform/Canvas.h"
 #include "platform/Cp1251.h"
@@ -205,8 +206,9 @@ struct NetworkDocument {
 NetworkDocument TakeNetworkTable(const PageRequest& request) {
     NetworkDocument document;
     document.request = request;
-    document.filled = ProjectRoot != nullptr && ProjectRoot->Switchboards.First != nullptr;
-    if (document.filled) document.entries = NetworkTableEntries(*ProjectRoot);
+    TGrsed* project = settling::SettledProject();
+    document.filled = project != nullptr && project->Switchboards.First != nullptr;
+    if (document.filled) document.entries = NetworkTableEntries(*project);
     return document;
 }
 
@@ -278,8 +280,8 @@ struct ConsumerDocument {
 ConsumerDocument TakeConsumerTable(const PageRequest& request) {
     ConsumerDocument document;
     document.request = request;
-    if (ProjectRoot != nullptr)
-        document.rows = ConsumerTableRows(*ProjectRoot, request.panelNumber);
+    if (TGrsed* project = settling::SettledProject())
+        document.rows = ConsumerTableRows(*project, request.panelNumber);
     return document;
 }
 
@@ -354,8 +356,8 @@ struct JournalDocument {
 JournalDocument TakeJournal(const PageRequest& request, int number) {
     JournalDocument document;
     document.request = request;
-    if (ProjectRoot != nullptr)
-        document.rows = JournalValues(*ProjectRoot, request.argument, number);
+    if (TGrsed* project = settling::SettledProject())
+        document.rows = JournalValues(*project, request.argument, number);
     return document;
 }
 

@@ -702,6 +702,11 @@ void TDan1::TakeOpenedLines(selection::LinesBySwitchboard untripped,
     unprotectedOf_ = std::move(unprotected);
 }
 
+selection::PanelWalked TDan1::LineRowsFinder() {
+    if (!limitRefreshes) return {};
+    return [this](const TGrsed& sw, TSitid& panel) { LineRowsOf(sw, panel); };
+}
+
 bool TDan1::KeepOpenedProject() {
     settled_.Forget();
     listedByRefresh_.clear();
@@ -728,7 +733,8 @@ bool TDan1::KeepOpenedProject() {
     settled_.Keep(*root, {every.begin(), every.end()});
     for (const TGrsed* sw : raising) settled_.Forget(*sw);
     // What the lines' losses read of their panels, for a first change that reaches the others
-    // only through the project's load: kept for the switchboards kept.
+    // only through the project's load: found by the opening's walk (found here for a panel it
+    // did not reach), kept for the switchboards kept.
     for (TGrsed* sw : every)
         if (std::find(raising.begin(), raising.end(), sw) == raising.end())
             for (TSitid* panel : chains::PanelsOf(*sw)) LineRowsOf(*sw, *panel);

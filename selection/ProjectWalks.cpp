@@ -7,8 +7,8 @@
 
 namespace selection {
 
-bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root,
-                                           TGrsed& sw) {
+bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root, TGrsed& sw,
+                                           const PanelWalked& walked) {
     root.Switchboards.Cursor = &sw;
     if (!selection.CheckSwitchboardCables()) return false;
     for (TSitid* panel : chains::Elements(sw.Panels, chains::PanelLink{}, root.CountPanels())) {
@@ -37,15 +37,17 @@ bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed
             group.VoltageDeviation = EquipmentSelection::VoltageDeviation(loss, 220.0);
         });
         if (!ok) return false;
+        if (walked) walked(sw, *panel);
         root.Switchboards.Cursor = &sw;
         sw.Panels.Cursor = panel;
     }
     return true;
 }
 
-bool SelectCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root) {
+bool SelectCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root,
+                                const PanelWalked& walked) {
     for (TGrsed* sw : chains::SwitchboardsOf(root))
-        if (!SelectSwitchboardCablesWithoutRaising(selection, root, *sw)) return false;
+        if (!SelectSwitchboardCablesWithoutRaising(selection, root, *sw, walked)) return false;
     return true;
 }
 
@@ -113,6 +115,7 @@ void StoreAllFaultCurrents(TGrsed& root) {
     root.ResetCursors();
 }
 
+// Source: PUE 1.7.79: every breaker must trip on the fault at its line's end.
 std::vector<std::string> UntrippedLinesOf(const TGrsed& sw) {
     std::vector<std::string> untripped;
     // The lines of a project share a few series: the last one's trip is kept.

@@ -5,6 +5,7 @@
 // trip on them or do not protect their cables. They read and write the tree only (and the
 // reference tables through the selection), so that a project opened with no window at all has
 // the values a refresh would give it.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -39,12 +40,16 @@ void ForEachGroup(TSitid& panel, Visit visit) {
                            });
 }
 
+// Told of each panel right after its lines were walked, while its records are at hand.
+using PanelWalked = std::function<void(const TGrsed& sw, TSitid& panel)>;
 // The cables of a switchboard (the project's ProjectRoot), its panels and their group lines by
 // their currents, with the voltage losses and deviations along the way; no section is raised.
 // False at the first table lookup that fails (it said why; FailureFlag of the selection set).
-bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root, TGrsed& sw);
+bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root, TGrsed& sw,
+                                           const PanelWalked& walked = {});
 // The same of every switchboard, as opening a project selects them; false at the first failure.
-bool SelectCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root);
+bool SelectCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root,
+                                const PanelWalked& walked = {});
 
 // Every fault current of a switchboard, its panels and their group lines for the sections in
 // force, whether the breakers trip on them or not; 0 without the project's transformer
