@@ -327,17 +327,8 @@ private:
     // breakers no longer protect, not told of yet are named, once.
     // `leftAlone`: the switchboards the refresh found and left as the last one left them.
     void TellUntrippedLines(const std::vector<const TGrsed*>& leftAlone);
-    // UntrippedLines, taking again only the switchboards whose fault currents the refresh took
-    // (`fresh`, or every one when `all`) or that have no list kept; the others' lists are those
-    // the last refresh or the opening kept: nothing their lines' trips read changed since.
-    std::vector<std::string> UntrippedLinesAfterRefresh(const std::vector<const TGrsed*>& fresh,
-                                                        bool all);
-    std::map<const TGrsed*, std::vector<std::string>> untrippedOf_;
-    // The unprotected lines of the project, taking again every switchboard but those the
-    // refresh left alone that have a list kept by the last refresh or the opening.
-    std::vector<std::string> UnprotectedLinesAfterRefresh(
-        const std::vector<const TGrsed*>& leftAlone);
-    std::map<const TGrsed*, std::vector<std::string>> unprotectedOf_;
+    // Each switchboard's lists of those lines as the last refresh or the opening took them.
+    selection::KeptLineLists keptLists_;
     // The names each switchboard had when the last refresh (or the opening) listed them: its
     // cable's, then each panel's feeder cable's followed by its lines' cables', and its lines'
     // names.

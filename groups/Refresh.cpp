@@ -183,8 +183,7 @@ void TDan1::ForgetProject() {
     saidSinceRefresh_.clear();
     settling::MarkSettled();
     untrippedTold_.clear();
-    untrippedOf_.clear();
-    unprotectedOf_.clear();
+    keptLists_.Forget();
     unprotectedTold_.clear();
 }
 
@@ -696,10 +695,9 @@ void TDan1::TakeOpenedLines(selection::LinesBySwitchboard untripped,
                             selection::LinesBySwitchboard unprotected) {
     untrippedTold_ =
         ProjectRoot ? selection::InTreeOrder(*ProjectRoot, untripped) : std::vector<std::string>{};
-    untrippedOf_ = std::move(untripped);
     unprotectedTold_ = ProjectRoot ? selection::InTreeOrder(*ProjectRoot, unprotected)
                                    : std::vector<std::string>{};
-    unprotectedOf_ = std::move(unprotected);
+    keptLists_.Take(std::move(untripped), std::move(unprotected));
 }
 
 selection::PanelWalked TDan1::LineRowsFinder() {
@@ -745,28 +743,6 @@ bool TDan1::KeepOpenedProject() {
     return true;
 }
 
-std::vector<std::string> TDan1::UntrippedLinesAfterRefresh(const std::vector<const TGrsed*>& fresh,
-                                                           bool all) {
-    std::vector<std::string> untripped;
-    if (!ProjectRoot || !selection::RowsWithProjectTransformer().project) {
-        untrippedOf_.clear();
-        return untripped;
-    }
-    std::map<const TGrsed*, std::vector<std::string>> lists;
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
-        const auto kept = untrippedOf_.find(sw);
-        std::vector<std::string>& list = lists[sw];
-        if (all || kept == untrippedOf_.end() ||
-            std::find(fresh.begin(), fresh.end(), sw) != fresh.end())
-            list = selection::UntrippedLinesOf(*sw);
-        else
-            list = std::move(kept->second);
-        untripped.insert(untripped.end(), list.begin(), list.end());
-    }
-    untrippedOf_ = std::move(lists);
-    return untripped;
-}
-
 namespace {
 
 // "1.1, 2.3": the names of the lines a warning lists.
@@ -782,24 +758,6 @@ std::string TDan1::UntrippedLinesMessage(const std::vector<std::string>& names) 
     return "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
            "расцепителя автомата групп: " +
            Listed(names) + ".";
-}
-
-std::vector<std::string> TDan1::UnprotectedLinesAfterRefresh(
-    const std::vector<const TGrsed*>& leftAlone) {
-    std::vector<std::string> unprotected;
-    std::map<const TGrsed*, std::vector<std::string>> lists;
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
-        const auto kept = unprotectedOf_.find(sw);
-        std::vector<std::string>& list = lists[sw];
-        if (kept != unprotectedOf_.end() &&
-            std::find(leftAlone.begin(), leftAlone.end(), sw) != leftAlone.end())
-            list = std::move(kept->second);
-        else
-            list = selection::UnprotectedLinesOf(*sw);
-        unprotected.insert(unprotected.end(), list.begin(), list.end());
-    }
-    unprotectedOf_ = std::move(lists);
-    return unprotected;
 }
 
 std::string TDan1::UnprotectedLinesMessage(const std::vector<std::string>& names) {
@@ -824,12 +782,13 @@ std::vector<std::string> NotToldBefore(std::vector<std::string> lines,
 
 void TDan1::TellUntrippedLines(const std::vector<const TGrsed*>& leftAlone) {
     const std::vector<std::string> untripped =
-        NotToldBefore(UntrippedLinesAfterRefresh(faultsTaken_, !limitRefreshes), untrippedTold_);
+        NotToldBefore(keptLists_.UntrippedAfterRefresh(*ProjectRoot, faultsTaken_, !limitRefreshes),
+                      untrippedTold_);
     if (!untripped.empty())
         platform::MessageBox(UntrippedLinesMessage(untripped), "Предупреждение",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-    const std::vector<std::string> unprotected =
-        NotToldBefore(UnprotectedLinesAfterRefresh(leftAlone), unprotectedTold_);
+    const std::vector<std::string> unprotected = NotToldBefore(
+        keptLists_.UnprotectedAfterRefresh(*ProjectRoot, leftAlone), unprotectedTold_);
     if (!unprotected.empty())
         platform::MessageBox(UnprotectedLinesMessage(unprotected), "Предупреждение",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);

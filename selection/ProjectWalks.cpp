@@ -1,6 +1,8 @@
 #include "selection/ProjectWalks.h"
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "selection/CheckSupport.h"
 #include "selection/EquipmentSelection.h"
@@ -176,6 +178,56 @@ std::vector<std::string> InTreeOrder(const TGrsed& root, const LinesBySwitchboar
 
 std::vector<std::string> UntrippedLines(const TGrsed& root) {
     return InTreeOrder(root, UntrippedLinesBySwitchboard(root));
+}
+
+std::vector<std::string> KeptLineLists::UntrippedAfterRefresh(
+    const TGrsed& root, const std::vector<const TGrsed*>& fresh, bool all) {
+    std::vector<std::string> untripped;
+    if (!RowsWithProjectTransformer().project) {
+        untripped_.clear();
+        return untripped;
+    }
+    LinesBySwitchboard lists;
+    for (const TGrsed* sw : chains::SwitchboardsOf(root)) {
+        const auto kept = untripped_.find(sw);
+        std::vector<std::string>& list = lists[sw];
+        if (all || kept == untripped_.end() ||
+            std::find(fresh.begin(), fresh.end(), sw) != fresh.end())
+            list = UntrippedLinesOf(*sw);
+        else
+            list = std::move(kept->second);
+        untripped.insert(untripped.end(), list.begin(), list.end());
+    }
+    untripped_ = std::move(lists);
+    return untripped;
+}
+
+std::vector<std::string> KeptLineLists::UnprotectedAfterRefresh(
+    const TGrsed& root, const std::vector<const TGrsed*>& leftAlone) {
+    std::vector<std::string> unprotected;
+    LinesBySwitchboard lists;
+    for (const TGrsed* sw : chains::SwitchboardsOf(root)) {
+        const auto kept = unprotected_.find(sw);
+        std::vector<std::string>& list = lists[sw];
+        if (kept != unprotected_.end() &&
+            std::find(leftAlone.begin(), leftAlone.end(), sw) != leftAlone.end())
+            list = std::move(kept->second);
+        else
+            list = UnprotectedLinesOf(*sw);
+        unprotected.insert(unprotected.end(), list.begin(), list.end());
+    }
+    unprotected_ = std::move(lists);
+    return unprotected;
+}
+
+void KeptLineLists::Take(LinesBySwitchboard untripped, LinesBySwitchboard unprotected) {
+    untripped_ = std::move(untripped);
+    unprotected_ = std::move(unprotected);
+}
+
+void KeptLineLists::Forget() {
+    untripped_.clear();
+    unprotected_.clear();
 }
 
 }  // namespace selection

@@ -76,4 +76,27 @@ LinesBySwitchboard UnprotectedLinesBySwitchboard(const TGrsed& root);
 std::vector<std::string> InTreeOrder(const TGrsed& root, const LinesBySwitchboard& lists);
 std::vector<std::string> UntrippedLines(const TGrsed& root);
 
+// Each switchboard's lists as the last refresh or the opening took them, so that a refresh takes
+// again only those of the switchboards it reached: nothing the others' lines' trips and
+// protections read changed since.
+class KeptLineLists {
+public:
+    // The project's untripped lines, taken again of the switchboards whose fault currents the
+    // refresh took (`fresh`, or every one when `all`) and of those with no list kept.
+    std::vector<std::string> UntrippedAfterRefresh(const TGrsed& root,
+                                                   const std::vector<const TGrsed*>& fresh,
+                                                   bool all);
+    // The project's unprotected lines, taken again of every switchboard but those the refresh
+    // left alone that have a list kept.
+    std::vector<std::string> UnprotectedAfterRefresh(const TGrsed& root,
+                                                     const std::vector<const TGrsed*>& leftAlone);
+    // The lists the opening took of every switchboard.
+    void Take(LinesBySwitchboard untripped, LinesBySwitchboard unprotected);
+    void Forget();
+
+private:
+    LinesBySwitchboard untripped_;
+    LinesBySwitchboard unprotected_;
+};
+
 }  // namespace selection
