@@ -487,8 +487,8 @@ void TForm1::ShowPanelPictureChooser(std::uint8_t mode) {
     if (!project || Form5 == nullptr) return;
     QComboBox& list = *Form5->ComboBox1;
     list.clear();
-    if (ProjectRoot->Switchboards.First == nullptr) return;
-    FillList(list, PanelNumbers(*ProjectRoot));
+    if (project->Switchboards.First == nullptr) return;
+    FillList(list, PanelNumbers(*project));
     CentreOverMainWindow(*Form5);
     platform::ShowModal(*Form5);
 }
