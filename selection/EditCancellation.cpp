@@ -5,7 +5,7 @@
 
 #include "model/Chains.h"
 #include "model/TreeEditing.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "selection/CheckWindows.h"
 #include "selection/NetworkChecks.h"
 #include "selection/SelectionSupport.h"
