@@ -483,7 +483,7 @@ void TShiti::Button1Click() {
     // (even while a line that went to a new panel keeps the group line window's remedy mark)
     // refreshes the project.
     if (Dan1 && layout_ != Layout::NewPanelRemedy && Dan1->CheckHooks.ApplyAndRefresh)
-        Dan1->CheckHooks.ApplyAndRefresh(this);
+        Dan1->CheckHooks.ApplyAndRefresh(static_cast<QObject*>(this));
 }
 
 // ---------------------------------------------------------------------------------------------

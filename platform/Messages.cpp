@@ -330,14 +330,17 @@ Responder* CurrentResponder() {
     return g_responder;
 }
 
-int MessageBox(const std::string& text, const std::string& caption, MsgButtons buttons,
-               MsgIcon icon) {
+namespace {
+
+int ShowMessageBox(const MessageRecord& message) {
     if (g_responder) {
         WaitForTheUser wait;
-        return g_responder->OnMessage(MessageRecord{text, caption, icon, buttons});
+        return g_responder->OnMessage(message);
     }
-    QMessageBox box(ToQtIcon(icon), QString::fromStdString(caption), QString::fromStdString(text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    const MsgButtons buttons = message.buttons;
+    QMessageBox box(ToQtIcon(message.icon), QString::fromStdString(message.caption),
+                    QString::fromStdString(message.text), QMessageBox::NoButton,
+                    QApplication::activeWindow());
     AddButtons(box, buttons);
     KeepRoomForCaption(box);
     {
@@ -347,6 +350,22 @@ int MessageBox(const std::string& text, const std::string& caption, MsgButtons b
     QAbstractButton* pressed = box.clickedButton();
     return pressed ? pressed->property("answer").toInt() : DismissAnswer(buttons);
 }
+
+// The message boxes asked for by code without windows are shown here, from the program's start
+// on (before any of its windows can ask for one).
+class MessageWindowsOnQt : public MessageWindows {
+public:
+    MessageWindowsOnQt() { SetMessageWindows(this); }
+    ~MessageWindowsOnQt() override { SetMessageWindows(nullptr); }
+    int MessageBox(const MessageRecord& message) override { return ShowMessageBox(message); }
+    void ShowException(const std::exception& error) override {
+        ShowMessageBox(
+            MessageRecord{error.what(), ApplicationTitle(), MsgIcon::Error, MsgButtons::Ok});
+    }
+};
+MessageWindowsOnQt messageWindows;
+
+}  // namespace
 
 int ShowModal(QDialog& dialog) {
     dialog.setResult(mrNone);
@@ -370,22 +389,6 @@ void SetApplicationTitle(const std::string& title) {
 }
 const std::string& ApplicationTitle() {
     return TitleStorage();
-}
-
-void ShowException(const std::exception& error) {
-    MessageBox(error.what(), ApplicationTitle(), MsgButtons::Ok, MsgIcon::Error);
-}
-
-bool RunGuarded(const std::function<void()>& handler) {
-    try {
-        handler();
-        return true;
-    } catch (const std::exception& e) {
-        ShowException(e);
-    } catch (...) {
-        ShowException(std::runtime_error(""));
-    }
-    return false;
 }
 
 void Terminate() {

@@ -1,36 +1,16 @@
 #pragma once
 // Message boxes, modal runs and the error box, all routed through one place so that tests can
-// answer them from a script instead of blocking in a real modal loop.
-#include <exception>
+// answer them from a script instead of blocking in a real modal loop. The message boxes and the
+// error box are declared in MessageBoxes.h, for code without windows too; their windows are here.
 #include <functional>
 #include <string>
+
+#include "platform/MessageBoxes.h"
 
 class QDialog;
 class QWidget;
 
 namespace platform {
-
-// Answers of message boxes and results of modal windows, numbered as the classic modal results.
-enum ModalResult : int {
-    mrNone = 0,
-    mrOk = 1,
-    mrCancel = 2,
-    mrAbort = 3,
-    mrRetry = 4,
-    mrIgnore = 5,
-    mrYes = 6,
-    mrNo = 7,
-};
-
-enum class MsgIcon { None, Warning, Error, Information, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
-
-struct MessageRecord {
-    std::string text;
-    std::string caption;
-    MsgIcon icon = MsgIcon::None;
-    MsgButtons buttons = MsgButtons::Ok;
-};
 
 // Stands in for the user in tests: answers every message box and drives every modal window.
 class Responder {
@@ -44,11 +24,6 @@ public:
 // Installs a responder (nullptr returns to real windows). The caller keeps ownership.
 void SetResponder(Responder* responder);
 Responder* CurrentResponder();
-
-// Shows a message box and returns the button pressed (mrOk, mrCancel, mrYes, mrNo). The box is
-// wide enough for a window manager to show its caption whole.
-int MessageBox(const std::string& text, const std::string& caption,
-               MsgButtons buttons = MsgButtons::Ok, MsgIcon icon = MsgIcon::None);
 
 // Runs a window modally and returns its modal result. While it runs, the window offers no
 // minimise button (nor maximise when its size is fixed) and is shown again at once when a window
@@ -66,13 +41,6 @@ void SetModalWaitObserver(std::function<void(bool waiting)> observer);
 // box without a caption of its own shows in its title bar.
 void SetApplicationTitle(const std::string& title);
 const std::string& ApplicationTitle();
-
-// The standard error box for an exception that escaped an event handler.
-void ShowException(const std::exception& error);
-
-// Runs a handler, showing any exception that escapes it in the standard error box; the
-// program goes on. Returns false when an exception was caught.
-bool RunGuarded(const std::function<void()>& handler);
 
 // Asks the application to end as soon as control returns to its event loop.
 void Terminate();

@@ -1,7 +1,9 @@
 #include "platform/ProgramFolder.h"
 
-#include <QCoreApplication>
-#include <QDir>
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -14,14 +16,22 @@ std::string WithTrailingSeparator(std::string path) {
     if (path.empty() || path.back() != '/') path += '/';
     return path;
 }
+
+// The folder of the executable, as the system names the running program's file (links
+// resolved); the current folder when it cannot tell.
+std::string ExecutableFolder() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path executable = fs::canonical("/proc/self/exe", ec);
+    if (!ec) return executable.parent_path().string();
+    const fs::path current = fs::current_path(ec);
+    return ec ? std::string() : current.string();
+}
 }  // namespace
 
 const std::string& ProgramFolder() {
     if (!OverrideFolder().empty()) return OverrideFolder();
-    static std::string folder;
-    QString dir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    folder = WithTrailingSeparator(dir.toStdString());
+    static const std::string folder = WithTrailingSeparator(ExecutableFolder());
     return folder;
 }
 
@@ -39,7 +49,7 @@ std::string& MadeCurrent() {
 
 bool MakeProgramFolderCurrent() {
     const std::string folder = ProgramFolder();
-    if (!QDir::setCurrent(QString::fromStdString(folder))) return false;
+    if (::chdir(folder.c_str()) != 0) return false;
     MadeCurrent() = folder;
     return true;
 }

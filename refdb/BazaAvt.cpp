@@ -3,20 +3,15 @@
 #include "platform/DBNavigator.h"
 #include "platform/Events.h"
 #include "platform/Help.h"
-#include "platform/ProgramFolder.h"
-#include "refdb/TableSchemas.h"
+#include "refdb/ReferenceTables.h"
 #include "refdb/TableWriteBack.h"
 
 TBazaAvt* BazaAvt = nullptr;
 
-TBazaAvt::TBazaAvt(QWidget* parent) : QDialog(parent) {
+TBazaAvt::TBazaAvt(QWidget* parent) : QDialog(parent), AVT1(refdb::Breakers().Reset()) {
     setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(477, 245);
-    // A file without the fields the program reads is reported as damaged when it is opened.
-    AVT1.SetExpectedFields(refdb::BreakerFieldsRead());
-    // A number the table cannot hold is refused where it is typed.
-    AVT1.SetValueCheck(refdb::CheckTableValue);
     DBGrid3->SetDataSet(&AVT1);
     DBNavigator1->SetDataSet(&AVT1);
     platform::LinkDataControls(DBGrid3, DBNavigator1);
@@ -28,13 +23,11 @@ TBazaAvt::TBazaAvt(QWidget* parent) : QDialog(parent) {
 TBazaAvt::~TBazaAvt() {
     DBGrid3->SetDataSet(nullptr);
     DBNavigator1->SetDataSet(nullptr);
-    refdb::CloseTable(AVT1);
+    refdb::Breakers().Close();
 }
 
 void TBazaAvt::FormCreate() {
-    platform::MakeProgramFolderCurrent();
-    refdb::OpenBaseTable(AVT1, platform::ProgramFolder() + refdb::kBreakerFile,
-                         refdb::DefineBreakerTable, refdb::kBreakerOrder);
+    refdb::Breakers().Open();
     DBGrid3->Refresh();
 }
 

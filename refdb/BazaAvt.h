@@ -4,7 +4,7 @@
 #include "platform/ClientDataSet.h"
 #include "ui_TBazaAvt.h"
 
-// The breaker table window: the table "Avtomat.xml" in a grid with a navigator.
+// The breaker table window: the breaker table (refdb::Breakers) in a grid with a navigator.
 class TBazaAvt : public QDialog, public Ui::TBazaAvt {
     Q_OBJECT
 
@@ -12,8 +12,8 @@ public:
     explicit TBazaAvt(QWidget* parent = nullptr);
     ~TBazaAvt() override;
 
-    // The breaker table, open from start-up on, in ascending order of "Мак. ном. ток А".
-    platform::TClientDataSet AVT1;
+    // The breaker table's dataset, read anew when the window is created.
+    platform::TClientDataSet& AVT1;
 
     // Creates "Avtomat.xml" empty when it is missing, then opens it.
     void FormCreate();

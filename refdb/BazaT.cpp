@@ -69,7 +69,7 @@ std::string ProjectUserOfTable(const std::string& fileName) {
 
 }  // namespace
 
-TBazaT::TBazaT(QWidget* parent) : QDialog(parent) {
+TBazaT::TBazaT(QWidget* parent) : QDialog(parent), ClientDataSet1(refdb::Cables().Reset()) {
     setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setMinimumWidth(753);
@@ -79,21 +79,19 @@ TBazaT::TBazaT(QWidget* parent) : QDialog(parent) {
     for (QComboBox* combo : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
         combo->setCurrentIndex(-1);
 
-    // A file without the fields the program reads is reported as damaged when it is opened.
-    ClientDataSet1.SetExpectedFields(refdb::CableTableFieldsRead());
-    // A number the table cannot hold is refused where it is typed.
-    ClientDataSet1.SetValueCheck(refdb::CheckTableValue);
     DBGrid1->SetDataSet(&ClientDataSet1);
     DBNavigator1->SetDataSet(&ClientDataSet1);
     platform::LinkDataControls(DBGrid1, DBNavigator1);
     // Changes made through the grid and the navigator are this window's own; changes that other
     // commands left in the table before are dropped first.
-    connect(DBGrid1, &platform::TDBGrid::BeforeChange, this, [this] { DropForeignChanges(); });
+    connect(DBGrid1, &platform::TDBGrid::BeforeChange, this,
+            [] { refdb::Cables().DropForeignChanges(); });
     connect(DBNavigator1, &platform::TDBNavigator::BeforeAction, this,
-            [this] { DropForeignChanges(); });
-    connect(DBGrid1, &platform::TDBGrid::DataChanged, this, [this] { NoteWindowChanges(); });
+            [] { refdb::Cables().DropForeignChanges(); });
+    connect(DBGrid1, &platform::TDBGrid::DataChanged, this,
+            [] { refdb::Cables().NoteWindowChanges(); });
     connect(DBNavigator1, &platform::TDBNavigator::DataChanged, this,
-            [this] { NoteWindowChanges(); });
+            [] { refdb::Cables().NoteWindowChanges(); });
 
     connect(FileListBox1, &platform::TFileListBox::Change, this,
             [this] { platform::RunGuarded([this] { FileListBox1Change(); }); });
@@ -102,12 +100,14 @@ TBazaT::TBazaT(QWidget* parent) : QDialog(parent) {
     platform::OnClick(Button2, this, &TBazaT::Button2Click);
     platform::OnClick(Button3, this, &TBazaT::Button3Click);
     platform::OnClick(BitBtn1, this, &TBazaT::BitBtn1Click);
+    refdb::Cables().SetView(this);
     FormCreate();
 }
 
 TBazaT::~TBazaT() {
     // The program ends: its windows were closed with their rows posted.
     platform::RunGuarded([this] { CloseCableTable(false); });
+    refdb::Cables().SetView(nullptr);
     DBGrid1->SetDataSet(nullptr);
     DBNavigator1->SetDataSet(nullptr);
 }
@@ -285,47 +285,30 @@ bool TBazaT::FinishTyping() {
     const platform::TDataSetState state = ClientDataSet1.State();
     if (state != platform::dsEdit && state != platform::dsInsert) return true;
     const bool posted = refdb::FinishPendingRow(ClientDataSet1);
-    NoteWindowChanges();
+    refdb::Cables().NoteWindowChanges();
     DBGrid1->Refresh();
     return posted;
 }
 
 void TBazaT::CloseCableTable(bool tellDroppedRow) {
-    if (ClientDataSet1.Active()) {
-        const platform::TDataSetState state = ClientDataSet1.State();
-        if (state == platform::dsEdit || state == platform::dsInsert) {
-            // The row the user was editing: posted when it can be, as closing does. One that
-            // cannot be posted (another command opens a table while the window holds it) is
-            // dropped, and the user told so.
-            try {
-                if (ClientDataSet1.Modified())
-                    ClientDataSet1.Post();
-                else
-                    ClientDataSet1.Cancel();
-            } catch (const platform::EDatabaseError& error) {
-                ClientDataSet1.Cancel();
-                if (tellDroppedRow)
-                    Warn("Строка таблицы «" + refdb::ShownTableName(ClientDataSet1.FileName()) +
-                         "» не занесена в базу.\n" + error.what());
-            }
-            NoteWindowChanges();
-        }
-        DropForeignChanges();
-        refdb::CloseTable(ClientDataSet1);
-    }
-    CableTableOpened();
+    refdb::Cables().Close(tellDroppedRow);
 }
 
 void TBazaT::CableTableOpened() {
-    windowChanges_ = ClientDataSet1.Active() ? ClientDataSet1.ChangeCount() : 0;
+    refdb::Cables().Opened();
+}
+
+void TBazaT::ShowOpenTable() {
     ShowOpenTableInList();
     DBGrid1->Invalidate();
 }
 
 bool TBazaT::ReopenUnchangedTable(const std::string& path) {
-    if (ClientDataSet1.FileName() != path || !ClientDataSet1.ReopenUnchanged()) return false;
-    CableTableOpened();
-    return true;
+    return refdb::Cables().ReopenUnchanged(path);
+}
+
+void TBazaT::ListTablesOf(const std::string& folder) {
+    if (FileListBox1->Directory() != folder) FileListBox1->SetDirectory(folder);
 }
 
 void TBazaT::ShowOpenTableInList() {
@@ -355,18 +338,8 @@ const QString& TBazaT::ListedName(const std::string& fileName) {
     return listedFile_.name;
 }
 
-void TBazaT::NoteWindowChanges() {
-    if (ClientDataSet1.Active()) windowChanges_ = ClientDataSet1.ChangeCount();
-}
-
-void TBazaT::DropForeignChanges() {
-    if (!ClientDataSet1.Active() || ClientDataSet1.State() != platform::dsBrowse) return;
-    if (ClientDataSet1.ChangeCount() > windowChanges_) ClientDataSet1.SetSavePoint(windowChanges_);
-    windowChanges_ = ClientDataSet1.ChangeCount();
-}
-
 void TBazaT::showEvent(QShowEvent* event) {
-    DropForeignChanges();
+    refdb::Cables().DropForeignChanges();
     DBGrid1->Refresh();
     QDialog::showEvent(event);
     // The list opens at its top, where the user looks for a table, not scrolled to the one the
@@ -378,7 +351,7 @@ void TBazaT::changeEvent(QEvent* event) {
     // By the time the user comes back to the window, changes that other commands left in the
     // table are no edits of the user's.
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        DropForeignChanges();
+        refdb::Cables().DropForeignChanges();
         DBGrid1->Refresh();
     }
     QDialog::changeEvent(event);

@@ -2,20 +2,21 @@
 #include <QDialog>
 
 #include "platform/ClientDataSet.h"
+#include "refdb/ReferenceTables.h"
 #include "ui_TBazaT.h"
 
 // The cable table window: the list of cable current tables in the program folder, the open table
-// in a grid with a navigator, and the commands that create and delete tables.
-class TBazaT : public QDialog, public Ui::TBazaT {
+// (refdb::Cables) in a grid with a navigator, and the commands that create and delete tables.
+class TBazaT : public QDialog, public Ui::TBazaT, private refdb::CableTableView {
     Q_OBJECT
 
 public:
     explicit TBazaT(QWidget* parent = nullptr);
     ~TBazaT() override;
 
-    // The open cable current table: the one last picked here, created here or opened through the
-    // cable table loader.
-    platform::TClientDataSet ClientDataSet1;
+    // The open cable table's dataset (the one last picked here, created here or opened through
+    // the cable table loader), read anew when the window is created.
+    platform::TClientDataSet& ClientDataSet1;
 
     // The table list shows the "*.xml" files of the program folder but the two base files.
     void FormCreate();
@@ -60,12 +61,10 @@ private:
     void ShowOpenTableInList();
     // The name under which the list shows the file, "" when it is in another folder.
     const QString& ListedName(const std::string& fileName);
-    void NoteWindowChanges();
-    void DropForeignChanges();
-
-    // The dataset's change count after the last change made in this window: changes beyond it
-    // were made by other code.
-    int windowChanges_ = 0;
+    // The list highlights the open table, the grid shows it.
+    void ShowOpenTable() override;
+    // The list shows that folder (read again only when it showed another one).
+    void ListTablesOf(const std::string& folder) override;
     // The last file looked for in the list: its name, the folder listed, the entry's name.
     struct {
         std::string fileName, folder;

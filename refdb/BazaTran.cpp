@@ -2,20 +2,16 @@
 
 #include "platform/Events.h"
 #include "platform/Help.h"
-#include "platform/ProgramFolder.h"
-#include "refdb/TableSchemas.h"
+#include "refdb/ReferenceTables.h"
 #include "refdb/TableWriteBack.h"
 
 TBazaTran* BazaTran = nullptr;
 
-TBazaTran::TBazaTran(QWidget* parent) : QDialog(parent) {
+TBazaTran::TBazaTran(QWidget* parent)
+    : QDialog(parent), ClientDataSet2(refdb::Transformers().Reset()) {
     setupUi(this);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setFixedSize(507, 257);
-    // A file without the fields the program reads is reported as damaged when it is opened.
-    ClientDataSet2.SetExpectedFields(refdb::TransformerFieldsRead());
-    // A number the table cannot hold is refused where it is typed.
-    ClientDataSet2.SetValueCheck(refdb::CheckTableValue);
     DBGrid1->SetDataSet(&ClientDataSet2);
     DBNavigator1->SetDataSet(&ClientDataSet2);
     platform::LinkDataControls(DBGrid1, DBNavigator1);
@@ -28,14 +24,11 @@ TBazaTran::TBazaTran(QWidget* parent) : QDialog(parent) {
 TBazaTran::~TBazaTran() {
     DBGrid1->SetDataSet(nullptr);
     DBNavigator1->SetDataSet(nullptr);
-    refdb::CloseTable(ClientDataSet2);
+    refdb::Transformers().Close();
 }
 
 void TBazaTran::FormCreate() {
-    platform::MakeProgramFolderCurrent();
-    // The folder already ends in a separator; the doubled one names the same file.
-    refdb::OpenBaseTable(ClientDataSet2, platform::ProgramFolder() + "/" + refdb::kTransformerFile,
-                         refdb::DefineTransformerTable, refdb::kTransformerOrder);
+    refdb::Transformers().Open();
     DBGrid1->Refresh();
 }
 

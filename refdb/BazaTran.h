@@ -5,7 +5,8 @@
 #include "platform/DBNavigator.h"
 #include "ui_TBazaTran.h"
 
-// The transformer table window: the table "tranform.xml" in a grid with a navigator.
+// The transformer table window: the transformer table (refdb::Transformers) in a grid with a
+// navigator.
 class TBazaTran : public QDialog, public Ui::TBazaTran {
     Q_OBJECT
 
@@ -13,8 +14,8 @@ public:
     explicit TBazaTran(QWidget* parent = nullptr);
     ~TBazaTran() override;
 
-    // The transformer table, open from start-up on, in ascending order of "Мощность кВА".
-    platform::TClientDataSet ClientDataSet2;
+    // The transformer table's dataset, read anew when the window is created.
+    platform::TClientDataSet& ClientDataSet2;
 
     // Creates "tranform.xml" empty when it is missing, then opens it.
     void FormCreate();

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "platform/ClientDataSet.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
-#include "refdb/BazaT.h"
+#include "refdb/ReferenceTables.h"
 #include "refdb/TableSchemas.h"
 #include "refdb/TableWriteBack.h"
 
@@ -15,7 +15,7 @@ bool CableTableLoader::OpenCurrentTable(const std::string& tableName) {
 
 std::string CableTableBrandOf(const std::string& tableName) {
     if (!refdb::OpenCableTable(tableName)) return std::string();
-    return refdb::BrandFieldName(BazaT->ClientDataSet1.FieldDefs());
+    return refdb::BrandFieldName(refdb::Cables().DataSet().FieldDefs());
 }
 
 namespace refdb {
@@ -42,12 +42,12 @@ bool MissingToldInThisPass(const std::string& tableName) {
 }  // namespace
 
 bool OpenCableTable(const std::string& tableName) {
-    if (BazaT == nullptr) return false;
+    CableTable& table = Cables();
     platform::KeepProgramFolderCurrent();
     const std::string path = platform::ProgramFolder() + tableName;
     // The table open already, as it was read, from a file unchanged since: opening it again
     // reads and writes nothing.
-    if (BazaT->ReopenUnchangedTable(path)) return true;
+    if (table.ReopenUnchanged(path)) return true;
     if (!platform::TClientDataSet::IsRegularFile(path) && !HasKeptRows(path)) {
         if (!MissingToldInThisPass(tableName))
             platform::MessageBox("Таблица  " + tableName + "  несуществует в базе данных",
@@ -55,24 +55,24 @@ bool OpenCableTable(const std::string& tableName) {
                                  platform::MsgIcon::Warning);
         return false;
     }
-    BazaT->CloseCableTable();
+    table.Close();
     try {
-        OpenTable(BazaT->ClientDataSet1, path);
+        OpenTable(table.DataSet(), path);
     } catch (const platform::EDatabaseError&) {
         // The dataset is closed and empty; callers that read it find no rows.
-        BazaT->CableTableOpened();
+        table.Opened();
         platform::MessageBox("Ошибка E201. В базе данных поврежден файл  " + tableName, "",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }
-    BazaT->CableTableOpened();
+    table.Opened();
     return true;
 }
 
 CableSections ReadOpenCableSections() {
     CableSections t;
-    if (BazaT == nullptr || !BazaT->ClientDataSet1.Active()) return t;
-    platform::TClientDataSet& ds = BazaT->ClientDataSet1;
+    platform::TClientDataSet& ds = Cables().DataSet();
+    if (!ds.Active()) return t;
     ds.SetIndexFieldNames(kCrossSection);
     t.fieldCount = ds.FieldCount();
     const platform::TFieldDefs& defs = ds.FieldDefs();

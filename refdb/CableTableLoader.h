@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-// Opens a cable current table by name into the cable table window's dataset (used through the
-// group-entry window). Qt-free apart from its messages.
+// Opens a cable current table by name as the open cable table (used through the group-entry
+// window).
 class CableTableLoader {
 public:
     // Makes the table named by its file name (with ".xml", relative to the program folder) the
-    // open table of the cable table window's dataset; false when it is not open afterwards.
+    // open cable table; false when it is not open afterwards.
     bool OpenCurrentTable(const std::string& tableName);
 };
 

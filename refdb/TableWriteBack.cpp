@@ -1,13 +1,17 @@
 #include "refdb/TableWriteBack.h"
 
-#include <QTemporaryDir>
+#include <errno.h>
+#include <stdlib.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/Conversions.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 
 namespace refdb {
 namespace {
@@ -21,8 +25,36 @@ std::string FileKey(const std::string& path) {
     return (ec ? fs::path(path) : absolute).lexically_normal().string();
 }
 
+// A new folder of the system's temporary files, removed with everything in it when the object
+// goes; no path when it could not be made.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string base = tmp && *tmp ? tmp : "/tmp";
+        while (base.size() > 1 && base.back() == '/') base.pop_back();
+        std::string pattern = base + "/" + program_invocation_short_name + "-XXXXXX";
+        std::vector<char> name(pattern.begin(), pattern.end());
+        name.push_back('\0');
+        if (::mkdtemp(name.data())) path_ = name.data();
+    }
+    ~TemporaryFolder() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    bool IsValid() const { return !path_.empty(); }
+    std::string FilePath(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
 struct Session {
-    std::unique_ptr<QTemporaryDir> folder;  // made when the first copy is kept
+    std::unique_ptr<TemporaryFolder> folder;  // made when the first copy is kept
     std::map<std::string, std::string> keptCopies;
     std::set<std::string> reported;
     int copiesMade = 0;
@@ -36,15 +68,13 @@ Session& TheSession() {
 // Saves the rows of the dataset as the kept copy of its file; false when even that fails.
 bool KeepRows(platform::TClientDataSet& ds, const std::string& key) {
     Session& session = TheSession();
-    if (!session.folder) session.folder = std::make_unique<QTemporaryDir>();
-    if (!session.folder->isValid()) return false;
+    if (!session.folder) session.folder = std::make_unique<TemporaryFolder>();
+    if (!session.folder->IsValid()) return false;
     auto found = session.keptCopies.find(key);
-    const std::string copy = found != session.keptCopies.end()
-                                 ? found->second
-                                 : session.folder
-                                       ->filePath(QString::fromStdString(
-                                           platform::IntToStr(++session.copiesMade) + ".xml"))
-                                       .toStdString();
+    const std::string copy =
+        found != session.keptCopies.end()
+            ? found->second
+            : session.folder->FilePath(platform::IntToStr(++session.copiesMade) + ".xml");
     try {
         ds.SaveToFile(copy);
     } catch (const platform::EDatabaseError&) {

@@ -5,7 +5,7 @@
 
 #include "model/Cascades.h"
 #include "platform/Conversions.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "selection/CheckSupport.h"
 #include "selection/CheckWindows.h"

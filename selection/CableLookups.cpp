@@ -10,12 +10,10 @@
 
 #include "model/Classd.h"
 #include "platform/ClientDataSet.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
-#include "refdb/BazaAvt.h"
-#include "refdb/BazaT.h"
-#include "refdb/BazaTran.h"
 #include "refdb/CableTableLoader.h"
+#include "refdb/ReferenceTables.h"
 #include "refdb/TableSchemas.h"
 #include "refdb/TableWriteBack.h"
 #include "selection/CheckSupport.h"
@@ -26,12 +24,12 @@
 namespace {
 
 platform::TClientDataSet& CableTable() {
-    return BazaT->ClientDataSet1;
+    return refdb::Cables().DataSet();
 }
 
 // Opens a cable table by name; false (reported by the loader) when it is not open afterwards.
 bool OpenTable(const std::string& tableName) {
-    return BazaT && refdb::OpenCableTable(tableName);
+    return refdb::OpenCableTable(tableName);
 }
 
 double Field(platform::TClientDataSet& ds, const char* name) {
@@ -43,7 +41,7 @@ class SavePointGuard {
 public:
     void Take(int savePoint) { savePoint_ = savePoint; }
     ~SavePointGuard() {
-        if (savePoint_ < 0 || !BazaT) return;
+        if (savePoint_ < 0) return;
         try {
             CableTable().SetSavePoint(savePoint_);
         } catch (const std::exception&) {
@@ -119,7 +117,6 @@ std::optional<double> EquipmentSelection::FindSection(const std::string& nodeKin
                                                       const std::string& material, bool* carries) {
     if (carries) *carries = true;
     if (current == 0.0) return 0.0;
-    if (!BazaT) return std::nullopt;
     // The conductor material matters only to the smallest feeder of a switchboard or panel.
     const bool feeder = nodeKind == selection::kSwitchboardPanelKey;
     KeptSections& kept = KeptFound();
@@ -325,7 +322,7 @@ bool LookupsKeptWithinPasses() {
 }  // namespace selection
 
 std::optional<double> EquipmentSelection::SeriesMultiplicity(const std::string& series) {
-    if (series.empty() || !BazaAvt) return 0.0;
+    if (series.empty()) return 0.0;
     KeptMultiplicities& kept = Kept();
     const std::uint64_t generation = keepLookups ? platform::FileCheckBatch::Generation() : 0;
     if (generation != 0 && kept.generation == generation) {
@@ -344,7 +341,7 @@ std::optional<double> EquipmentSelection::SeriesMultiplicity(const std::string& 
         kept.generation = generation;
         return 0.0;
     }
-    platform::TClientDataSet& ds = BazaAvt->AVT1;
+    platform::TClientDataSet& ds = refdb::Breakers().DataSet();
     // Within a pass every series is kept for the lookups to come; outside one only this series
     // is looked for.
     std::map<std::string, KeptMultiplicities::Found> bySeries;
@@ -414,8 +411,7 @@ double EquipmentSelection::LastCrossSection(const std::string& tableName) {
 }
 
 std::string EquipmentSelection::LargestTransformerName() {
-    if (!BazaTran) return std::string();
-    platform::TClientDataSet& ds = BazaTran->ClientDataSet2;
+    platform::TClientDataSet& ds = refdb::Transformers().DataSet();
     try {
         if (!ds.Active() || ds.IsEmpty()) return std::string();
         ds.SetIndexFieldNames(refdb::kTransformerOrder);

@@ -8,8 +8,7 @@
 #include "model/Classd.h"
 #include "platform/ClientDataSet.h"
 #include "platform/ProgramFolder.h"
-#include "refdb/BazaAvt.h"
-#include "refdb/BazaTran.h"
+#include "refdb/ReferenceTables.h"
 #include "refdb/TableSchemas.h"
 #include "refdb/TableWriteBack.h"
 
@@ -56,8 +55,7 @@ KeptTransformerRows& KeptTransformers() {
 
 std::vector<TransformerRow> TransformerRows() {
     std::vector<TransformerRow> rows;
-    if (!BazaTran) return rows;
-    platform::TClientDataSet& ds = BazaTran->ClientDataSet2;
+    platform::TClientDataSet& ds = refdb::Transformers().DataSet();
     const std::uint64_t generation =
         LookupsKeptWithinPasses() ? platform::FileCheckBatch::Generation() : 0;
     KeptTransformerRows& kept = KeptTransformers();
@@ -90,11 +88,10 @@ std::vector<TransformerRow> TransformerRows() {
 
 void ReloadTransformerBase() {
     KeptTransformers() = KeptTransformerRows{};
-    if (!BazaTran) return;
     platform::MakeProgramFolderCurrent();
     const std::string path = platform::ProgramFolder() + refdb::kTransformerFile;
     if (!TableFileExists(path)) return;
-    ReloadFrom(BazaTran->ClientDataSet2, path, refdb::kTransformerOrder);
+    ReloadFrom(refdb::Transformers().DataSet(), path, refdb::kTransformerOrder);
 }
 
 std::optional<std::size_t> FindTransformer(const std::vector<TransformerRow>& rows,
@@ -117,8 +114,7 @@ double LossesForPower(const std::vector<TransformerRow>& rows, double power) {
 }
 
 void PlaceTransformerBase(std::size_t index) {
-    if (!BazaTran) return;
-    platform::TClientDataSet& ds = BazaTran->ClientDataSet2;
+    platform::TClientDataSet& ds = refdb::Transformers().DataSet();
     try {
         if (!ds.Active()) return;
         ds.SetIndexFieldNames(refdb::kTransformerOrder);
@@ -135,18 +131,17 @@ void PlaceTransformerBase(std::size_t index) {
 }
 
 std::optional<std::vector<BreakerRow>> LoadBreakerRows() {
-    if (!BazaAvt) return std::nullopt;
     platform::MakeProgramFolderCurrent();
     const std::string path = platform::ProgramFolder() + refdb::kBreakerFile;
     if (!TableFileExists(path)) return std::nullopt;
-    if (!ReloadFrom(BazaAvt->AVT1, path, refdb::kBreakerOrder)) return std::vector<BreakerRow>{};
+    if (!ReloadFrom(refdb::Breakers().DataSet(), path, refdb::kBreakerOrder))
+        return std::vector<BreakerRow>{};
     return BreakerRows();
 }
 
 std::vector<BreakerRow> BreakerRows() {
     std::vector<BreakerRow> rows;
-    if (!BazaAvt) return rows;
-    platform::TClientDataSet& ds = BazaAvt->AVT1;
+    platform::TClientDataSet& ds = refdb::Breakers().DataSet();
     try {
         if (!ds.Active()) return rows;
         ds.First();
@@ -167,8 +162,7 @@ std::vector<BreakerRow> BreakerRows() {
 
 std::vector<std::string> BreakerSeriesInBaseOrder() {
     std::vector<std::string> series;
-    if (!BazaAvt) return series;
-    platform::TClientDataSet& ds = BazaAvt->AVT1;
+    platform::TClientDataSet& ds = refdb::Breakers().DataSet();
     try {
         if (!ds.Active()) return series;
         // The order it is seen in comes back whatever happens on the way.

@@ -5,7 +5,7 @@
 
 #include "model/Chains.h"
 #include "model/TreeEditing.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "selection/CheckWindows.h"
 #include "selection/NetworkChecks.h"
 #include "selection/SelectionSupport.h"
@@ -214,7 +214,8 @@ void NetworkChecks::RollbackGroupEdit(const TreeCursors& at) {
     selection::DropGroupEditUndoData();
 }
 
-void NetworkChecks::RollbackPanelEdit(QObject* sender, const TreeCursors& at, bool restoredFlag) {
+void NetworkChecks::RollbackPanelEdit(selection::CommandSender sender, const TreeCursors& at,
+                                      bool restoredFlag) {
     if (CheckHooks.RefillEditLists) CheckHooks.RefillEditLists(sender);
     TGrsed* saved = selection::EditSavedSwitchboard();
     if (ProjectRoot) ProjectRoot->Switchboards.Cursor = saved;

@@ -12,6 +12,7 @@
 // Everything works on ProjectRoot through its cursors (the current switchboard, its current panel
 // and that panel's current scheme group). A failure is told through flags (`FailureFlag` here,
 // `TForm3::ShortCircuitFailed`, `TForm3::PanelRestoredFlag`), never by an exception.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,10 +23,26 @@
 #include "model/TreeCursors.h"
 #include "selection/EquipmentSelection.h"
 
-class QObject;
-
 namespace selection {
 struct TransformerRow;
+
+// The object of the windows that sent a command (a button, a window), handed on by the checks to
+// the windows' operations as it came. The windows give it as a pointer to the one type they read
+// it back as (their common base class of objects, never a class derived from it), so that the
+// pointer read back is the one given.
+class CommandSender {
+public:
+    CommandSender(std::nullptr_t = nullptr) {}
+    template <class T>
+    CommandSender(T* object) : object_(object) {}
+    template <class T>
+    operator T*() const {
+        return static_cast<T*>(object_);
+    }
+
+private:
+    void* object_ = nullptr;
+};
 }  // namespace selection
 
 // Operations of the editing, connection and group-entry windows that the checks run at fixed
@@ -35,14 +52,14 @@ struct NetworkCheckHooks {
     // switchboard's panel again.
     std::function<void(TGrsed*, TSitid*)> RestoreEditedGroup;
     // TDan1::ApplyAndRefresh, with the sender of the command.
-    std::function<void(QObject*)> ApplyAndRefresh;
+    std::function<void(selection::CommandSender)> ApplyAndRefresh;
     // TDan1::ConnectNewPanel: the offer kind (true: new cable and separate breaker too), the
     // switchboard and panel saved by the check, and copies of the group line just added. Without
     // it a "Yes" to the offer counts as "No".
     std::function<void(bool, TGrsed*, TSitid*, TCxemaGrupd, TFasaGrup1d, TFasaGrup2d, TFasaGrup3d)>
         ConnectNewPanel;
     // TForm3::ComboBox4Change, with the sender.
-    std::function<void(QObject*)> RefillEditLists;
+    std::function<void(selection::CommandSender)> RefillEditLists;
     // TShiti::RestorePanelFromSnapshot of TShiti::PanelToRestore.
     std::function<void(TSitid*)> RestorePanelFromSnapshot;
     // TForm3::RebuildFromUndoCopy.
@@ -117,10 +134,10 @@ public:
     // A cable table that gives no largest section ends a check: the change in progress is taken
     // back (CancelEditing) and FailureFlag is set.
 
-    void CheckSwitchboardShortCircuit(QObject* sender);
-    void CheckPanelShortCircuit(QObject* sender);
-    void CheckCascadeShortCircuit(QObject* sender);
-    void CheckGroupShortCircuit(QObject* sender);
+    void CheckSwitchboardShortCircuit(selection::CommandSender sender);
+    void CheckPanelShortCircuit(selection::CommandSender sender);
+    void CheckCascadeShortCircuit(selection::CommandSender sender);
+    void CheckGroupShortCircuit(selection::CommandSender sender);
 
     // --- The new-panel remedy ---
 
@@ -144,7 +161,7 @@ public:
     // The new panel declined during an edit, without a further message: a switchboard edit is
     // marked failed, a panel edit put back (after the panel feeder check), the edited group line
     // put back (FailureFlag set). False while a group line is being added: the caller undoes it.
-    bool DeclineNewPanelInEdit(QObject* sender, TGrsed* switchboard, TSitid* panel,
+    bool DeclineNewPanelInEdit(selection::CommandSender sender, TGrsed* switchboard, TSitid* panel,
                                bool afterFeederCheck);
 
     // --- Supply system ---
@@ -180,7 +197,7 @@ public:
     void EnsurePanelTripCurrent();
     // The current group line refused as its short-circuit check refuses it (the change taken
     // back, said so): its breaker does not trip on the project as it stands.
-    void RefuseUntrippedGroup(QObject* sender);
+    void RefuseUntrippedGroup(selection::CommandSender sender);
     bool RaiseGroupCableForTrip(double g, double p, double s, double power, double uk);
     bool RaiseSwitchboardCableForGroupTrip(double g, double p, double s, double power, double uk);
     bool RaisePanelCableForGroupTrip(double g, double p, double s, double power, double uk);
@@ -266,11 +283,12 @@ private:
     // connection is put back.
     void RollbackAdding(const TreeCursors& at);
     void RollbackGroupEdit(const TreeCursors& at);
-    void RollbackPanelEdit(QObject* sender, const TreeCursors& at, bool restoredFlag);
+    void RollbackPanelEdit(selection::CommandSender sender, const TreeCursors& at,
+                           bool restoredFlag);
     // The failure of a check that offers no remedy, by the change in progress.
-    void FailWithoutRemedy(Check check, QObject* sender, const TreeCursors& at);
+    void FailWithoutRemedy(Check check, selection::CommandSender sender, const TreeCursors& at);
     // The new-panel offer after a failed switchboard or panel feeder check.
-    void OfferNewPanel(Check check, QObject* sender, const TreeCursors& at);
+    void OfferNewPanel(Check check, selection::CommandSender sender, const TreeCursors& at);
     // A check whose table lookup cannot be completed (said so by the lookup) takes the change in
     // progress back and sets FailureFlag; the largest section of a table, or nothing after that.
     void TakeBackAfterLookup(const TreeCursors& at);

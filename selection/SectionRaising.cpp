@@ -7,7 +7,7 @@
 #include "model/Cascades.h"
 #include "model/Chains.h"
 #include "platform/Conversions.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "selection/CheckSupport.h"
 #include "selection/NetworkChecks.h"
 #include "selection/SelectionSupport.h"

@@ -4,7 +4,7 @@
 #include "model/Cascades.h"
 #include "model/Chains.h"
 #include "platform/Conversions.h"
-#include "platform/Messages.h"
+#include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
 #include "selection/CheckSupport.h"
 #include "selection/CheckWindows.h"
@@ -51,7 +51,8 @@ selection::TransformerRow LargestTransformer() {
 // ---------------------------------------------------------------------------------------------
 // Failures
 
-void NetworkChecks::FailWithoutRemedy(Check check, QObject* sender, const TreeCursors& at) {
+void NetworkChecks::FailWithoutRemedy(Check check, selection::CommandSender sender,
+                                      const TreeCursors& at) {
     switch (selection::CurrentChange()) {
         case selection::ChangeKind::SwitchboardEdit:
             Warn(kRefusedEdit);
@@ -99,7 +100,7 @@ std::optional<double> NetworkChecks::LargestSectionForCheck(const std::string& t
 // The four checks
 
 // Source: PUE 1.7.79 for the four checks: the line-end fault above the trip current.
-void NetworkChecks::CheckSwitchboardShortCircuit(QObject* sender) {
+void NetworkChecks::CheckSwitchboardShortCircuit(selection::CommandSender sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!ProjectRoot || !sw) return;
     const TreeCursors at = TreeCursors::Current();
@@ -131,7 +132,7 @@ void NetworkChecks::CheckSwitchboardShortCircuit(QObject* sender) {
     }
 }
 
-void NetworkChecks::CheckPanelShortCircuit(QObject* sender) {
+void NetworkChecks::CheckPanelShortCircuit(selection::CommandSender sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!ProjectRoot || !panel) return;
@@ -200,7 +201,7 @@ void NetworkChecks::CheckPanelShortCircuit(QObject* sender) {
     }
 }
 
-void NetworkChecks::CheckCascadeShortCircuit(QObject* sender) {
+void NetworkChecks::CheckCascadeShortCircuit(selection::CommandSender sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!ProjectRoot || !panel) return;
@@ -235,7 +236,7 @@ void NetworkChecks::CheckCascadeShortCircuit(QObject* sender) {
     OfferNewPanel(Check::Cascade, sender, at);
 }
 
-void NetworkChecks::CheckGroupShortCircuit(QObject* sender) {
+void NetworkChecks::CheckGroupShortCircuit(selection::CommandSender sender) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!ProjectRoot || !panel) return;
@@ -259,14 +260,15 @@ void NetworkChecks::CheckGroupShortCircuit(QObject* sender) {
     FailWithoutRemedy(Check::Group, sender, at);
 }
 
-void NetworkChecks::RefuseUntrippedGroup(QObject* sender) {
+void NetworkChecks::RefuseUntrippedGroup(selection::CommandSender sender) {
     FailWithoutRemedy(Check::Group, sender, TreeCursors::Current());
 }
 
 // ---------------------------------------------------------------------------------------------
 // The new-panel remedy
 
-void NetworkChecks::OfferNewPanel(Check check, QObject* sender, const TreeCursors& at) {
+void NetworkChecks::OfferNewPanel(Check check, selection::CommandSender sender,
+                                  const TreeCursors& at) {
     TGrsed* sw = at.switchboard;
     TSitid* panel = at.panel;
     // Outside any edit there is no group line to move to a new panel; nor is there when the
@@ -328,8 +330,8 @@ void NetworkChecks::OfferNewPanel(Check check, QObject* sender, const TreeCursor
     FailureFlag = 1;
 }
 
-bool NetworkChecks::DeclineNewPanelInEdit(QObject* sender, TGrsed* switchboard, TSitid* panel,
-                                          bool afterFeederCheck) {
+bool NetworkChecks::DeclineNewPanelInEdit(selection::CommandSender sender, TGrsed* switchboard,
+                                          TSitid* panel, bool afterFeederCheck) {
     const TreeCursors at{switchboard, panel};
     switch (selection::CurrentChange()) {
         case selection::ChangeKind::SwitchboardEdit:

@@ -3,8 +3,8 @@
 #include <iterator>
 
 #include "platform/ProgramFolder.h"
-#include "refdb/BazaT.h"
 #include "refdb/CableTableLoader.h"
+#include "refdb/ReferenceTables.h"
 #include "refdb/TableSchemas.h"
 
 namespace {
@@ -38,17 +38,14 @@ double CableCurrentCorrection::AmbientTemperatureFactor(int temperature, bool in
 
 int CableCurrentCorrection::ScaleContinuousCurrents(const std::string& tableName, double factor) {
     platform::KeepProgramFolderCurrent();
-    if (!BazaT) return -1;
-    // The table list shows the program folder (read again only when it showed another one).
-    if (BazaT->FileListBox1->Directory() != platform::ProgramFolder())
-        BazaT->FileListBox1->SetDirectory(platform::ProgramFolder());
+    // The cable table window lists the program folder.
+    refdb::Cables().ListTablesOf(platform::ProgramFolder());
     if (!refdb::OpenCableTable(tableName)) return -1;
     return ScaleOpenTable(factor);
 }
 
 int CableCurrentCorrection::ScaleOpenTable(double factor) {
-    if (!BazaT) return -1;
-    platform::TClientDataSet& ds = BazaT->ClientDataSet1;
+    platform::TClientDataSet& ds = refdb::Cables().DataSet();
     const int savePoint = ds.SavePoint();
     try {
         // Every row put in edit state, its current multiplied, posted.

@@ -18,6 +18,6 @@ public:
     static int ScaleContinuousCurrents(const std::string& tableName, double factor);
 
     // The scaling alone, of the cable table that is open already (as ScaleContinuousCurrents
-    // right after opening it, which the lookups do themselves). -1 without a cable table window.
+    // right after opening it, which the lookups do themselves).
     static int ScaleOpenTable(double factor);
 };

@@ -10,7 +10,7 @@
 
 #include "model/Classd.h"
 #include "platform/Conversions.h"
-#include "refdb/BazaTran.h"
+#include "refdb/ReferenceTables.h"
 #include "selection/EquipmentSelection.h"
 #include "selection/GroupSearch.h"
 #include "selection/SelectionSupport.h"
@@ -53,8 +53,8 @@ double EquipmentSelection::CurrentFromPower(int conductors, double power, double
 
 double EquipmentSelection::TransformerVoltageLoss(const std::string& transformerName, double load,
                                                   double cosPhi) {
-    if (load == 0.0 || !BazaTran) return 0.0;
-    platform::TClientDataSet& ds = BazaTran->ClientDataSet2;
+    if (load == 0.0) return 0.0;
+    platform::TClientDataSet& ds = refdb::Transformers().DataSet();
     double ratedPower = 0;
     double uk = 0;
     double pk = 0;

@@ -259,7 +259,7 @@ TEST_F(ShortCircuitChecksTest, TableWithoutRowsTakesTheLineBack) {
     const struct {
         const char* check;
         std::function<void(TCxemaGrupd&)> emptyTable;
-        void (NetworkChecks::*run)(QObject*);
+        void (NetworkChecks::*run)(selection::CommandSender);
     } cases[] = {
         {"switchboard", [&](TCxemaGrupd&) { sw->SwitchboardTable = "Пустая.xml"; },
          &NetworkChecks::CheckSwitchboardShortCircuit},
@@ -432,7 +432,7 @@ TEST_F(UnknownSeriesTest, EveryCheckRefusesASeriesTheBaseDoesNotHold) {
         };
     };
     // A check: passed when it did not mark the edit failed.
-    const auto check = [this](void (NetworkChecks::*run)(QObject*)) {
+    const auto check = [this](void (NetworkChecks::*run)(selection::CommandSender)) {
         return [this, run] {
             Current();
             (dan().*run)(nullptr);
