@@ -91,6 +91,11 @@ struct FaultNetwork {
         return place < 0 ? &own : &panels[static_cast<std::size_t>(place)];
     }
     bool InCascade() const { return own.FedFromPanel || own.FedFromSwitchboard; }
+    // The path of another panel of the list, through the same switchboard.
+    void MoveTo(std::size_t at) {
+        place = static_cast<std::ptrdiff_t>(at);
+        own = panels[at];
+    }
 };
 
 // The path through the switchboard `sw` of the root, on along `panel`'s feeders, on along `line`

@@ -186,7 +186,8 @@ public:
     // section taken is written.
     bool RaiseGroupCableForTrip(double g, double p, double s, double power, double uk);
 
-    // Stores the fault current of every cascade panel of the current switchboard.
+    // Stores the fault current of every cascade panel of the current switchboard (from the
+    // values of its path: no cursor moves).
     void CascadeFaultCurrents();
 
     // Whether the breaker of the current switchboard's supply, of the current panel (its

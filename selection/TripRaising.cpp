@@ -1,7 +1,9 @@
 // Cables and transformer raised until the breakers of the current group line and the current
 // panel trip on a single-phase fault at the far end of what they protect, and the fault
 // currents stored along cascades. Nothing here is reported: a node that cannot be brought to
-// trip keeps its sections and its stored current.
+// trip keeps its sections and its stored current. The raises search over the values of the
+// path (selection/FaultNetwork.h), trying the sections in the order they always have, and write
+// the sections they settle on once; the tree's cursors are read, never moved.
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -421,7 +423,6 @@ void NetworkChecks::EnsurePanelTripCurrent() {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!ProjectRoot || !panel) return;
-    const TreeCursors at = TreeCursors::Current();
     const bool cascade = InCascade(*panel);
     const double s = sw->SwitchboardSection;
     const double p = cascade ? selection::CascadeSection(*panel) : selection::RadialSection(*panel);
@@ -463,9 +464,7 @@ void NetworkChecks::EnsurePanelTripCurrent() {
     if (!cascade) {
         panel->PanelFaultCurrent1 = search.Fault(taken->panel, taken->switchboard, now[*current]);
     } else {
-        // The currents along the cascade are stored by a walk that moves the panel cursor.
         CascadeFaultCurrents();
-        at.PutBack();
     }
     sw->SwitchboardFaultCurrent1 = FaultAtSwitchboard(sw->SwitchboardSection, now[*current]);
 }
@@ -481,17 +480,19 @@ void NetworkChecks::CascadeFaultCurrents() {
     const selection::TransformerRow& t = rows[*project];
     const std::vector<TSitid*> panels =
         chains::Elements(sw->Panels, chains::PanelLink{}, sw->PanelCount);
+    // The switchboard's panels are taken once; each panel's path is the walk up from it.
+    std::optional<selection::FaultNetwork> net;
     const auto store = [&](TSitid& q) {
-        sw->Panels.Cursor = &q;
-        selection::FaultPath path;
-        path.panelLength = q.FeederLength;
-        path.panelSection = selection::RadialSection(q);
-        path.panelMaterial = q.FeederConductorMaterial;
-        path.switchboardLength = sw->SwitchboardFeederLength;
-        path.switchboardSection = sw->SwitchboardSection;
-        path.switchboardMaterial = sw->SwitchboardConductorMaterial;
-        path.panel = &q;
-        q.PanelFaultCurrent1 = selection::FaultCurrent(path, t);
+        const auto taken =
+            net ? std::find_if(net->panels.begin(), net->panels.end(),
+                               [&](const selection::FeederValues& v) { return v.panel == &q; })
+                : std::vector<selection::FeederValues>::iterator{};
+        if (net && taken != net->panels.end())
+            net->MoveTo(static_cast<std::size_t>(taken - net->panels.begin()));
+        else
+            net = selection::NetworkOf(*ProjectRoot, *sw, q, nullptr);
+        q.PanelFaultCurrent1 = selection::SinglePhaseFaultCurrent(
+            *net, {0.0, selection::RadialSection(q), sw->SwitchboardSection}, false, t);
     };
     const auto listed = [&](int number) {
         return std::any_of(panels.begin(), panels.end(),
