@@ -44,6 +44,7 @@ FaultNetwork NetworkOf(const TGrsed& root, const TGrsed& sw, TSitid& panel,
         const std::vector<TSitid*> panels = PanelsInFeedOrder(sw);
         net.panels.reserve(panels.size());
         for (TSitid* q : panels) {
+            if (!q->FedFromPanel && !q->FedFromSwitchboard) continue;
             if (q == &panel) net.place = static_cast<std::ptrdiff_t>(net.panels.size());
             net.panels.push_back(ValuesOf(*q));
         }

@@ -4,9 +4,14 @@
 // tree once; the fault current at the end of the path as a function of the sections and the
 // transformer; and the steps of a cascade's feeders over the same values. The trip raising
 // searches over these values and writes only what it settles on.
+//
+// The sections, lengths, ratings and feeds are copied. The section tables and the texts
+// (materials, layings) stay the tree's, referred to: nothing changes them while the values are
+// in use, and a copy of every table for every check would cost the checks their speed.
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "selection/SelectionSupport.h"
@@ -19,6 +24,13 @@ namespace selection {
 
 struct TransformerRow;
 
+// A section table of the tree, referred to; an empty one by default.
+using SectionTable = std::reference_wrapper<const std::vector<double>>;
+inline const std::vector<double>& NoSections() {
+    static const std::vector<double> none;
+    return none;
+}
+
 // A panel of a switchboard as the fault loop and the cascade steps read it, under the panel's own
 // names.
 struct FeederValues {
@@ -29,12 +41,12 @@ struct FeederValues {
     std::uint8_t FedFromPanel = 0;
     std::uint8_t FedFromSwitchboard = 0;
     double FeederLength = 0;
-    std::string FeederConductorMaterial;
-    std::string FeederLayingMethod;
+    std::string_view FeederConductorMaterial;
+    std::string_view FeederLayingMethod;
     double PanelBreakerRating = 0;
     std::uint8_t ZeroCoreTable = 0;
-    std::vector<double> FeederSections;
-    std::vector<double> FeederZeroSections;
+    SectionTable FeederSections = NoSections();
+    SectionTable FeederZeroSections = NoSections();
     int FeederSectionCount = 0;
     // The feeder's section inside a cascade and its neutral section: what the cascade steps move.
     double FeederSection2 = 0;
@@ -63,26 +75,27 @@ struct FaultNetwork {
     double systemPower = 0;  // MVA of the supply system (the root's)
     // The switchboard's feeder.
     double switchboardLength = 0;
-    std::string switchboardMaterial;
-    std::string switchboardLaying;
+    std::string_view switchboardMaterial;
+    std::string_view switchboardLaying;
     double switchboardBreakerRating = 0;
     std::uint8_t switchboardZeroCoreTable = 0;
-    std::vector<double> switchboardSections;
-    std::vector<double> switchboardZeroSections;
+    SectionTable switchboardSections = NoSections();
+    SectionTable switchboardZeroSections = NoSections();
     int switchboardSectionCount = 0;
-    // The switchboard's panels in feed order when the path's panel is a cascade's (a radial
-    // panel's path reads none of them), and the path's panel: its place among them, none when it
-    // is not in the list; `own` holds its values in any case.
+    // The switchboard's cascade panels (heads and members) in feed order when the path's panel is
+    // a cascade's: the walks and the steps of a cascade take no other panel, and a radial panel's
+    // path reads none. The path's panel: its place among them, none when it is not in the list;
+    // `own` holds its values in any case.
     std::vector<FeederValues> panels;
     std::ptrdiff_t place = -1;
     FeederValues own;
     // The group line, when the path goes on to one.
     bool line = false;
     double lineLength = 0;
-    std::string lineMaterial;
-    std::string lineLaying;
+    std::string_view lineMaterial;
+    std::string_view lineLaying;
     double lineBreakerRating = 0;
-    std::vector<double> lineSections;
+    SectionTable lineSections = NoSections();
     int lineSectionCount = 0;
 
     // The values of the path's panel, as the cascade walks compare it.
