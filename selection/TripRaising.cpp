@@ -62,9 +62,6 @@ public:
     PathSearch(FaultNetwork net, const BreakerTrip& trip, std::vector<TransformerRow> rows)
         : net_(std::move(net)), trip_(trip), rows_(std::move(rows)) {}
 
-    const FaultNetwork& Network() const { return net_; }
-    const std::vector<TransformerRow>& Rows() const { return rows_; }
-    const BreakerTrip& Trip() const { return trip_; }
     TransformerRow Transformer(double power, double uk) const {
         return TransformerOf(rows_, power, uk);
     }
