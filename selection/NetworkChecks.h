@@ -190,30 +190,21 @@ public:
     // currents reached are stored. A node that cannot be brought to trip keeps everything; for
     // the group line that is false, which refuses the line (so does a series the base does not
     // hold).
-    // The raises take the group, panel and switchboard sections to start from (g, p, s) and the
-    // transformer's power and short-circuit voltage; true when the breaker trips and what was
-    // raised is written. Each transformer row is tried once, the end of the base ends the walk.
+    // The raises search over the values of the path (selection/FaultNetwork.h), the sections
+    // tried in a fixed order, and write what they settle on once; each transformer row is tried
+    // once, the end of the base ends the walk. The cursors are left where they were.
     bool EnsureGroupTripCurrent();
     void EnsurePanelTripCurrent();
     // The current group line refused as its short-circuit check refuses it (the change taken
     // back, said so): its breaker does not trip on the project as it stands.
     void RefuseUntrippedGroup(selection::CommandSender sender);
+    // The line's own raise from section g, with the panel and switchboard sections p and s and
+    // the transformer's power and short-circuit voltage; true when the breaker trips and the
+    // section taken is written.
     bool RaiseGroupCableForTrip(double g, double p, double s, double power, double uk);
-    bool RaiseSwitchboardCableForGroupTrip(double g, double p, double s, double power, double uk);
-    bool RaisePanelCableForGroupTrip(double g, double p, double s, double power, double uk);
-    bool RaisePanelThenSwitchboardForGroupTrip(double g, double p, double s, double power,
-                                               double uk);
-    bool RaiseSwitchboardThenPanelForGroupTrip(double g, double p, double s, double power,
-                                               double uk);
-    bool RaiseTransformerForGroupTrip(double g, double p, double s, double power, double uk);
-    bool RaiseTransformerForGroupTripPanelFirst(double g, double p, double s, double power,
-                                                double uk);
-    bool PanelTripCurrentHolds(double s, double p, double power, double uk, double losses);
-    bool RaisePanelCableForPanelTrip(double s, double p, double power, double uk);
-    bool RaiseSwitchboardCableForPanelTrip(double s, double p, double power, double uk);
-    bool RaiseTransformerForPanelTrip(double s, double p, double power, double uk);
 
-    // Stores the fault current of every cascade panel of the current switchboard.
+    // Stores the fault current of every cascade panel of the current switchboard (from the
+    // values of its path: no cursor moves).
     void CascadeFaultCurrents();
 
     // Whether the breaker of the current switchboard's supply, of the current panel (its
@@ -305,35 +296,11 @@ private:
     void OfferBreakerChoice(const std::string& stored, double low, double high,
                             const std::vector<int>& poles, bool noChoice);
 
-    // Fault current shapes of the trip raising.
-    double FaultAtGroup(double g, double p, double s, const selection::TransformerRow& t);
-    // The fault current at the current line's end with every cable the raises of the line may
-    // reach at its largest: the line's, the switchboard's and the radial panel's at the last
-    // sections of their tables from the ones in force, a cascade's feeders at the end of their
-    // tables. A cable's impedance falls as its section grows, so no raise gives more.
-    double LargestFaultAtGroup(double g, double p, double s, const selection::TransformerRow& t);
-    double FaultAtPanel(double p, double s, const selection::TransformerRow& t);
     double FaultAtSwitchboard(double s, const selection::TransformerRow& t);
     // Trip current of the breaker that protects the current panel's feeder.
     BreakerTrip PanelTripCurrent();
     // Takes the transformer of the row: named on the root and chosen in the power-system list.
     void TakeTransformer(const selection::TransformerRow& row);
-    using GroupRaise = bool (NetworkChecks::*)(double, double, double, double, double);
-    // Each section of the supply's table from the one in force (s for the switchboard's feeder, p
-    // for the radial panel's) tried in turn with `then` until it succeeds; that section is then
-    // the supply's.
-    enum class SupplyCable { Switchboard, Panel };
-    bool RaiseSupplyForGroupTrip(SupplyCable supply, double g, double p, double s, double power,
-                                 double uk, GroupRaise then);
-    // The same for the panel's cable when the panel is a cascade's: the feeders of the cascade
-    // up to its head stepped together, one table entry at a time.
-    bool RaiseCascadeForGroupTrip(double g, double p, double s, double power, double uk,
-                                  GroupRaise then);
-    // One step of the feeders of the current panel's cascade up to its head; false when there is
-    // none to take: every feeder at the end of its table, or none that the step moves.
-    bool StepCascadeSection(TSitid* panel);
-    bool RaiseTransformerForGroup(double g, double p, double s, GroupRaise first,
-                                  GroupRaise second);
     // The sections of the switchboard and of its panels, to tell whether a raising cycle
     // changed anything.
     std::vector<double> RaisedSections();

@@ -9,35 +9,22 @@
 #include "platform/Conversions.h"
 #include "platform/MessageBoxes.h"
 #include "selection/CheckSupport.h"
+#include "selection/FaultNetwork.h"
 #include "selection/NetworkChecks.h"
 #include "selection/SelectionSupport.h"
 
 namespace {
 
 using cascades::InCascade;
+using selection::StepInArray;
 
-// Steps the stored section to the next entry of its array (the last entry stays). True when it
-// already was the last entry, or is no entry at all: it cannot step.
-bool StepInArray(double& stored, const std::vector<double>& sections, int count) {
-    const std::size_t n = std::min(sections.size(), static_cast<std::size_t>(std::max(count, 0)));
-    for (std::size_t i = 0; i < n; ++i) {
-        if (sections[i] != stored) continue;
-        if (i + 1 == n) return true;
-        stored = sections[i + 1];
-        return false;
-    }
-    return true;
-}
-
-// One entry up a cascade feeder's own array, its neutral section following.
-bool StepFeeder(TSitid& q) {
-    const bool last =
-        StepInArray(selection::CascadeSection(q), q.FeederSections, q.FeederSectionCount);
-    q.FeederNeutralSection =
-        selection::NodeTableSection(q.ZeroCoreTable, q.FeederSections, q.FeederZeroSections,
-                                    q.FeederSectionCount, selection::CascadeSection(q));
-    return last;
-}
+// The cascade steps over the switchboard's panels: each panel a walk comes to is made current,
+// and the first one when it runs past them all.
+struct TreeWalk {
+    TGrsed& sw;
+    void Visit(TSitid& q) const { sw.Panels.Cursor = &q; }
+    void RanPast() const { sw.Panels.Cursor = sw.Panels.First; }
+};
 
 // The values of the current switchboard's branch as an operation found them, put back when one
 // of the operation's passes or table lookups has failed (FailureFlag set, the reason said), so
@@ -113,44 +100,15 @@ bool NetworkChecks::StepPanelCrossSection() {
 bool NetworkChecks::StepCascadeMemberSection(TSitid* panel) {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!panel || !sw) return false;
-    bool result = false;
-    selection::WalkUpChain(
-        *sw, panel,
-        [&](TSitid& q) {
-            if (selection::CascadeSection(q) <= 0) return false;
-            const bool last = StepFeeder(q);
-            result = panel->FedFromPanel && last;
-            return true;
-        },
-        [&](TSitid& q) {
-            const bool last = StepFeeder(q);
-            result = panel->FedFromSwitchboard && last;
-        });
-    return result;
+    const std::vector<TSitid*> panels = selection::PanelsInFeedOrder(*sw);
+    return selection::StepCascadeMember(panels, *panel, TreeWalk{*sw});
 }
 
 bool NetworkChecks::StepCascadeSections(TSitid* panel) {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!panel || !sw) return false;
-    const int head = panel->CascadeHeadNumber;
     const std::vector<TSitid*> panels = selection::PanelsInFeedOrder(*sw);
-    const auto isHead = [&](const TSitid& q) {
-        return q.FedFromSwitchboard && (q.PanelNumber == head || &q == panel);
-    };
-    const auto isMember = [&](const TSitid& q) {
-        return q.FedFromPanel && q.CascadeHeadNumber == head;
-    };
-    int n = 0;
-    for (TSitid* q : panels) {
-        if (isHead(*q) || isMember(*q)) ++n;
-        if (q == panel && !panel->FedFromSwitchboard) break;
-    }
-    int k = 0;
-    for (TSitid* q : panels) {
-        if ((isHead(*q) || isMember(*q)) && StepCascadeMemberSection(q)) ++k;
-        if (q == panel) break;
-    }
-    return n == k;
+    return selection::StepCascade(panels, *panel, TreeWalk{*sw});
 }
 
 void NetworkChecks::WithTableSections(const TSitid& panel, bool& ok,

@@ -166,32 +166,48 @@ private:
     std::vector<Kept<TFasaGrup3d>> three_;
 };
 
-// Upward chain walk from p over the switchboard's panels in feed order, from the last back to the
-// first:
+// The panel a list of panels holds: the lists of the tree hold pointers to them, the lists of the
+// values (selection/FaultNetwork.h) the values themselves.
+inline TSitid& Ref(TSitid* q) {
+    return *q;
+}
+
+// Upward walk from p over a list of panels in feed order, from the last back to the first:
 // members (fed from a panel) that are p or numbered as the target, the target starting as p's
 // feeding panel and moving to each member's; then the head (fed from the switchboard) that is p
-// or numbered as the target, which ends the walk. Each visited panel is made current. `member`
-// and `head` return true to stop the walk. Returns the panel the walk stopped on; null when it ran
-// past the first panel, which then stays current.
+// or numbered as the target. `visit` sees every panel the walk comes to first. `member` and
+// `head` return true to stop the walk. Returns the panel the walk stopped on; null when it ran
+// past the first panel.
+template <typename Panels, typename P, typename Visit, typename Member, typename Head>
+P* WalkUpFeeders(Panels& panels, P* p, Visit visit, Member member, Head head) {
+    if (!p) return nullptr;
+    int target = p->FeedingPanelNumber;
+    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
+        P& q = Ref(*it);
+        visit(q);
+        if (q.FedFromPanel && (&q == p || q.PanelNumber == target)) {
+            if (member(q)) return &q;
+            target = q.FeedingPanelNumber;
+        }
+        if (q.FedFromSwitchboard && (&q == p || q.PanelNumber == target) && head(q)) return &q;
+    }
+    return nullptr;
+}
+
+// The same walk over the switchboard's panels, each visited panel made current; the head ends it.
+// Null when it ran past the first panel, which then stays current.
 template <typename Member, typename Head>
 TSitid* WalkUpChain(TGrsed& sw, TSitid* p, Member member, Head head) {
     if (!p) return nullptr;
     const std::vector<TSitid*> panels = PanelsInFeedOrder(sw);
-    int target = p->FeedingPanelNumber;
-    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
-        TSitid* q = *it;
-        sw.Panels.Cursor = q;
-        if (q->FedFromPanel && (q == p || q->PanelNumber == target)) {
-            if (member(*q)) return q;
-            target = q->FeedingPanelNumber;
-        }
-        if (q->FedFromSwitchboard && (q == p || q->PanelNumber == target)) {
-            head(*q);
-            return q;
-        }
-    }
-    sw.Panels.Cursor = sw.Panels.First;
-    return nullptr;
+    TSitid* stopped = WalkUpFeeders(
+        panels, p, [&](TSitid& q) { sw.Panels.Cursor = &q; }, member,
+        [&](TSitid& q) {
+            head(q);
+            return true;
+        });
+    if (!stopped) sw.Panels.Cursor = sw.Panels.First;
+    return stopped;
 }
 
 // Downward walk from panel h: the panels fed in turn from h (h itself when it is fed from a

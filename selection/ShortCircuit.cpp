@@ -10,6 +10,8 @@
 
 #include "model/Classd.h"
 #include "platform/Conversions.h"
+#include "selection/CheckSupport.h"
+#include "selection/FaultNetwork.h"
 #include "selection/SelectionSupport.h"
 
 namespace {
@@ -169,11 +171,13 @@ struct PathKind {
     double temperature = kMinimumCurrentTemperature;
 };
 
-// Adds one feeder segment of panel p with phase section s. No section or a material that is
-// neither copper nor aluminium empties the sums, those of segments added before included. In
-// the loop a cable's zero sequence is its phase conductor and three times its protective one.
+// Adds one feeder segment of panel p (a panel of the tree or its values) with phase section s. No
+// section or a material that is neither copper nor aluminium empties the sums, those of segments
+// added before included. In the loop a cable's zero sequence is its phase conductor and three
+// times its protective one.
 // Source: symmetrical components: a return conductor adds three times its impedance to Z0.
-void AddSegment(FeederSums& sums, const TSitid& p, double s, Material material, double length,
+template <typename P>
+void AddSegment(FeederSums& sums, const P& p, double s, Material material, double length,
                 PathKind kind) {
     if (s == 0.0 || material == Material::Other) {
         sums = {};
@@ -193,10 +197,24 @@ void AddSegment(FeederSums& sums, const TSitid& p, double s, Material material, 
     sums.z0 += phase + 3 * pe + breaker;
 }
 
+// Every feeder of a cascade panel's cascade up to its head, walked from the last panel of the
+// list back to the first in feed order, at the given section or each at its own.
+template <typename Panels, typename P>
+void AddCascadeFeeders(FeederSums& sums, Panels& panels, P* panel, const double* given,
+                       PathKind kind) {
+    const auto segment = [&](auto& q) {
+        AddSegment(sums, q, given ? *given : selection::CascadeSection(q),
+                   MaterialOf(q.FeederConductorMaterial), q.FeederLength, kind);
+        return false;
+    };
+    selection::WalkUpFeeders(
+        panels, panel, [](auto&) {}, segment, segment);
+}
+
 // The feeders between the switchboard and the group's panel: the current panel's own feeder for
 // a radial panel (the given panel length on the three-phase path, the panel's feeder length in
-// the loop), or every feeder of the panel's cascade, walked from the last panel back to the first
-// in feed order (the first panel of the list stays current).
+// the loop), or every feeder of the panel's cascade (the first panel of the list is current
+// afterwards).
 FeederSums PanelFeeders(TGrsed* sw, TSitid* panel, double panelLength, double panelSection,
                         std::string_view panelMaterial, bool givenSection, PathKind kind) {
     FeederSums sums;
@@ -209,20 +227,7 @@ FeederSums PanelFeeders(TGrsed* sw, TSitid* panel, double panelLength, double pa
         return sums;
     }
     const std::vector<TSitid*> panels = selection::PanelsInFeedOrder(*sw);
-    int target = panel->FeedingPanelNumber;
-    for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
-        TSitid& q = **it;
-        sw->Panels.Cursor = &q;
-        const auto segment = [&] {
-            AddSegment(sums, q, givenSection ? panelSection : selection::CascadeSection(q),
-                       MaterialOf(q.FeederConductorMaterial), q.FeederLength, kind);
-        };
-        if (q.FedFromPanel && (q.PanelNumber == target || &q == panel)) {
-            segment();
-            target = q.FeedingPanelNumber;
-        }
-        if (q.FedFromSwitchboard && (q.PanelNumber == target || &q == panel)) segment();
-    }
+    AddCascadeFeeders(sums, panels, panel, givenSection ? &panelSection : nullptr, kind);
     sw->Panels.Cursor = sw->Panels.First;
     return sums;
 }
@@ -294,20 +299,25 @@ double TGrsed::BreakerReactance(int rating) {
 namespace {
 
 // The group line's part of the loop: the phase conductor and the breaker; in the zero sequence
-// also three times the return conductor (the section of the line's record).
-FeederSums LinePart(const TCxemaGrupd& group, const TGrsed::FaultInputs& in, PathKind kind) {
+// also three times the return conductor.
+FeederSums LinePart(std::string_view material, double length, double section, double returnSection,
+                    std::string_view laying, double breakerRating, PathKind kind) {
     FeederSums g;
-    const Material gm = MaterialOf(in.groupMaterial);
-    if (gm == Material::Other || in.groupSection == 0.0) return g;
-    const ReactanceColumn column = ColumnOf(group.LayingMethod);
-    const Impedance phase =
-        Conductor(kind.temperature, in.groupLength, in.groupSection, gm, column);
-    const Impedance ret =
-        Conductor(kind.temperature, in.groupLength, group.CrossSection, gm, column);
-    const Impedance breaker = BreakerImpedance(group.BreakerRating);
+    const Material gm = MaterialOf(material);
+    if (gm == Material::Other || section == 0.0) return g;
+    const ReactanceColumn column = ColumnOf(laying);
+    const Impedance phase = Conductor(kind.temperature, length, section, gm, column);
+    const Impedance ret = Conductor(kind.temperature, length, returnSection, gm, column);
+    const Impedance breaker = BreakerImpedance(breakerRating);
     g.z1 = phase + breaker;
     g.z0 = phase + 3 * ret + breaker;
     return g;
+}
+
+// The same for the line of the record (its return conductor at the record's section).
+FeederSums LinePart(const TCxemaGrupd& group, const TGrsed::FaultInputs& in, PathKind kind) {
+    return LinePart(in.groupMaterial, in.groupLength, in.groupSection, group.CrossSection,
+                    group.LayingMethod, group.BreakerRating, kind);
 }
 
 // The rest of the loop: the supply, the panel feeders and the switchboard feeder.
@@ -315,36 +325,53 @@ struct LoopParts {
     FeederSums supply, panels, board;
 };
 
-LoopParts LoopWithoutLinePart(TGrsed& root, const TGrsed::FaultInputs& in, PathKind kind) {
-    LoopParts parts;
-    const SupplyPart supply = Supply(root.SupplyScPower, in.transformerPower,
-                                     in.shortCircuitVoltage, in.shortCircuitLosses);
+// The supply system and the transformer in the loop.
+FeederSums SupplyLoop(double systemPower, double power, double uk, double losses) {
+    FeederSums sums;
+    const SupplyPart supply = Supply(systemPower, power, uk, losses);
     // The transformer's zero sequence equals its positive sequence (a delta-star unit).
     // Source: GOST 28249-93: a delta-star transformer's Z0 equals its Z1; the system is not in Z0.
-    parts.supply.z1 = Impedance{supply.rt, supply.xs + supply.xt};
-    parts.supply.z0 = Impedance{supply.rt + kLoopResistance0, supply.xt};
+    sums.z1 = Impedance{supply.rt, supply.xs + supply.xt};
+    sums.z0 = Impedance{supply.rt + kLoopResistance0, supply.xt};
+    return sums;
+}
+
+// The switchboard feeder with its breaker and contacts, at that section: nothing without a
+// section or of a material that is neither copper nor aluminium.
+FeederSums BoardLoop(bool neutralColumn, const std::vector<double>& sections,
+                     const std::vector<double>& zeroSections, int count, std::string_view laying,
+                     double breakerRating, double section, std::string_view material, double length,
+                     PathKind kind) {
+    FeederSums sums;
+    const Material sm = MaterialOf(material);
+    if (section == 0.0 || sm == Material::Other) return sums;
+    const double spe =
+        selection::NodeTableSection(neutralColumn, sections, zeroSections, count, section);
+    const ReactanceColumn column = ColumnOf(laying);
+    const Impedance phase = Conductor(kind.temperature, length, section, sm, column);
+    const Impedance pe = Conductor(kind.temperature, length, spe, sm, column);
+    const Impedance fixed =
+        BreakerImpedance(breakerRating) + Impedance{kContactResistance, kContactReactance};
+    sums.z1 = phase + fixed;
+    sums.z0 = phase + 3 * pe + fixed;
+    return sums;
+}
+
+LoopParts LoopWithoutLinePart(TGrsed& root, const TGrsed::FaultInputs& in, PathKind kind) {
+    LoopParts parts;
+    parts.supply = SupplyLoop(root.SupplyScPower, in.transformerPower, in.shortCircuitVoltage,
+                              in.shortCircuitLosses);
 
     // The loop takes each panel feeder's own length, not the given one.
     TGrsed* sw = root.Switchboards.Cursor;
     parts.panels =
         PanelFeeders(sw, in.panel, 0.0, in.panelSection, in.panelMaterial, in.givenSection, kind);
 
-    // Switchboard feeder with its breaker and contacts.
-    const Material sm = MaterialOf(in.switchboardMaterial);
-    const double section = in.switchboardSection;
-    if (sw && section != 0.0 && sm != Material::Other) {
-        const double spe = selection::NodeTableSection(
+    if (sw)
+        parts.board = BoardLoop(
             sw->SwitchboardZeroCoreTable, sw->SwitchboardSections, sw->SwitchboardZeroSections,
-            sw->SwitchboardSectionCount, section);
-        const ReactanceColumn column = ColumnOf(sw->SwitchboardLaying);
-        const Impedance phase =
-            Conductor(kind.temperature, in.switchboardLength, section, sm, column);
-        const Impedance pe = Conductor(kind.temperature, in.switchboardLength, spe, sm, column);
-        const Impedance fixed = BreakerImpedance(sw->SwitchboardBreakerRating) +
-                                Impedance{kContactResistance, kContactReactance};
-        parts.board.z1 = phase + fixed;
-        parts.board.z0 = phase + 3 * pe + fixed;
-    }
+            sw->SwitchboardSectionCount, sw->SwitchboardLaying, sw->SwitchboardBreakerRating,
+            in.switchboardSection, in.switchboardMaterial, in.switchboardLength, kind);
     return parts;
 }
 
@@ -409,6 +436,35 @@ double TGrsed::SinglePhaseFaultCurrentOfLine(const LoopWithoutLine& loop, const 
     const FeederSums g = LinePart(CurrentLine(*this), in, {true, kMinimumCurrentTemperature});
     return SinglePhaseCurrentOfLoop(LoopOf(Parts(loop), g, false));
 }
+
+namespace selection {
+
+double SinglePhaseFaultCurrent(const FaultNetwork& net, const PathSections& at, bool toLine,
+                               const TransformerRow& transformer) {
+    if (at.switchboard == 0.0) return 0.0;
+    constexpr PathKind kind{true, kMinimumCurrentTemperature};
+    // The line is tried with both its conductors at its section.
+    const FeederSums g = toLine && net.line
+                             ? LinePart(net.lineMaterial, net.lineLength, at.line, at.line,
+                                        net.lineLaying, net.lineBreakerRating, kind)
+                             : FeederSums{};
+    LoopParts parts;
+    parts.supply =
+        SupplyLoop(net.systemPower, transformer.power, transformer.uk, transformer.losses);
+    if (!net.InCascade()) {
+        AddSegment(parts.panels, net.own, at.panel, MaterialOf(net.own.FeederConductorMaterial),
+                   net.own.FeederLength, kind);
+    } else {
+        AddCascadeFeeders(parts.panels, net.panels, net.Panel(), nullptr, kind);
+    }
+    parts.board = BoardLoop(net.switchboardZeroCoreTable, net.switchboardSections,
+                            net.switchboardZeroSections, net.switchboardSectionCount,
+                            net.switchboardLaying, net.switchboardBreakerRating, at.switchboard,
+                            net.switchboardMaterial, net.switchboardLength, kind);
+    return SinglePhaseCurrentOfLoop(LoopOf(parts, g, false));
+}
+
+}  // namespace selection
 
 double TGrsed::FaultPathResistance(const FaultInputs& in) {
     return SurgePath(*this, in).r;

@@ -4,6 +4,8 @@
 #include "SelectionFixture.h"
 #include "TreeLookup.h"
 #include "model/TreeEditing.h"
+#include "selection/CheckSupport.h"
+#include "selection/FaultNetwork.h"
 #include "selection/TreeEdits.h"
 
 namespace {
@@ -93,6 +95,55 @@ TEST_F(ShortCircuitTest, CascadeAddsEveryFeederUpToItsHead) {
     EXPECT_EQ(sw->Panels.Cursor, sw->Panels.First);  // the walk ends on the first panel
 }
 
+// The values of a path give the current the tree gives for the same path, to the last bit: at the
+// end of each panel's feeder and of a line on it, a cascade's feeders as they stand and after a
+// step of the cascade, which the values take on their own while the tree stays as it was.
+TEST_F(ShortCircuitTest, ThePathAsValuesGivesTheCurrentsOfTheTree) {
+    head->FeederSection2 = 16;
+    m2->FeederSection2 = 6;
+    sw->SwitchboardSection = 50;
+    const selection::TransformerRow t{"", 400, 4.5, 5500};
+    const auto tree = [&](TSitid* p, TCxemaGrupd* line, double g) {
+        MakeCurrent(sw, p);
+        p->SchemeGroups.Cursor = line;
+        const selection::FaultPath path = selection::FaultPathThrough(
+            *sw, sw->SwitchboardSection, p, selection::RadialSection(*p), line, g);
+        return line ? selection::FaultCurrentOfLineAt(path, *line, t)
+                    : selection::FaultCurrent(path, t);
+    };
+    for (TSitid* p : {radial, head, m1, m2}) {
+        SCOPED_TRACE(p->PanelNumber);
+        p->FeederSection = 25;
+        TCxemaGrupd* line = AddGroup(p, {"L", 4, 5, 1, 40}, kCopperCableRows);
+        line->CrossSection = 2.5;
+        line->BreakerRating = 25;
+        MakeCurrent(sw, p);
+        selection::FaultNetwork net = selection::NetworkOf(*ProjectRoot, *sw, *p, line);
+        const selection::PathSections at{4, 25, 50};
+        EXPECT_EQ(selection::SinglePhaseFaultCurrent(net, at, false, t), tree(p, nullptr, 0));
+        EXPECT_EQ(selection::SinglePhaseFaultCurrent(net, at, true, t), tree(p, line, 4));
+        if (p == radial) continue;
+
+        // A step of the cascade in the values moves no section of the tree.
+        const std::vector<double> before = {head->FeederSection2, m1->FeederSection2,
+                                            m2->FeederSection2};
+        selection::StepCascade(net.panels, *net.Panel(), selection::NoWalk{});
+        EXPECT_EQ(before, (std::vector<double>{head->FeederSection2, m1->FeederSection2,
+                                               m2->FeederSection2}));
+        MakeCurrent(sw, p);
+        checks().StepCascadeSections(p);
+        std::vector<double> stepped;
+        for (const selection::FeederValues& q : net.panels)
+            if (q.panel != radial) stepped.push_back(q.FeederSection2);
+        EXPECT_EQ(stepped, (std::vector<double>{head->FeederSection2, m1->FeederSection2,
+                                                m2->FeederSection2}));
+        EXPECT_EQ(selection::SinglePhaseFaultCurrent(net, at, true, t), tree(p, line, 4));
+        for (TSitid* q : {head, m1, m2}) {
+            selection::CascadeSection(*q) = before[q == head ? 0 : q == m1 ? 1 : 2];
+        }
+    }
+}
+
 // After a swap of panels 3 and 4, member 4 stands in front of its feeder 3: the fault path of 4
 // still takes all three feeders, 10 + 20 + 30 m.
 TEST_F(ShortCircuitTest, AMemberInFrontOfItsFeeder) {
@@ -146,8 +197,8 @@ TEST_F(ShortCircuitTest, GroupLineLoopCountsItsBreakerThreeTimes) {
     const struct {
         double rating;
         double r, x;
-    } cases[] = {{0, 0, 0},         {16, 7, 4.5},  {0.5, 7, 4.5},     {50, 7, 4.5},
-                 {63, 3.5, 2},      {500, 0.65, 0.17}, {800, 0.41, 0.13}, {5000, 0.1, 0.05}};
+    } cases[] = {{0, 0, 0},    {16, 7, 4.5},      {0.5, 7, 4.5},     {50, 7, 4.5},
+                 {63, 3.5, 2}, {500, 0.65, 0.17}, {800, 0.41, 0.13}, {5000, 0.1, 0.05}};
     for (const auto& c : cases) {
         g->BreakerRating = c.rating;
         EXPECT_NEAR(ProjectRoot->LoopImpedance(path, false),
@@ -284,6 +335,21 @@ TEST_F(WorkedFaultCurrentsTest, SinglePhaseCurrentByThePhaseZeroLoop) {
         EXPECT_DOUBLE_EQ(ProjectRoot->SinglePhaseFaultCurrent(Path(panel, line)), c.current)
             << c.length << " m";
     }
+}
+
+// The same currents from the values of the path, taken from the tree once: the tree changed
+// afterwards (its sections, its cursors) plays no part.
+TEST_F(WorkedFaultCurrentsTest, TheValuesOfThePathGiveTheWorkedCurrents) {
+    const selection::FaultNetwork net = selection::NetworkOf(*ProjectRoot, *sw, *panel, line);
+    sw->SwitchboardSection = 0;
+    panel->FeederSection = 0;
+    line->CrossSection = 120;
+    MakeCurrent(sw, nullptr);
+    const selection::TransformerRow t{"", 630, 5.5, 7600};
+    EXPECT_DOUBLE_EQ(selection::SinglePhaseFaultCurrent(net, {2.5, 16, 95}, false, t), 1438.7);
+    EXPECT_DOUBLE_EQ(selection::SinglePhaseFaultCurrent(net, {2.5, 16, 95}, true, t), 163.8);
+    // No switchboard section, no current.
+    EXPECT_EQ(selection::SinglePhaseFaultCurrent(net, {2.5, 16, 0}, true, t), 0.0);
 }
 
 // The largest currents, for breaking capacity and withstand: bolted, the conductors at 20 C.

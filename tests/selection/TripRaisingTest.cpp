@@ -1,5 +1,7 @@
 // Cables and transformer raised until the group and panel breakers trip, and the fault currents
 // stored along cascades.
+#include <algorithm>
+
 #include "ChecksFixture.h"
 #include "HangBound.h"
 #include "selection/SelectionSupport.h"
@@ -110,6 +112,48 @@ TEST_F(TripRaisingTest, GroupThatCannotTripKeepsEverything) {
     EXPECT_TRUE(ImageOf(*ProjectRoot) == before);
     EXPECT_EQ(ProjectRoot->TransformerName, "ТМ-400/10");
     EXPECT_EQ(sw->Panels.Cursor, panel);
+}
+
+// A line at the last section of its table is helped by its supply cables: the longer one is
+// raised first, alone. Either cable alone would bring the current above the trip current here, so
+// the order decides which one is raised; the other keeps its section.
+TEST_F(TripRaisingTest, TheLongerSupplyCableIsRaisedFirst) {
+    group->AllowedSectionCount = 2;  // 2.5 and 4 mm2
+    group->BreakerRating = 10;       // the 50 A row of the breaker table for any trip below 500 A
+    const selection::TransformerRow t = Project();
+    const auto at = [&](double p, double s) {
+        MakeCurrent(sw, panel);
+        panel->SchemeGroups.Cursor = group;
+        return selection::FaultCurrentOfLineAt(
+            selection::FaultPathThrough(*sw, s, panel, p, group, 4), *group, t);
+    };
+    const struct {
+        double switchboardLength, panelLength;
+        double switchboard, panel;  // the sections raised to
+    } cases[] = {{20, 30, 50, 35}, {40, 30, 70, 25}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.switchboardLength);
+        sw->SwitchboardFeederLength = c.switchboardLength;
+        panel->FeederLength = c.panelLength;
+        sw->SwitchboardSection = 50;
+        panel->FeederSection = 25;
+        group->CrossSection = 4;
+        const double now = at(25, 50);
+        const double either = std::min(at(35, 50), at(25, 70));
+        ASSERT_LT(now, either);
+        group->BreakerRating = (now + either) / 2 / 10;
+        ASSERT_LT(group->BreakerRating, 50);
+        MakeCurrent(sw, panel);
+        panel->SchemeGroups.Cursor = group;
+        EXPECT_TRUE(checks().EnsureGroupTripCurrent());
+        EXPECT_EQ(sw->SwitchboardSection, c.switchboard);
+        EXPECT_EQ(panel->FeederSection, c.panel);
+        EXPECT_EQ(group->CrossSection, 4);
+        EXPECT_EQ(ProjectRoot->TransformerName, "ТМ-400/10");
+        EXPECT_EQ(group->SinglePhaseFaultCurrent, at(c.panel, c.switchboard));
+        EXPECT_EQ(sw->Panels.Cursor, panel);
+        EXPECT_EQ(panel->SchemeGroups.Cursor, group);
+    }
 }
 
 TEST_F(TripRaisingTest, PanelCableRaisedUntilItsBreakerTrips) {
