@@ -48,6 +48,10 @@ int TForm1::ClientHeight() const {
 }
 
 EquipmentSelection& TForm1::PictureServices() {
+    // The group line window's, as the refresh's own passes use; without that window (a project
+    // opened with none) a plain one: the drawing reads the same values through either.
+    static EquipmentSelection withoutWindow;
+    if (Dan1 == nullptr) return withoutWindow;
     return *Dan1;
 }
 
