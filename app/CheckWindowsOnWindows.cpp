@@ -21,8 +21,8 @@ selection::ChangeKind CheckWindowsOnWindows::CurrentChange() {
         if (Form3->PanelEditMode) return selection::ChangeKind::PanelEdit;
         if (Form3->SwitchboardEditMode) return selection::ChangeKind::SwitchboardEdit;
     }
-    return Dan1 && Dan1->GroupChangeTracked() ? selection::ChangeKind::AddingGroup
-                                              : selection::ChangeKind::None;
+    return Dan1 && Dan1->Change.LineChangeUnderWay() ? selection::ChangeKind::AddingGroup
+                                                     : selection::ChangeKind::None;
 }
 
 bool CheckWindowsOnWindows::AutomaticBreakers() {

@@ -133,7 +133,7 @@ void TForm1::DropProject() {
     // Nothing may keep pointing into the deleted tree: the group change being tracked, the lines
     // waiting to be settled and the edit dialog's undo data belong to the project that is gone.
     if (Dan1) {
-        Dan1->EndGroupChange();
+        Dan1->Change.EndCommand();
         Dan1->ForgetProject();
     }
     if (Form3) {

@@ -178,7 +178,7 @@ void BM_ApplyGroupLine(benchmark::State& state) {
             state.SkipWithError("the line was not added");
             break;
         }
-        Dan1->TrackGroupChange(panel->SchemeGroups.Last);
+        Dan1->Change.TrackLine(panel->SchemeGroups.Last);
         Dan1->RemoveLastGroup();
         Dan1->RecalculateNetwork();
         Dan1->ListNamesFromTree();

@@ -1,11 +1,8 @@
 #include "calc/Recalculation.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <utility>
 
-#include "model/Chains.h"
 #include "platform/Conversions.h"
 
 void RunDistributionPasses(TGrsed& root) {
@@ -159,56 +156,4 @@ double NetworkCalculation::NeutralCurrent(double a, double b, double c) {
         if (c == 0) r = TwoPhasesApart(b, a);
     }
     return platform::RoundTo(r * scale, -2);
-}
-
-void NetworkCalculation::TakeProjectSnapshot() {
-    SwitchboardSnapshots = {};
-    PanelSnapshots.clear();
-    PanelSnapshotCount = 0;
-    snapshotTaken_ = switchboardTaken_ = false;
-    if (!ProjectRoot) return;
-
-    static_cast<TGrsedFields&>(SwitchboardSnapshots[0]) =
-        static_cast<const TGrsedFields&>(*ProjectRoot);
-    if (const TGrsed* sw = ProjectRoot->CurrentSwitchboard()) {
-        static_cast<TGrsedFields&>(SwitchboardSnapshots[1]) = static_cast<const TGrsedFields&>(*sw);
-        switchboardTaken_ = true;
-        for (TSitid* panel : chains::PanelsOf(*sw)) {
-            TSitid copy;
-            static_cast<TSitidFields&>(copy) = static_cast<const TSitidFields&>(*panel);
-            PanelSnapshots.push_back(std::move(copy));
-        }
-    }
-    PanelSnapshotCount = static_cast<int>(PanelSnapshots.size());
-    snapshotTaken_ = true;
-}
-
-void NetworkCalculation::KeepValuesBeforeLine() {
-    branch_ = ProjectRoot ? BranchValues::Of(*ProjectRoot, ProjectRoot->CurrentSwitchboard())
-                          : BranchValues();
-}
-
-void NetworkCalculation::ForgetValuesBeforeLine() {
-    branch_ = BranchValues();
-}
-
-bool NetworkCalculation::RestoreProjectSnapshot() {
-    if (!ProjectRoot || !snapshotTaken_) return true;
-    static_cast<TGrsedFields&>(*ProjectRoot) =
-        static_cast<const TGrsedFields&>(SwitchboardSnapshots[0]);
-    TGrsed* sw = ProjectRoot->CurrentSwitchboard();
-    if (!sw || !switchboardTaken_) return true;
-    static_cast<TGrsedFields&>(*sw) = static_cast<const TGrsedFields&>(SwitchboardSnapshots[1]);
-
-    // Bounded by the restored count, the snapshot and the chain, whichever ends first.
-    const int count =
-        std::min({sw->PanelCount, PanelSnapshotCount, static_cast<int>(PanelSnapshots.size())});
-    std::size_t i = 0;
-    chains::ForEachPanelOf(*sw, count, [&](TSitid& panel) {
-        static_cast<TSitidFields&>(panel) = static_cast<const TSitidFields&>(PanelSnapshots[i++]);
-        // The counts follow the chains the panel holds now, not those of the snapshot's time.
-        chains::CountGroupChains(panel);
-    });
-    branch_.PutBack(*ProjectRoot);
-    return true;
 }

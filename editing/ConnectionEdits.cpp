@@ -507,7 +507,7 @@ bool TShiti::ReAddPanelGroups(TSitid* panel, int n, const SavedGroupTables& tabl
         }
         // The group window's rollback copies follow the project as it now stands.
         PutBack(sw, ProjectRoot->CurrentPanel() ? ProjectRoot->CurrentPanel() : working);
-        d.TakeProjectSnapshot();
+        d.Change.TakeProjectSnapshot();
         PutBack(sw, working);
     }
     return true;
@@ -846,7 +846,7 @@ bool TShiti::AddGroupLinesAgain(TGrsed* s, int copyCount, bool automatic) {
             form.RecalcSwitchboardGroups();
             StoreLossesOfRaisedCables(d, *s, *q);
             PutBack(s, q);
-            d.TakeProjectSnapshot();
+            d.Change.TakeProjectSnapshot();
             PutBack(s, q);
             ShowLastGroupConductors(d, *q);
         }

@@ -36,8 +36,8 @@ double LargestOf(double a, double b, double c) {
     return std::max({a, b, c});
 }
 
-// What every end of the command leaves, whatever ended it: no group line being added any more,
-// the names reserved for it free unless the line is in the tree, the arrow cursor and the wait
+// What every end of the command leaves, whatever ended it, besides the end of its change: the
+// names reserved for the line free unless the line is in the tree, the arrow cursor and the wait
 // notice closed.
 class ApplyRun {
 public:
@@ -45,9 +45,6 @@ public:
         dialog_.newLineOn_ = nullptr;
     }
     ~ApplyRun() {
-        dialog_.SupplyBeforeLine.reset();
-        dialog_.ForgetValuesBeforeLine();
-        dialog_.EndGroupChange();
         // A new line accepted: its names go to its place. Refused or taken back, the refresh
         // that ended the command listed the names of the project as it stays.
         const TSitid* newLine = std::exchange(dialog_.newLineOn_, nullptr);
@@ -78,6 +75,8 @@ void TDan1::sledychiClick(QObject* sender) {
         // The line's passes, its checks and the refresh check every table file once.
         platform::FileCheckBatch batch;
         ApplyRun run(*this);
+        // The change ends, whatever ends the command, before the names are placed.
+        const ChangeUnderWay::Command change(Change);
         closingSteps = ApplyGroupLine(sender, run.hourglass);
     }
     // The window comes back for the next line, unless a failure refreshed the project.
@@ -97,13 +96,12 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     if (Form1) Form1->ToolButton4->setEnabled(true);
     const bool editing = GroupEditing();
     // An edit took the supply before it took the line out.
-    if (!editing || !SupplyBeforeLine)
-        SupplyBeforeLine = SupplyChoice{root->TransformerName, root->SupplyScPower};
+    if (!editing || !Change.SupplyKept()) Change.KeepSupply();
 
     // Snapshots, the names reserved, the panel chosen again.
     if (!editing) {
-        TakeProjectSnapshot();
-        KeepValuesBeforeLine();
+        Change.TakeProjectSnapshot();
+        Change.KeepValuesBeforeLine();
     }
     if (Shiti) Shiti->CableNames.push_back(platform::Text(*Edit7));
     GroupNames.push_back(platform::Text(*Edit6));
@@ -136,7 +134,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     panel = root->CurrentPanel();
     TCxemaGrupd* group = panel->SchemeGroups.Last;
     panel->SchemeGroups.Cursor = group;
-    TrackGroupChange(group);
+    Change.TrackLine(group);
     const TreeCursors saved = TreeCursors::Current();
     if (single) AddSinglePhaseGroup(*number, GroupCountCopies[1], *single);
     if (two) AddTwoPhaseGroup(*number, GroupCountCopies[2], *two);
@@ -211,7 +209,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     // Completion: the snapshots describe the project with the new line, the counters go on and
     // the window is ready for the next line.
     if (!editing) {
-        TakeProjectSnapshot();
+        Change.TakeProjectSnapshot();
         saved.PutBack();
     } else if (TGrsed* current = root->CurrentSwitchboard()) {
         current->Panels.Cursor = saved.panel;
@@ -282,7 +280,7 @@ bool TDan1::SelectAndCheckEquipment(QObject* sender, int panelNumber, const Tree
     ShowPanelBreakerDialog();
     if (panel->PanelBreakerType.empty()) {
         // No type for the panel's breaker: the line stays, unchecked, until the next change.
-        SupplyBeforeLine.reset();
+        Change.ForgetSupply();
         ApplyAndRefresh(sender);
         return false;
     }
@@ -459,7 +457,7 @@ void TDan1::RemoveLastGroup() {
 
 void TDan1::RestoreSnapshotAt(const TreeCursors& at) {
     at.PutBack();
-    RestoreProjectSnapshot();
+    Change.RestoreProjectSnapshot();
     at.PutBack();
     CopyPanelCounts();
 }

@@ -350,18 +350,6 @@ private:
     // Set while the edit command closes the window in the middle of the edit.
     bool keepEditOnClose_ = false;
 
-public:
-    // The project's transformer and system short-circuit power as "Применить" found them (an
-    // edit: as they were before the edited line was taken out); a refusal of the line puts them
-    // back before the project is refreshed (the line, or the check of its panel without it, may
-    // have raised the transformer). Empty outside the command.
-    struct SupplyChoice {
-        std::string transformer;
-        double scPower = 0;
-    };
-    std::optional<SupplyChoice> SupplyBeforeLine;
-
-private:
     // Opens the table chosen in ComboBox4; its conductor material (the name of its last field).
     std::string OpenChosenTable();
 
@@ -403,13 +391,6 @@ private:
     void RestoreSnapshotAt(const TreeCursors& at);
 
     // Steps of the new-panel remedy.
-    // The rollback snapshots as the remedy found them (the project before the line came).
-    struct RemedySnapshots {
-        std::array<TGrsed, 2> switchboards;
-        std::vector<TSitid> panels;
-        int panelCount = 0;
-    };
-    void PutBackSnapshots(const RemedySnapshots& snapshots);
     // The line leaves its old panel and the rest is checked again; then the project without it
     // is the state to return to. False when the check again failed (nothing snapshot).
     bool TakeLineOffOldPanel(const TreeCursors& at, const std::string& groupName);

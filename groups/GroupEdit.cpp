@@ -41,15 +41,15 @@ void TDan1::cancelClick(QObject* sender) {
 
 void TDan1::ChangeEditedLine(QObject* sender) {
     // Whatever ends the command, the name lists follow the tree and no breaker is chosen
-    // without asking any more.
+    // without asking any more, once the change has ended.
     struct Finish {
         TDan1& dialog;
         ~Finish() {
             AutomaticBreakers::End();
-            dialog.SupplyBeforeLine.reset();
             dialog.ListNamesFromTree();
         }
     } finish{*this};
+    const ChangeUnderWay::Command change(Change);
 
     const std::string conductors = platform::Text(*ComboBox1);
     // The panel list of the whole project.
@@ -80,7 +80,7 @@ void TDan1::ChangeEditedLine(QObject* sender) {
     hourglass.emplace();
     // The line goes; the panel without it is selected and checked again. That check may raise
     // the transformer: a refused edit puts back the supply the project had before the edit.
-    SupplyBeforeLine = SupplyChoice{root->TransformerName, root->SupplyScPower};
+    Change.KeepSupply();
     Form3->GroupEditValues = BranchValues::Of(*root, sw);
     selection::TreeEdits().DeleteGroupByName(groupName);
     Form3->EditGroup = nullptr;

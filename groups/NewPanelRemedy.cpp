@@ -54,7 +54,7 @@ void TDan1::ConnectNewPanel(bool separateBreaker, TGrsed* switchboard, TCxemaGru
     const bool groupEdit = selection::CurrentChange() == selection::ChangeKind::GroupEdit;
     // The state before the line came, for a window closed without a new panel and for a line
     // being added that is refused on the new panel.
-    const RemedySnapshots beforeLine{SwitchboardSnapshots, PanelSnapshots, PanelSnapshotCount};
+    const ChangeUnderWay::Snapshot beforeLine = Change.Taken();
 
     if (!TakeLineOffOldPanel(at, scheme.GroupName)) {
         UndoAfterFailedRecheck(at, adding);
@@ -69,7 +69,7 @@ void TDan1::ConnectNewPanel(bool separateBreaker, TGrsed* switchboard, TCxemaGru
 
     if (!ShowNewPanelDialog(at)) {
         // Closed without a new panel: as if the offer had been declined.
-        PutBackSnapshots(beforeLine);
+        Change.PutBackTaken(beforeLine);
         DeclineNewPanelDialog(at);
         return;
     }
@@ -80,18 +80,12 @@ void TDan1::ConnectNewPanel(bool separateBreaker, TGrsed* switchboard, TCxemaGru
         if (adding) {
             // Refused from here on, now or by a later check, the line takes its new panel with
             // it, and the project is as it was before the line.
-            PutBackSnapshots(beforeLine);
-            TrackNewPanelOfLine(atNew.switchboard, atNew.panel, at.panel);
+            Change.PutBackTaken(beforeLine);
+            Change.TrackNewPanel(atNew, at.panel);
         }
         if (!CheckLineOnNewPanel(at, atNew, adding)) return;
     }
     KeepProjectWithNewPanel(at, adding);
-}
-
-void TDan1::PutBackSnapshots(const RemedySnapshots& snapshots) {
-    SwitchboardSnapshots = snapshots.switchboards;
-    PanelSnapshots = snapshots.panels;
-    PanelSnapshotCount = snapshots.panelCount;
 }
 
 bool TDan1::TakeLineOffOldPanel(const TreeCursors& at, const std::string& groupName) {
@@ -102,7 +96,7 @@ bool TDan1::TakeLineOffOldPanel(const TreeCursors& at, const std::string& groupN
     at.PutBack();
     if (TCxemaGrupd* last = panel->SchemeGroups.Last;
         last && last->GroupName == groupName && GroupChangePanel() != panel)
-        TrackGroupChange(last);
+        Change.TrackLine(last);
     RemoveLastGroup();
     RecalculateNetwork();
     at.PutBack();
@@ -116,8 +110,8 @@ bool TDan1::TakeLineOffOldPanel(const TreeCursors& at, const std::string& groupN
 
     // The project without the line is the state to return to.
     at.PutBack();
-    TakeProjectSnapshot();
-    RestoreProjectSnapshot();
+    Change.TakeProjectSnapshot();
+    Change.RestoreProjectSnapshot();
     at.PutBack();
     return true;
 }
@@ -187,7 +181,7 @@ TreeCursors TDan1::PlaceLineOnNewPanel(const TreeCursors& at, const MovedLine& l
     }
     TreeCursors{sw, added}.PutBack();
     chains::CountGroupChains(*added);
-    if (tracked) TrackGroupChange(added->SchemeGroups.Last);
+    if (tracked) Change.TrackLine(added->SchemeGroups.Last);
 
     MarkNewPanel(*added, *panel, separateBreaker, origin);
     if (panel->FedFromPanel) {
@@ -223,7 +217,7 @@ bool TDan1::CheckLineOnNewPanel(const TreeCursors& at, const TreeCursors& atNew,
         // now. In an edit the selection has taken the line back, and its panel goes here.
         if (adding) {
             at.PutBack();
-            if (NewPanelOfLineTracked()) RestoreProjectBeforeLine();
+            if (Change.NewPanelTracked()) RestoreProjectBeforeLine();
             CopyPanelCounts();
         } else {
             DropNewPanel(atNew.switchboard, added);
@@ -285,8 +279,8 @@ void TDan1::KeepProjectWithNewPanel(const TreeCursors& at, bool adding) {
     // In an edit the project with the new panel is the state later failures of the edit return
     // to; a line being added keeps the snapshot from before it.
     if (!adding) {
-        TakeProjectSnapshot();
-        RestoreProjectSnapshot();
+        Change.TakeProjectSnapshot();
+        Change.RestoreProjectSnapshot();
     }
     root->Switchboards.Cursor = switchboard;
     switchboard->Panels.Cursor = switchboard->Panels.Last;

@@ -167,12 +167,8 @@ void TDan1::ApplyAndRefresh(QObject* sender) {
     }
     RemedyActive = 0;
     // A line refused: the supply is the one the project had before it.
-    if (SupplyBeforeLine && ProjectRoot) {
-        ProjectRoot->TransformerName = SupplyBeforeLine->transformer;
-        ProjectRoot->SupplyScPower = SupplyBeforeLine->scPower;
+    if (Change.PutBackSupply())
         selection::SelectTransformerInPowerSystem(ProjectRoot->TransformerName);
-        SupplyBeforeLine.reset();
-    }
     RefreshProject();
 }
 

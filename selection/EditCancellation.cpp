@@ -1,7 +1,6 @@
 // The group line in progress, the cancellation of the change in progress and the rollbacks that
 // the failed checks share.
 #include <algorithm>
-#include <utility>
 
 #include "model/Chains.h"
 #include "model/TreeEditing.h"
@@ -54,24 +53,9 @@ T* LastCarrying(const ChainBlock<T>& owner, Link link, Carries carries) {
 // ---------------------------------------------------------------------------------------------
 // The group line in progress
 
-void NetworkChecks::TrackGroupChange(TCxemaGrupd* group) {
-    trackedGroup_ = group;
-    trackedName_ = group ? group->GroupName : std::string();
-    trackedPanel_ = group ? selection::CurrentPanel() : nullptr;
-    changeUnderWay_ = group != nullptr;
-    newPanelOfLine_.reset();
-}
-
-void NetworkChecks::EndGroupChange() {
-    trackedGroup_ = nullptr;
-    trackedName_.clear();
-    trackedPanel_ = nullptr;
-    changeUnderWay_ = false;
-    newPanelOfLine_.reset();
-}
-
 TSitid* NetworkChecks::GroupChangePanel() const {
-    if (!trackedGroup_ || !ProjectRoot) return nullptr;
+    const ChangeUnderWay::Line& line = Change.TrackedLine();
+    if (!line.group || !ProjectRoot) return nullptr;
     // Found by identity and name, so that a record that took the place of a deleted one is
     // never mistaken for it. A record is in one chain at most: the panel it was named on, while
     // that is in the tree and holds it, is the one; only a line moved since is searched for in
@@ -79,13 +63,13 @@ TSitid* NetworkChecks::GroupChangePanel() const {
     const auto holds = [&](const TSitid& p) {
         for (TCxemaGrupd* g :
              chains::Elements(p.SchemeGroups, chains::SchemeLink{}, selection::kLongestChain))
-            if (g == trackedGroup_ && g->GroupName == trackedName_) return true;
+            if (g == line.group && g->GroupName == line.name) return true;
         return false;
     };
     const std::vector<TGrsed*> switchboards = selection::SwitchboardsOf(*ProjectRoot);
     for (TGrsed* sw : switchboards)
         for (TSitid* p : selection::PanelsToChainEnd(*sw))
-            if (p == trackedPanel_ && holds(*p)) return p;
+            if (p == line.panel && holds(*p)) return p;
     for (TGrsed* sw : switchboards)
         for (TSitid* p : selection::PanelsToChainEnd(*sw))
             if (holds(*p)) return p;
@@ -94,11 +78,10 @@ TSitid* NetworkChecks::GroupChangePanel() const {
 
 bool NetworkChecks::RemoveTrackedGroup(bool listNames) {
     TSitid* panel = GroupChangePanel();
-    TCxemaGrupd* group = trackedGroup_;
-    const std::string name = trackedName_;
-    trackedGroup_ = nullptr;
-    trackedName_.clear();
-    trackedPanel_ = nullptr;
+    const ChangeUnderWay::Line line = Change.TrackedLine();
+    TCxemaGrupd* group = line.group;
+    const std::string& name = line.name;
+    Change.LoseLine();
     if (!panel) return false;
 
     Unlink(panel->SchemeGroups, chains::SchemeLink{}, group);
@@ -157,21 +140,17 @@ bool NetworkChecks::TakeOffTrackedGroup() {
     return true;
 }
 
-void NetworkChecks::TrackNewPanelOfLine(TGrsed* switchboard, TSitid* panel, TSitid* from) {
-    newPanelOfLine_ = NewPanelOfLine{switchboard, panel, from};
-}
-
 void NetworkChecks::RestoreProjectBeforeLine() {
     if (!ProjectRoot) return;
     TreeCursors at = TreeCursors::Current();
     // The panel goes first: the snapshot and the values before the line know the switchboard
     // without it.
-    if (const std::optional<NewPanelOfLine> made = std::exchange(newPanelOfLine_, std::nullopt)) {
-        if (at.panel == made->panel) at = {made->switchboard, made->from};
-        DropNewPanel(made->switchboard, made->panel);
+    if (const std::optional<ChangeUnderWay::NewPanel> made = Change.TakeNewPanel()) {
+        if (at.panel == made->made.panel) at = {made->made.switchboard, made->from};
+        DropNewPanel(made->made.switchboard, made->made.panel);
     }
     at.PutBack();
-    RestoreProjectSnapshot();
+    Change.RestoreProjectSnapshot();
     at.PutBack();
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "calc/Recalculation.h"
+#include "model/ChangeUnderWay.h"
 #include "model/Classd.h"
 #include "model/TreeCursors.h"
 #include "selection/EquipmentSelection.h"
@@ -74,17 +75,11 @@ public:
     std::string PassedSwitchboardBreakerType;
     std::string PassedPanelBreakerType;
 
-    // --- The group line in progress ---
+    // The project as it was before the change under way, and the change itself.
+    ChangeUnderWay Change;
 
-    // The group line being added, or the new version of the one being edited: its scheme record,
-    // just appended. The command that appends it names it here and ends the change when the
-    // command is done; a cancellation or rollback takes off only this group line, and only while
-    // it is in the tree.
-    void TrackGroupChange(TCxemaGrupd* group);
-    void EndGroupChange();
-    // A group line change is under way until the command ends it (its line may have left the
-    // tree since: the checks that follow still belong to the change).
-    bool GroupChangeTracked() const { return changeUnderWay_; }
+    // --- The group line in progress (named in Change) ---
+
     // The tracked group line is in the tree (its panel, or null).
     TSitid* GroupChangePanel() const;
     // Takes the tracked group line off its panel (its scheme record and its phase record), lowers
@@ -92,11 +87,6 @@ public:
     // only with `listNames`: a refresh that follows lists them); the line is no longer tracked,
     // the change goes on. False when no tracked group line is in the tree: nothing changes.
     bool RemoveTrackedGroup(bool listNames = true);
-    // The panel the new-panel remedy made for the group line being added, and the panel the line
-    // came from: a refusal of the line from then on takes that panel with it. Forgotten when
-    // another line is tracked and when the change ends.
-    void TrackNewPanelOfLine(TGrsed* switchboard, TSitid* panel, TSitid* from);
-    bool NewPanelOfLineTracked() const { return newPanelOfLine_.has_value(); }
     // The project as it was before the group line being added, once the line is off (or still
     // on the panel made for it): that panel goes with whatever it holds, then the snapshot and the
     // values kept before the line come back. The cursors stay where they were, or go to the
@@ -305,16 +295,5 @@ private:
     // changed anything.
     std::vector<double> RaisedSections();
 
-    TCxemaGrupd* trackedGroup_ = nullptr;
-    std::string trackedName_;
-    // The panel current when the line was named: where it is looked for first.
-    const TSitid* trackedPanel_ = nullptr;
-    bool changeUnderWay_ = false;
-    struct NewPanelOfLine {
-        TGrsed* switchboard = nullptr;
-        TSitid* panel = nullptr;
-        TSitid* from = nullptr;
-    };
-    std::optional<NewPanelOfLine> newPanelOfLine_;
     bool transformerBaseRanOut_ = false;
 };

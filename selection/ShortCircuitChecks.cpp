@@ -322,7 +322,7 @@ void NetworkChecks::OfferNewPanel(Check check, selection::CommandSender sender,
     if (DeclineNewPanelInEdit(sender, at.switchboard, at.panel, check == Check::Cascade)) return;
     if (TakeOffTrackedGroup()) {
         at.PutBack();
-        RestoreProjectSnapshot();
+        Change.RestoreProjectSnapshot();
         if (check == Check::Cascade && CheckHooks.ApplyAndRefresh)
             CheckHooks.ApplyAndRefresh(sender);
     }

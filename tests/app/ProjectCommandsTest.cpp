@@ -624,7 +624,7 @@ TEST_F(ProjectCommands, ClosingTheProjectForgetsEverythingThatPointedIntoIt) {
     TSitid* panel = sw->Panels.First;
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->SchemeGroups.First, nullptr);
-    Dan1->TrackGroupChange(panel->SchemeGroups.First);
+    Dan1->Change.TrackLine(panel->SchemeGroups.First);
     Form3->SavedSwitchboard = sw;
     Form3->SavedPanel = panel;
     Form3->PanelCopies.assign(2, TSitid{});

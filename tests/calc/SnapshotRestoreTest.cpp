@@ -4,6 +4,7 @@
 #include "CalcSupport.h"
 #include "calc/Recalculation.h"
 #include "model/Chains.h"
+#include "model/ChangeUnderWay.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
         Switchboard(1)->Panels.Cursor = Panel(2);
     }
 
-    NetworkCalculation calculation;
+    ChangeUnderWay change;
 };
 
 // A group line added and rejected: after the rollback the root, the switchboard and its panels
@@ -36,7 +37,7 @@ protected:
 // selection wrote; other switchboards keep the recalculated values.
 TEST_F(SnapshotRestore, TheRollbackPutsBackEveryNodeValue) {
     MakeSwitchboardOneCurrent();
-    calculation.TakeProjectSnapshot();
+    change.TakeProjectSnapshot();
     const TGrsedFields rootBefore = *ProjectRoot;
     const TGrsedFields switchboardBefore = *Switchboard(1);
     std::vector<TSitidFields> panelsBefore;
@@ -56,7 +57,7 @@ TEST_F(SnapshotRestore, TheRollbackPutsBackEveryNodeValue) {
     ASSERT_EQ(otherPanel.InstalledPower, 3.0);
 
     MakeSwitchboardOneCurrent();
-    EXPECT_TRUE(calculation.RestoreProjectSnapshot());
+    EXPECT_TRUE(change.RestoreProjectSnapshot());
     EXPECT_TRUE(static_cast<const TGrsedFields&>(*ProjectRoot) == rootBefore);
     EXPECT_TRUE(static_cast<const TGrsedFields&>(*Switchboard(1)) == switchboardBefore);
     // Every value of the snapshot but the group counts, which follow the chains as they are:
@@ -76,7 +77,7 @@ TEST_F(SnapshotRestore, TheRollbackPutsBackEveryNodeValue) {
 
     // The snapshot is not used up: restoring again gives the same values.
     Panel(3)->OwnCurrentA = 77;
-    EXPECT_TRUE(calculation.RestoreProjectSnapshot());
+    EXPECT_TRUE(change.RestoreProjectSnapshot());
     EXPECT_TRUE(static_cast<const TSitidFields&>(*Panel(3)) == panelsBefore[2]);
 }
 
@@ -86,11 +87,11 @@ TEST_F(SnapshotRestore, ASwitchboardWithoutPanels) {
     ProjectRoot->Switchboards.Cursor = &sw;
     sw.SwitchboardCosPhiA = 0.75;
     ProjectRoot->TotalCurrentB = 3;
-    calculation.TakeProjectSnapshot();
-    EXPECT_EQ(calculation.PanelSnapshotCount, 0);
+    change.TakeProjectSnapshot();
+    EXPECT_EQ(change.Taken().PanelSnapshotCount, 0);
     sw.SwitchboardCosPhiA = 0.5;
     ProjectRoot->TotalCurrentB = 9;
-    calculation.RestoreProjectSnapshot();
+    change.RestoreProjectSnapshot();
     EXPECT_EQ(sw.SwitchboardCosPhiA, 0.75);
     EXPECT_EQ(ProjectRoot->TotalCurrentB, 3.0);
     EXPECT_EQ(sw.Panels.Cursor, nullptr);
@@ -99,8 +100,8 @@ TEST_F(SnapshotRestore, ASwitchboardWithoutPanels) {
 // The restore walk ends with the shortest of the restored count, the snapshot and the chain.
 TEST_F(SnapshotRestore, TheWalkIsBoundedByCountSnapshotAndChain) {
     MakeSwitchboardOneCurrent();
-    calculation.TakeProjectSnapshot();
-    ASSERT_EQ(calculation.PanelSnapshotCount, 3);
+    change.TakeProjectSnapshot();
+    ASSERT_EQ(change.Taken().PanelSnapshotCount, 3);
     TGrsed& sw = *Switchboard(1);
 
     // A panel connected after the snapshot, and a restored count beyond snapshot and chain: the
@@ -108,17 +109,21 @@ TEST_F(SnapshotRestore, TheWalkIsBoundedByCountSnapshotAndChain) {
     TSitid& added = *AddPanel(1, "9");
     added.OwnCurrentA = 55;
     Panel(3)->OwnCurrentA = 66;
-    calculation.SwitchboardSnapshots[1].PanelCount = 9;
+    ChangeUnderWay::Snapshot altered = change.Taken();
+    altered.SwitchboardSnapshots[1].PanelCount = 9;
+    change.PutBackTaken(altered);
     ProjectRoot->Switchboards.Cursor = &sw;
-    calculation.RestoreProjectSnapshot();
-    EXPECT_EQ(Panel(3)->OwnCurrentA, calculation.PanelSnapshots[2].OwnCurrentA);
+    change.RestoreProjectSnapshot();
+    EXPECT_EQ(Panel(3)->OwnCurrentA, change.Taken().PanelSnapshots[2].OwnCurrentA);
     EXPECT_EQ(added.OwnCurrentA, 55.0);
     EXPECT_EQ(added.PanelNumber, 9);
     EXPECT_EQ(sw.Panels.Cursor, &added);
 
     // A snapshot count beyond the snapshot's records changes nothing of that.
-    calculation.PanelSnapshotCount = 12;
-    calculation.RestoreProjectSnapshot();
+    altered = change.Taken();
+    altered.PanelSnapshotCount = 12;
+    change.PutBackTaken(altered);
+    change.RestoreProjectSnapshot();
     EXPECT_EQ(added.PanelNumber, 9);
 
     // A chain shorter than the snapshot: only its panels are restored.
@@ -130,17 +135,42 @@ TEST_F(SnapshotRestore, TheWalkIsBoundedByCountSnapshotAndChain) {
     DestroyPanel(third);
     DestroyPanel(&added);
     Panel(1)->OwnCurrentA = 44;
-    calculation.RestoreProjectSnapshot();
+    change.RestoreProjectSnapshot();
     EXPECT_EQ(sw.PanelCount, 9);
-    EXPECT_EQ(Panel(1)->OwnCurrentA, calculation.PanelSnapshots[0].OwnCurrentA);
+    EXPECT_EQ(Panel(1)->OwnCurrentA, change.Taken().PanelSnapshots[0].OwnCurrentA);
     EXPECT_EQ(sw.Panels.Cursor, nullptr);
+}
+
+// The values of the branch before a line are part of the restore while the command that kept
+// them runs, and forgotten when it ends: a later restore puts back the node
+// values only, not a group record's that the next change wrote.
+TEST_F(SnapshotRestore, TheValuesBeforeALineLastAsLongAsItsCommand) {
+    MakeSwitchboardOneCurrent();
+    TFasaGrup1d& g1 = *Panel(1)->SinglePhaseGroups.First;
+    ASSERT_EQ(g1.GroupName1, "g1");
+    {
+        const ChangeUnderWay::Command command(change);
+        change.TakeProjectSnapshot();
+        change.KeepValuesBeforeLine();
+        EXPECT_FALSE(change.Ended());
+        g1.VoltageLoss1 = 3.25;
+        change.RestoreProjectSnapshot();
+        EXPECT_EQ(g1.VoltageLoss1, 0.0);
+        g1.VoltageLoss1 = 3.25;
+    }
+    EXPECT_TRUE(change.Ended());
+    Panel(1)->OwnCurrentA = 77;
+    MakeSwitchboardOneCurrent();
+    change.RestoreProjectSnapshot();
+    EXPECT_EQ(g1.VoltageLoss1, 3.25);
+    EXPECT_EQ(Panel(1)->OwnCurrentA, change.Taken().PanelSnapshots[0].OwnCurrentA);
 }
 
 // Without a snapshot nothing is restored: the project keeps its values.
 TEST_F(SnapshotRestore, WithoutASnapshotNothingChanges) {
     MakeSwitchboardOneCurrent();
     const TGrsedFields rootBefore = *ProjectRoot;
-    EXPECT_TRUE(calculation.RestoreProjectSnapshot());
+    EXPECT_TRUE(change.RestoreProjectSnapshot());
     EXPECT_TRUE(static_cast<const TGrsedFields&>(*ProjectRoot) == rootBefore);
     EXPECT_EQ(ProjectRoot->SwitchboardCount, 2);
 }

@@ -272,8 +272,9 @@ TEST_P(MoveToNewPanelTest, TheLineMovesToTheNewPanel) {
     EXPECT_EQ(Dan1->ComboBox2->currentText().toStdString(), "3(7)");
     EXPECT_EQ(Dan1->Edit6->text().toStdString(), "Гр1");
     EXPECT_EQ(Dan1->GroupNames, (std::vector<std::string>{"Гр0", "Гр1"}));
-    // The snapshots describe the project with the new panel.
-    EXPECT_EQ(Dan1->PanelSnapshotCount, 3);
+    // The snapshots describe the project with the new panel, which no later refusal takes away.
+    EXPECT_EQ(Dan1->Change.Taken().PanelSnapshotCount, 3);
+    EXPECT_TRUE(Dan1->Change.Ended());
     EXPECT_EQ(Dan1->RemedyActive, 1);
     Click(*Dan1->ok);
     EXPECT_EQ(Dan1->RemedyActive, 0);
@@ -384,6 +385,7 @@ TEST_F(NewPanelRemedyTest, ALineRefusedOnTheNewPanelTakesThePanelWithIt) {
     EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3"}));
     EXPECT_EQ(Dan1->RemedyActive, 0);
     EXPECT_EQ(DifferencesText(ImageWithoutResultSectionCopies(*ProjectRoot), before), "");
+    EXPECT_TRUE(Dan1->Change.Ended());
 }
 
 // The offer answered Yes, the panel without the line checked again with its breakers chosen
@@ -525,6 +527,7 @@ TEST_P(DeclineNewPanelTest, TheProjectStaysAsBefore) {
     responder_.VerifyDone();
 
     EXPECT_EQ(DifferencesText(ImageWithoutResultSectionCopies(*ProjectRoot), before), "");
+    EXPECT_TRUE(Dan1->Change.Ended());
     EXPECT_EQ(sw->PanelCount, 2);
     EXPECT_EQ(SchemeRecord("Гр1"), nullptr);
     EXPECT_EQ(panel3->PanelFlagB, 0);

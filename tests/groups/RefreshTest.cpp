@@ -164,7 +164,7 @@ TEST_F(RefreshTest, RemoveLastGroup) {
     TCxemaGrupd* line = SchemeRecord("Гр0");
     ProjectRoot->Switchboards.Cursor = sw;
     sw->Panels.Cursor = panel;
-    Dan1->TrackGroupChange(line);
+    Dan1->Change.TrackLine(line);
     Dan1->RemoveLastGroup();
     EXPECT_EQ(panel->SchemeGroups.First, nullptr);
     EXPECT_EQ(panel->SinglePhaseGroups.First, nullptr);

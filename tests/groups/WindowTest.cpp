@@ -9,12 +9,12 @@
 #include "WindowChecks.h"
 #include "app/DialogForm.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "app/SchemeWindow.h"
 #include "editing/EditDialog.h"
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
 #include "platform/Image.h"
-#include "app/PowerSystem.h"
 
 using platform::mrOk;
 using platform::MsgIcon;
@@ -26,7 +26,7 @@ TEST_F(WindowTest, AFreshWindow) {
     EXPECT_EQ(d.GroupCounter, 1);
     EXPECT_EQ(d.GroupCounterCode, 0);
     EXPECT_TRUE(d.GroupNames.empty());
-    EXPECT_EQ(d.PanelSnapshotCount, 0);
+    EXPECT_EQ(d.Change.Taken().PanelSnapshotCount, 0);
     EXPECT_EQ(d.size(), QSize(300, 393));
     EXPECT_EQ(d.GroupBox1->title().toStdString(), "Параметры групповых линий");
     EXPECT_EQ(Items(*d.ComboBox1), (std::vector<std::string>{"2", "3", "4"}));
@@ -160,8 +160,8 @@ TEST_F(WindowTest, TheEndOfASuccessfulEntry) {
     EXPECT_EQ(d.GroupNames, (std::vector<std::string>{"Гр1"}));
     EXPECT_EQ(Shiti->CableNames, (std::vector<std::string>{"КГ1", "КЩ1", "К1"}));
     // The snapshots describe the project with the line: the panel's counts of now.
-    ASSERT_EQ(d.PanelSnapshotCount, 1);
-    EXPECT_EQ(d.PanelSnapshots[0].SchemeGroupCount, 1);
+    ASSERT_EQ(d.Change.Taken().PanelSnapshotCount, 1);
+    EXPECT_EQ(d.Change.Taken().PanelSnapshots[0].SchemeGroupCount, 1);
     // The picture is drawn again by "закрыть", not by the entry.
     EXPECT_EQ(Form2->Image1->width(), 1);
 }

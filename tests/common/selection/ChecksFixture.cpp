@@ -44,10 +44,10 @@ void ChecksTest::Recalculate(TSitid* p) {
 
 TCxemaGrupd* ChecksTest::BeginAdding(TSitid* p, const GroupLine& line) {
     MakeCurrent(sw, p);
-    checks().TakeProjectSnapshot();
+    checks().Change.TakeProjectSnapshot();
     TCxemaGrupd* group =
         AddGroup(p, line, line.table == kCopperWire ? kCopperWireRows : kCopperCableRows);
-    checks().TrackGroupChange(group);
+    checks().Change.TrackLine(group);
     Recalculate(p);
     p->SchemeGroups.Cursor = group;
     return group;

@@ -1,0 +1,86 @@
+#include "model/ChangeUnderWay.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "model/Chains.h"
+
+void ChangeUnderWay::TakeProjectSnapshot() {
+    snapshot_ = Snapshot();
+    snapshotTaken_ = switchboardTaken_ = false;
+    if (!ProjectRoot) return;
+
+    static_cast<TGrsedFields&>(snapshot_.SwitchboardSnapshots[0]) =
+        static_cast<const TGrsedFields&>(*ProjectRoot);
+    if (const TGrsed* sw = ProjectRoot->CurrentSwitchboard()) {
+        static_cast<TGrsedFields&>(snapshot_.SwitchboardSnapshots[1]) =
+            static_cast<const TGrsedFields&>(*sw);
+        switchboardTaken_ = true;
+        for (TSitid* panel : chains::PanelsOf(*sw)) {
+            TSitid copy;
+            static_cast<TSitidFields&>(copy) = static_cast<const TSitidFields&>(*panel);
+            snapshot_.PanelSnapshots.push_back(std::move(copy));
+        }
+    }
+    snapshot_.PanelSnapshotCount = static_cast<int>(snapshot_.PanelSnapshots.size());
+    snapshotTaken_ = true;
+}
+
+bool ChangeUnderWay::RestoreProjectSnapshot() {
+    if (!ProjectRoot || !snapshotTaken_) return true;
+    static_cast<TGrsedFields&>(*ProjectRoot) =
+        static_cast<const TGrsedFields&>(snapshot_.SwitchboardSnapshots[0]);
+    TGrsed* sw = ProjectRoot->CurrentSwitchboard();
+    if (!sw || !switchboardTaken_) return true;
+    static_cast<TGrsedFields&>(*sw) =
+        static_cast<const TGrsedFields&>(snapshot_.SwitchboardSnapshots[1]);
+
+    // Bounded by the restored count, the snapshot and the chain, whichever ends first.
+    const int count = std::min({sw->PanelCount, snapshot_.PanelSnapshotCount,
+                                static_cast<int>(snapshot_.PanelSnapshots.size())});
+    std::size_t i = 0;
+    chains::ForEachPanelOf(*sw, count, [&](TSitid& panel) {
+        static_cast<TSitidFields&>(panel) =
+            static_cast<const TSitidFields&>(snapshot_.PanelSnapshots[i++]);
+        // The counts follow the chains the panel holds now, not those of the snapshot's time.
+        chains::CountGroupChains(panel);
+    });
+    valuesBeforeLine_.PutBack(*ProjectRoot);
+    return true;
+}
+
+void ChangeUnderWay::EndCommand() {
+    valuesBeforeLine_ = BranchValues();
+    supply_.reset();
+    line_ = Line();
+    lineUnderWay_ = false;
+    newPanel_.reset();
+}
+
+void ChangeUnderWay::KeepValuesBeforeLine() {
+    valuesBeforeLine_ = ProjectRoot
+                            ? BranchValues::Of(*ProjectRoot, ProjectRoot->CurrentSwitchboard())
+                            : BranchValues();
+}
+
+void ChangeUnderWay::KeepSupply() {
+    if (ProjectRoot) supply_ = Supply{ProjectRoot->TransformerName, ProjectRoot->SupplyScPower};
+}
+
+bool ChangeUnderWay::PutBackSupply() {
+    if (!supply_ || !ProjectRoot) return false;
+    ProjectRoot->TransformerName = supply_->transformer;
+    ProjectRoot->SupplyScPower = supply_->scPower;
+    supply_.reset();
+    return true;
+}
+
+void ChangeUnderWay::TrackLine(TCxemaGrupd* group) {
+    line_ = group ? Line{group, group->GroupName, TreeCursors::Current().panel} : Line();
+    lineUnderWay_ = group != nullptr;
+    newPanel_.reset();
+}
+
+std::optional<ChangeUnderWay::NewPanel> ChangeUnderWay::TakeNewPanel() {
+    return std::exchange(newPanel_, std::nullopt);
+}

@@ -1,0 +1,128 @@
+#pragma once
+// The project as it was before the change under way, in one object: what a refused group line,
+// edit or connection change puts back, and what the change itself is (the line being added, the
+// panel the new-panel remedy made for it, the supply before it). The group-entry window holds
+// the one instance; a command opens a Command for the time it runs, so that whatever path ends it
+// (accepted, refused by a check, answered No, cancelled) nothing of its change is left behind.
+//
+// Two lifetimes live here. The snapshot is the project to return to: taken when a change starts
+// and taken again when one is accepted, it outlives the command (a later refusal returns to the
+// last accepted project). Everything else belongs to one command and is forgotten when it ends.
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/BranchValues.h"
+#include "model/Classd.h"
+#include "model/TreeCursors.h"
+
+class ChangeUnderWay {
+public:
+    // --- The project to return to ---
+
+    // Copies of the switchboard-level fields of ProjectRoot (first) and of the switchboard that
+    // was current when the snapshot was taken (second), and of the panel-level fields of that
+    // switchboard's panels, in chain order.
+    struct Snapshot {
+        std::array<TGrsed, 2> SwitchboardSnapshots;
+        std::vector<TSitid> PanelSnapshots;
+        int PanelSnapshotCount = 0;
+    };
+
+    // Releases the previous snapshot and takes a new one from ProjectRoot, its current
+    // switchboard and that switchboard's panels. Moves no cursor.
+    void TakeProjectSnapshot();
+    // Puts back the snapshot's values into ProjectRoot, the current switchboard and its panels
+    // (from the first panel on, as many as the smallest of the restored PanelCount, the snapshot
+    // and the chain). Group records and chains are not touched; each restored panel's four group
+    // counts are those of its chains. Afterwards the panel cursor stands after the last restored
+    // panel. While values before a line are kept (below) and the switchboard's branch has the
+    // shape it had then (its panels and group lines, the refused line taken off again), every
+    // value of the branch comes back as it was before the line: its group records' too, and
+    // whatever else the refused line left behind there (a section or breaker raised for a trip).
+    // Without a snapshot nothing changes. Always true.
+    bool RestoreProjectSnapshot();
+    const Snapshot& Taken() const { return snapshot_; }
+    // Makes a snapshot kept aside the one to return to (whether one was taken stays as it is).
+    void PutBackTaken(const Snapshot& snapshot) { snapshot_ = snapshot; }
+
+    // --- The command under way ---
+
+    // Forgets everything of the command (not the snapshot). The Command below does it whatever
+    // ends the command.
+    void EndCommand();
+    // Nothing of a command is kept (so between commands).
+    bool Ended() const {
+        return valuesBeforeLine_.Empty() && !supply_ && !line_.group && !lineUnderWay_ &&
+               !newPanel_;
+    }
+    class Command {
+    public:
+        explicit Command(ChangeUnderWay& change) : change_(change) {}
+        ~Command() { change_.EndCommand(); }
+        Command(const Command&) = delete;
+        Command& operator=(const Command&) = delete;
+
+    private:
+        ChangeUnderWay& change_;
+    };
+
+    // The values of the current switchboard's branch before a group line is added, for the
+    // restore above.
+    void KeepValuesBeforeLine();
+
+    // The project's transformer and system short-circuit power before the line (an edit: before
+    // the edited line was taken out); a refusal of the line puts them back before the project is
+    // refreshed (the line, or the check of its panel without it, may have raised the
+    // transformer).
+    struct Supply {
+        std::string transformer;
+        double scPower = 0;
+    };
+    void KeepSupply();
+    bool SupplyKept() const { return supply_.has_value(); }
+    // The line stays: the supply it brought stays too.
+    void ForgetSupply() { supply_.reset(); }
+    // The kept supply back on the root, forgotten; false (nothing changed) when none is kept or
+    // there is no project.
+    bool PutBackSupply();
+
+    // The group line being added, or the new version of the one being edited: its scheme record,
+    // just appended, its name then, and the project's current panel when it was named (where it
+    // is looked for first). Naming one forgets a new panel made for the one before; naming none
+    // ends the line change.
+    struct Line {
+        TCxemaGrupd* group = nullptr;
+        std::string name;
+        const TSitid* panel = nullptr;
+    };
+    void TrackLine(TCxemaGrupd* group);
+    const Line& TrackedLine() const { return line_; }
+    // The line left the tree; the change goes on.
+    void LoseLine() { line_ = Line(); }
+    // A line change is under way from the line's naming until the command ends (its line may
+    // have left the tree since: the checks that follow still belong to the change).
+    bool LineChangeUnderWay() const { return lineUnderWay_; }
+
+    // The panel the new-panel remedy made for the group line being added (where it stands), and
+    // the panel the line came from: a refusal of the line from then on takes that panel with it.
+    struct NewPanel {
+        TreeCursors made;
+        TSitid* from = nullptr;
+    };
+    void TrackNewPanel(const TreeCursors& made, TSitid* from) { newPanel_ = NewPanel{made, from}; }
+    bool NewPanelTracked() const { return newPanel_.has_value(); }
+    // The new panel, no longer tracked.
+    std::optional<NewPanel> TakeNewPanel();
+
+private:
+    Snapshot snapshot_;
+    bool snapshotTaken_ = false;
+    bool switchboardTaken_ = false;  // a switchboard was current when it was taken
+    BranchValues valuesBeforeLine_;
+    std::optional<Supply> supply_;
+    Line line_;
+    bool lineUnderWay_ = false;
+    std::optional<NewPanel> newPanel_;
+};
