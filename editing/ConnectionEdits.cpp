@@ -11,13 +11,14 @@
 #include "drawings/PanelChooser.h"
 #include "editing/CableTables.h"
 #include "editing/EditDialog.h"
+#include "editing/EditHelpers.h"
 #include "editing/EditLists.h"
 #include "editing/FeederEntries.h"
 #include "editing/Shiti12.h"
-#include "editing/TreeCursors.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
 #include "model/PanelListItems.h"
+#include "model/TreeCursors.h"
 #include "model/TreeEditing.h"
 #include "platform/Choices.h"
 #include "platform/ClientDataSet.h"
@@ -31,7 +32,6 @@ namespace {
 
 using editing::ClearBreakerTypes;
 using editing::InCascade;
-using editing::PutBack;
 
 constexpr char kDemandFactorRange[] = "Коэффициент спроса больше 0 и меньше 1.";
 constexpr char kBreakerQuestion[] =
@@ -131,15 +131,15 @@ SavedGroupTables FoldedGroupTables(const TForm3& form, int j, bool byMark) {
 // breakers) may give the feeders larger sections. The losses the next lines are checked with are
 // those of the cables the feeders now have.
 void StoreLossesOfRaisedCables(TDan1& d, TGrsed& sw, TSitid& panel) {
-    PutBack(&sw, &panel);
+    TreeCursors{&sw, &panel}.PutBack();
     d.CheckSwitchboardCables();
-    PutBack(&sw, &panel);
+    TreeCursors{&sw, &panel}.PutBack();
     d.CheckPanelCables();
     if (panel.OnTrunk) {
-        PutBack(&sw, &panel);
+        TreeCursors{&sw, &panel}.PutBack();
         d.CheckShiftedPanelCables();
     }
-    PutBack(&sw, &panel);
+    TreeCursors{&sw, &panel}.PutBack();
     d.SumPanelVoltageLosses();
 }
 
@@ -315,16 +315,16 @@ void TShiti::RebuildPanel(double k) {
     ComboBox2Change();
 
     // The panel's group lines, and the panels hanging on it, come off.
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     const int oldNumber = panel->PanelNumber;
     TreeEditing& tree = selection::TreeEdits();
     if (panel->PanelFlagB) {
         tree.DeletePanelsFedFrom(panel);
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
     }
     // The lists are filled again once the panel stands refilled, before its lines come back.
     form.DeletePanelGroups(panel, false);
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
 
     // The copy that carries the hanging panels' group lines (the edited panel's, when any).
     const std::vector<TSitid>& copies = form.PanelCopies;
@@ -382,17 +382,17 @@ void TShiti::RebuildPanel(double k) {
     RepointPanelNumber(*sw, oldNumber, newNumber);
     if (panel->FedFromSwitchboard) panel->CascadeHeadNumber = newNumber;
     if (InCascade(*panel)) {
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         tree.SelectCascadeHead(panel);
         if (TSitid* head = sw->Panels.Cursor) {
             d.ReorderCascade(head);
-            PutBack(sw, panel);
+            TreeCursors{sw, panel}.PutBack();
             tree.SelectCascadeHead(panel);
             if (TSitid* h = sw->Panels.Cursor)
                 d.ApplyTrunkTable(h, panel->FeederConductorMaterial, tableName);
         }
     }
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
 
     // The group lines to put back: the panel's own, and those of the panels that hung on it.
     const int n = folded ? working.Records(last) : SavedSchemeCount(form, 0);
@@ -401,13 +401,13 @@ void TShiti::RebuildPanel(double k) {
     editing::RefillGroupEntryLists();
     platform::ChooseText(*d.ComboBox2, PanelListItem(*panel));
     d.ComboBox2Change();
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     ShowWaitNotice(Form1);
     d.SelectSwitchboardSectionForBreaker();
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     if (n == 0) {
         d.RecalculateNetwork();
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         if (!form.RecalcAfterEdit(this)) {
             AbandonPanelEdit(false);
             return;
@@ -442,7 +442,7 @@ bool TShiti::ReAddPanelGroups(TSitid* panel, int n, const SavedGroupTables& tabl
     TDan1& d = *Dan1;
     TGrsed* sw = form.SavedSwitchboard;
     TreeEditing& tree = selection::TreeEdits();
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     ClearBreakerTypes(*ProjectRoot, *sw, *panel);
     TSitid* working = panel;
     TSitid* remembered = panel;
@@ -460,7 +460,7 @@ bool TShiti::ReAddPanelGroups(TSitid* panel, int n, const SavedGroupTables& tabl
         } else {
             // A group line went to a new panel: the following ones go there too.
             TSitid* added = sw->Panels.Last;
-            PutBack(sw, added);
+            TreeCursors{sw, added}.PutBack();
             ClearBreakerTypes(*ProjectRoot, *sw, *added);
             added->PanelBreakerType.clear();
             c = 0;
@@ -494,21 +494,22 @@ bool TShiti::ReAddPanelGroups(TSitid* panel, int n, const SavedGroupTables& tabl
             AbandonPanelEdit(true);
             return false;
         }
-        PutBack(sw, working);
+        TreeCursors{sw, working}.PutBack();
         RenumberCascade(tree, d, *sw, *working);
-        PutBack(sw, working);
+        TreeCursors{sw, working}.PutBack();
         d.SelectSwitchboardSectionForBreaker();
         d.SelectPanelSectionForBreaker();
-        PutBack(sw, working);
+        TreeCursors{sw, working}.PutBack();
         working->SchemeGroups.Cursor = working->SchemeGroups.Last;
         if (!form.RecalcAfterEdit(this)) {
             AbandonPanelEdit(false);
             return false;
         }
         // The group window's rollback copies follow the project as it now stands.
-        PutBack(sw, ProjectRoot->CurrentPanel() ? ProjectRoot->CurrentPanel() : working);
+        TreeCursors{sw, ProjectRoot->CurrentPanel() ? ProjectRoot->CurrentPanel() : working}
+            .PutBack();
         d.Change.TakeProjectSnapshot();
-        PutBack(sw, working);
+        TreeCursors{sw, working}.PutBack();
     }
     return true;
 }
@@ -525,11 +526,11 @@ void TShiti::AbandonPanelEdit(bool tableRefused) {
     // The panel goes back as it was, once, whichever check refused it.
     TSitid* panel = PanelToRestore ? PanelToRestore : form.SavedPanel;
     if (!form.PanelRestoredFlag && panel) {
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         RestorePanelFromSnapshot(panel);
     }
     if (tableRefused && panel && InCascade(*panel)) {
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         TreeEditing& tree = selection::TreeEdits();
         tree.SelectCascadeHead(panel);
         if (TSitid* head = sw->Panels.Cursor)
@@ -574,19 +575,19 @@ void TShiti::RestorePanelFromSnapshot(TSitid* panel) {
     }
     form.PanelRestoredFlag = 1;
     const int switchboardNumber = sw->SwitchboardNumber;
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
 
     const auto reAdd = [&](TSitid* target, int position) {
-        PutBack(sw, target);
+        TreeCursors{sw, target}.PutBack();
         d.GroupCountCopies = {0, 0, 0, 0};
         target->SchemeGroupCount = target->SinglePhaseCount = target->TwoPhaseCount =
             target->ThreePhaseCount = target->RowsOfThree = 0;
         const int count = SavedSchemeCount(form, position);
         for (int i = 0; i < count; ++i) {
-            PutBack(sw, target);
+            TreeCursors{sw, target}.PutBack();
             form.RestoreGroupRecord(position, i, form.GroupSnapshots);
         }
-        PutBack(sw, target);
+        TreeCursors{sw, target}.PutBack();
     };
     // The panel's own fields: the copy's, with the counts of the chains as rebuilt.
     const auto copyOver = [&](TSitid* target, const TSitid& copy) {
@@ -628,7 +629,7 @@ void TShiti::RestorePanelFromSnapshot(TSitid* panel) {
     for (std::size_t i = 0; i < chains::PanelsOf(*sw).size(); ++i)
         chains::PanelsOf(*sw)[i]->Position = static_cast<int>(i) + 1;
 
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     form.RecalcAfterEdit(nullptr);
     root->Switchboards.Cursor = sw;
     form.RecalcSwitchboardGroups();
@@ -639,7 +640,7 @@ void TShiti::RestorePanelFromSnapshot(TSitid* panel) {
         d.RecalculateNetwork();
         form.PanelEditValues.PutBack(*root);
     }
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     editing::RefillGroupEntryLists();
     PanelToRestore = nullptr;
 }
@@ -768,7 +769,7 @@ int TShiti::AddPlainPanelsAgain(TGrsed& s) {
     }
     editing::RefillGroupEntryLists();
     for (TSitid* p : chains::PanelsOf(s)) {
-        PutBack(&s, p);
+        TreeCursors{&s, p}.PutBack();
         d.ReorderCascade(p);
     }
     return copyCount;
@@ -801,7 +802,7 @@ bool TShiti::AddGroupLinesAgain(TGrsed* s, int copyCount, bool automatic) {
             folded ? FoldedGroupTables(form, j, true) : SavedGroupTables();
         const SavedGroupTables& tables = folded ? working : form.GroupSnapshots;
         const int n = folded ? working.Records(j) : SavedSchemeCount(form, j);
-        PutBack(s, p);
+        TreeCursors{s, p}.PutBack();
         if (n > 0) ClearBreakerTypes(root, *s, *p);
         const double demand = p->DemandFactor;
         TSitid* remembered = p;
@@ -818,7 +819,7 @@ bool TShiti::AddGroupLinesAgain(TGrsed* s, int copyCount, bool automatic) {
                 if (remembered) remembered->DemandFactor = k < 2 ? 1.0 : demand;
             } else {
                 TSitid* added = s->Panels.Last;
-                PutBack(s, added);
+                TreeCursors{s, added}.PutBack();
                 c = 0;
                 added->DemandFactor =
                     added->SchemeGroupCount < 2 || (remembered && remembered->DemandFactor == 1.0)
@@ -834,20 +835,20 @@ bool TShiti::AddGroupLinesAgain(TGrsed* s, int copyCount, bool automatic) {
             if (!q) break;
             q->SchemeGroups.Cursor = q->SchemeGroups.Last;
             RenumberCascade(tree, d, *s, *q);
-            PutBack(s, q);
+            TreeCursors{s, q}.PutBack();
             d.SelectPanelSectionForBreaker();
-            PutBack(s, q);
+            TreeCursors{s, q}.PutBack();
             q->SchemeGroups.Cursor = q->SchemeGroups.Last;
             const bool refused =
                 d.CheckCurrentTableRow(s->SwitchboardTable, d.MaxSwitchboardPhaseCurrent()) ||
-                (PutBack(s, q), !form.RecalcAfterEdit(this));
+                (TreeCursors{s, q}.PutBack(), !form.RecalcAfterEdit(this));
             if (refused) return false;
-            PutBack(s, q);
+            TreeCursors{s, q}.PutBack();
             form.RecalcSwitchboardGroups();
             StoreLossesOfRaisedCables(d, *s, *q);
-            PutBack(s, q);
+            TreeCursors{s, q}.PutBack();
             d.Change.TakeProjectSnapshot();
-            PutBack(s, q);
+            TreeCursors{s, q}.PutBack();
             ShowLastGroupConductors(d, *q);
         }
     }

@@ -7,11 +7,12 @@
 #include "app/DialogForm.h"
 #include "app/Mainform.h"
 #include "app/SchemeWindow.h"
+#include "editing/EditHelpers.h"
 #include "editing/EditLists.h"
 #include "editing/Shiti12.h"
-#include "editing/TreeCursors.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/TreeCursors.h"
 #include "model/TreeEditing.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Conversions.h"
@@ -27,7 +28,6 @@ namespace {
 
 using editing::ClearBreakerTypes;
 using editing::InCascade;
-using editing::PutBack;
 
 constexpr char kGroupsCaption[] = "Группы (редактирование)";
 constexpr char kPanelsCaption[] = "Щиты (редактирование)";
@@ -132,7 +132,7 @@ void TForm3::Button5Click() {
             if (!Shiti || !SavedSwitchboard || !SavedPanel) return;
             // The demand factor counts only from three group lines on.
             Shiti->Edit9->setEnabled(true);
-            PutBack(SavedSwitchboard, SavedPanel);
+            TreeCursors{SavedSwitchboard, SavedPanel}.PutBack();
             if (SavedPanel->SchemeGroupCount < 3) Shiti->Edit9->setEnabled(false);
             return;
         }
@@ -195,18 +195,18 @@ void TForm3::DeleteChosenGroup() {
     // A group line no longer in the tree: nothing is deleted.
     if (!panel || !Dan1) return;
     platform::WaitCursor hourglass;
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     selection::TreeEdits().DeleteGroupByName(name);
     const auto selectAgain = [&] {
         Dan1->RecalculateNetwork();
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         ClearBreakerTypes(root, *sw, *panel);
         RecalcAfterEdit(this);
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
     };
     selectAgain();
     RecalcSwitchboardGroups();
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     // Fewer than three group lines take no demand factor.
     if (panel->DemandFactor < 1.0 && panel->SchemeGroupCount < 3) {
         panel->DemandFactor = 1.0;
@@ -287,22 +287,22 @@ bool TForm3::RecalcAfterPanelDeletion() {
         if (!SelectBreakersUpward(sw, panel)) return false;
     if (Form2) Form2->repaint();
     ShowWaitNotice(Form1);
-    PutBack(sw, sw->Panels.First);
+    TreeCursors{sw, sw->Panels.First}.PutBack();
     d.SelectSwitchboardSectionForBreaker();
     TreeEditing& tree = selection::TreeEdits();
     const auto cablePasses = [&](TSitid* panel) {
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         d.CheckSwitchboardCables();
         d.CheckPanelCables();
         if (panel->OnTrunk) d.CheckShiftedPanelCables();
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         d.SumPanelVoltageLosses();
     };
     for (TSitid* panel : panels) {
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         d.SelectPanelSectionForBreaker();
         if (InCascade(*panel)) {
-            PutBack(sw, panel);
+            TreeCursors{sw, panel}.PutBack();
             tree.SelectCascadeHead(panel);
             if (TSitid* head = sw->Panels.Cursor) tree.NumberPanelCascade(head);
             d.SelectCascadeFeederCables(panel, true);
@@ -314,13 +314,13 @@ bool TForm3::RecalcAfterPanelDeletion() {
         cablePasses(panel);
         for (TCxemaGrupd* group :
              chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
-            PutBack(sw, panel);
+            TreeCursors{sw, panel}.PutBack();
             panel->SchemeGroups.Cursor = group;
             d.CheckGroupCables(group->GroupName);
         }
         cablePasses(panel);
     }
-    PutBack(sw, sw->Panels.First);
+    TreeCursors{sw, sw->Panels.First}.PutBack();
     RecalcSwitchboardGroups();
     CloseWaitNotice();
     return true;
@@ -328,7 +328,7 @@ bool TForm3::RecalcAfterPanelDeletion() {
 
 bool TForm3::SelectBreakersUpward(TGrsed* sw, TSitid* panel) {
     TDan1& d = *Dan1;
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     // A breaker rated 0 protects no load (a trunk, or the whole project, without group lines):
     // there is no series to choose for it, and that refuses nothing.
     if (InCascade(*panel)) {
@@ -338,7 +338,7 @@ bool TForm3::SelectBreakersUpward(TGrsed* sw, TSitid* panel) {
             d.ShowMainBreakerDialog();
         else if ((head ? head : panel)->TrunkBreakerRating != 0.0)
             return false;
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
     }
     d.SelectPanelRating();
     if (!d.SelectPanelBreakers()) return false;
@@ -361,14 +361,14 @@ void TForm3::RecalcSwitchboardGroups() {
     TDan1& d = *Dan1;
     d.EnsureSwitchboardTripCurrent();
     for (TSitid* panel : chains::PanelsOf(*sw)) {
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         d.EnsurePanelTripCurrent();
         for (TCxemaGrupd* group :
              chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
-            PutBack(sw, panel);
+            TreeCursors{sw, panel}.PutBack();
             panel->SchemeGroups.Cursor = group;
             d.EnsureGroupTripCurrent();
         }
     }
-    PutBack(sw, sw->Panels.First);
+    TreeCursors{sw, sw->Panels.First}.PutBack();
 }

@@ -3,10 +3,11 @@
 
 #include "app/Mainform.h"
 #include "editing/EditDialog.h"
+#include "editing/EditHelpers.h"
 #include "editing/Shiti12.h"
-#include "editing/TreeCursors.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/TreeCursors.h"
 #include "model/TreeEditing.h"
 #include "platform/Choices.h"
 #include "platform/Conversions.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using editing::InCascade;
-using editing::PutBack;
 
 // The consumer deviation below which an edit is refused, % of 220 V.
 // Source: the -10 % bound on slow voltage changes of GOST 32144-2013.
@@ -47,7 +47,7 @@ bool TForm3::RecalcAfterEdit(QObject* sender) {
         };
         if (d.CheckCurrentTableRow(panel->CurrentTableName, d.MaxPanelPhaseCurrent()))
             return refuse();
-        PutBack(sw, panel);
+        TreeCursors{sw, panel}.PutBack();
         if (d.CheckCurrentTableRow(sw->SwitchboardTable, d.MaxSwitchboardPhaseCurrent()))
             return refuse();
     }
@@ -59,7 +59,7 @@ bool TForm3::RecalcAfterEdit(QObject* sender) {
     if (stopped()) return false;
 
     // Short-circuit checks; a new panel made by the remedy is the one left current.
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     TSitid* end = panel;
     const auto afterCheck = [&] {
         if (d.RemedyActive && ProjectRoot->CurrentPanel()) end = ProjectRoot->CurrentPanel();
@@ -87,11 +87,11 @@ bool TForm3::RecalcAfterEdit(QObject* sender) {
     for (TSitid* p : chains::PanelsOf(*sw)) {
         for (TCxemaGrupd* group :
              chains::Elements(p->SchemeGroups, chains::SchemeLink{}, p->SchemeGroupCount)) {
-            PutBack(sw, p);
+            TreeCursors{sw, p}.PutBack();
             p->SchemeGroups.Cursor = group;
             const double loss = d.GroupVoltageLoss(group->GroupName, group->CrossSection);
             const double deviation = d.VoltageDeviation(loss, 220.0);
-            PutBack(sw, p);
+            TreeCursors{sw, p}.PutBack();
             p->SchemeGroups.Cursor = group;
             if (deviation < kDeviationLimit) {
                 refused = true;
@@ -108,36 +108,36 @@ bool TForm3::RecalcAfterEdit(QObject* sender) {
 
     // Cables of the edited panel, its cascade and its group lines.
     if (edited) {
-        PutBack(sw, edited);
+        TreeCursors{sw, edited}.PutBack();
         edited->SchemeGroups.Cursor = editedGroup;
         if (edited->OnTrunk) d.CheckShiftedPanelCables();
-        PutBack(sw, edited);
+        TreeCursors{sw, edited}.PutBack();
         d.CheckSwitchboardCables();
         d.CheckPanelCables();
-        PutBack(sw, edited);
+        TreeCursors{sw, edited}.PutBack();
         TreeEditing& tree = selection::TreeEdits();
         tree.SelectCascadeHead(edited);
         if (InCascade(*edited) && sw->Panels.Cursor)
             d.SelectCascadeFeederCables(sw->Panels.Cursor, true);
-        PutBack(sw, edited);
+        TreeCursors{sw, edited}.PutBack();
         d.SumPanelVoltageLosses();
         for (TCxemaGrupd* group : chains::Elements(edited->SchemeGroups, chains::SchemeLink{},
                                                    edited->SchemeGroupCount)) {
-            PutBack(sw, edited);
+            TreeCursors{sw, edited}.PutBack();
             edited->SchemeGroups.Cursor = group;
             d.CheckGroupCables(group->GroupName);
         }
-        PutBack(sw, edited);
+        TreeCursors{sw, edited}.PutBack();
         edited->SchemeGroups.Cursor = editedGroup;
     }
 
     // Panels that carry no load keep no computed values.
     for (TSitid* p : chains::PanelsOf(*sw)) {
         if (!LoadFree(*p)) continue;
-        PutBack(sw, p);
+        TreeCursors{sw, p}.PutBack();
         d.ClearPanelNode();
     }
-    PutBack(sw, end);
+    TreeCursors{sw, end}.PutBack();
     return true;
 }
 
@@ -154,7 +154,7 @@ void TForm3::RefuseForDeviation(QObject* sender, TSitid* edited) {
             "Предупреждение", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     ComboBox4Change(sender);
     TGrsed* saved = SavedSwitchboard;
-    PutBack(saved, edited);
+    TreeCursors{saved, edited}.PutBack();
     if (saved && saved->Panels.Last)
         platform::ChooseText(*ComboBox3, platform::IntToStr(saved->Panels.Last->PanelNumber));
     // The message says the edit is taken back: it is, whatever is being edited.
@@ -174,6 +174,7 @@ void TForm3::RefuseForDeviation(QObject* sender, TSitid* edited) {
         default:
             break;
     }
-    PutBack(SavedSwitchboard ? SavedSwitchboard : ProjectRoot->CurrentSwitchboard(), edited);
+    TreeCursors{SavedSwitchboard ? SavedSwitchboard : ProjectRoot->CurrentSwitchboard(), edited}
+        .PutBack();
     d.FailureFlag = 1;
 }

@@ -5,11 +5,12 @@
 #include "app/PowerSystem.h"
 #include "calc/PanelNumbers.h"
 #include "editing/EditDialog.h"
+#include "editing/EditHelpers.h"
 #include "editing/EditLists.h"
 #include "editing/Shiti12.h"
-#include "editing/TreeCursors.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/TreeCursors.h"
 #include "platform/Choices.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using editing::InCascade;
-using editing::PutBack;
 using platform::ChooseText;
 
 void ShowCentred(QWidget& window) {
@@ -104,7 +104,7 @@ void TForm3::OpenGroupEditor(QObject*) {
     SavedSwitchboard = sw;
     SavedPanel = panel;
     EditGroup = group;
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     d.Edit4->setText(platform::Q(platform::FloatToStr(group->LineLength)));
     d.Edit2->setText(platform::Q(platform::FloatToStr(static_cast<double>(group->Power))));
     d.Edit6->setText(platform::Q(group->GroupName));
@@ -136,7 +136,7 @@ void TForm3::OpenGroupEditor(QObject*) {
     if (PowerSystem) PowerSystem->ListTransformers();
 
     // The panel's group lines as they are.
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     GroupSnapshots.Clear();
     for (int kind = 0; kind < 4; ++kind) GroupSnapshotCounts[kind].assign(1, 0);
     GroupSnapshotCounts[0][0] = panel->SchemeGroupCount;
@@ -147,7 +147,7 @@ void TForm3::OpenGroupEditor(QObject*) {
         SnapshotFedPanelGroups(0);
     else
         SnapshotPanelGroups(GroupSnapshots, 0);
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     panel->SchemeGroups.Cursor = group;
 
     // The power system dialog left with "отмена": no edit is under way, and the group line
@@ -165,7 +165,7 @@ void TForm3::OpenGroupEditor(QObject*) {
             ChooseText(*d.ComboBox1, platform::IntToStr(kindOf(*r)));
             if (symmetric(*r) != 0) continue;
             const bool go = AskSupplyPower();
-            PutBack(sw, panel);
+            TreeCursors{sw, panel}.PutBack();
             chain.Cursor = r;
             if (go) {
                 ShowCentred(d);
@@ -226,7 +226,7 @@ void TForm3::OpenPanelEditor(QObject*) {
     const bool followsTrunk = panel->FedFromPanel && panel->CascadeFlag;
     SavedSwitchboard = sw;
     SavedPanel = panel;
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
     ProjectCopy = std::make_unique<TGrsed>();
     SwitchboardCopy = std::make_unique<TGrsed>();
     BackupProject();
@@ -241,10 +241,10 @@ void TForm3::OpenPanelEditor(QObject*) {
             if (p != panel && p->HangsOnPanel == panel->PanelNumber) saved.push_back(p);
     ClearPanelCopies();
     for (TSitid* p : saved) {
-        PutBack(sw, p);
+        TreeCursors{sw, p}.PutBack();
         CopyPanelForUndo();
     }
-    PutBack(sw, panel);
+    TreeCursors{sw, panel}.PutBack();
 
     s.Edit4->setText(platform::Q(platform::FloatToStr(panel->FeederLength)));
     s.Edit9->setText(platform::Q(platform::FloatToStr(panel->DemandFactor)));
@@ -288,7 +288,7 @@ void TForm3::OpenSwitchboardEditor(QObject*) {
     BackupSwitchboard();
     ClearPanelCopies();
     for (TSitid* p : chains::PanelsOf(*sw)) {
-        PutBack(sw, p);
+        TreeCursors{sw, p}.PutBack();
         CopyPanelForUndo();
     }
     root->Switchboards.Cursor = sw;

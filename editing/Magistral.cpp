@@ -1,9 +1,10 @@
 #include "editing/Magistral.h"
 
+#include "editing/EditHelpers.h"
 #include "editing/Shiti12.h"
-#include "editing/TreeCursors.h"
 #include "model/Chains.h"
 #include "model/Classd.h"
+#include "model/TreeCursors.h"
 #include "platform/Choices.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"

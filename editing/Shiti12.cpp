@@ -14,6 +14,7 @@
 #include "editing/Magistral.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/TreeCursors.h"
 #include "model/TreeEditing.h"
 #include "platform/Choices.h"
 #include "platform/Conversions.h"
@@ -732,15 +733,14 @@ bool TShiti::ConnectPanelToSwitchboard() {
 bool TShiti::SelectTrunkEquipment(TGrsed* sw, TSitid* panel) {
     TGrsed* root = ProjectRoot;
     if (!Dan1 || !root) return true;
+    const TreeCursors at{sw, panel};
     Dan1->RecalculateNetwork();
-    root->Switchboards.Cursor = sw;
-    sw->Panels.Cursor = panel;
+    at.PutBack();
     Dan1->SelectCascadeHeadRating();
     if (!Dan1->SelectTrunkBreaker()) return false;
     Dan1->ShowMainBreakerDialog();
     // The trunk numbered from its head; its last panel gets its cable.
-    root->Switchboards.Cursor = sw;
-    sw->Panels.Cursor = panel;
+    at.PutBack();
     TreeEditing& tree = selection::TreeEdits();
     tree.SelectCascadeHead(panel);
     tree.NumberPanelCascade(sw->Panels.Cursor);
@@ -752,7 +752,6 @@ bool TShiti::SelectTrunkEquipment(TGrsed* sw, TSitid* panel) {
             Dan1->CascadeMaxCrossSection(last);
         }
     }
-    root->Switchboards.Cursor = sw;
-    sw->Panels.Cursor = panel;
+    at.PutBack();
     return true;
 }

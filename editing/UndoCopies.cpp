@@ -6,6 +6,7 @@
 #include "editing/Shiti12.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/TreeCursors.h"
 
 namespace {
 
@@ -233,8 +234,7 @@ void TForm3::DeletePanelGroups(TSitid* panel, bool refillLists) {
         panel->ThreePhaseCount = 0;
     if (Dan1) Dan1->GroupCountCopies = {0, 0, 0, 0};
     if (refillLists) editing::RefillGroupEntryLists();
-    root->Switchboards.Cursor = sw;
-    sw->Panels.Cursor = panel;
+    TreeCursors{sw, panel}.PutBack();
 }
 
 void TForm3::RestoreGroupRecord(int panelPosition, int groupIndex, const GroupTables& tables) {
@@ -279,8 +279,7 @@ void TForm3::RestoreGroupRecord(int panelPosition, int groupIndex, const GroupTa
     // switchboard they come back to and the project's totals: what the edit changed lies in that
     // switchboard, and every other one is as its last recalculation left it.
     Dan1->RecalculateCurrentSwitchboard();
-    root->Switchboards.Cursor = sw;
-    if (sw) sw->Panels.Cursor = panel;
+    TreeCursors{sw, panel}.PutBack();
 }
 
 void TForm3::SaveEditedGroup(TSitid* panel, const std::string& groupName) {
