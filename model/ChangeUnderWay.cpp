@@ -6,7 +6,10 @@
 #include "model/Chains.h"
 
 void ChangeUnderWay::TakeProjectSnapshot() {
-    snapshot_ = Snapshot();
+    // Cleared in place: the panels' copies keep their room for the next snapshot.
+    snapshot_.SwitchboardSnapshots = {};
+    snapshot_.PanelSnapshots.clear();
+    snapshot_.PanelSnapshotCount = 0;
     snapshotTaken_ = switchboardTaken_ = false;
     if (!ProjectRoot) return;
 

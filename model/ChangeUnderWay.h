@@ -2,8 +2,9 @@
 // The project as it was before the change under way, in one object: what a refused group line,
 // edit or connection change puts back, and what the change itself is (the line being added, the
 // panel the new-panel remedy made for it, the supply before it). The group-entry window holds
-// the one instance; a command opens a Command for the time it runs, so that whatever path ends it
-// (accepted, refused by a check, answered No, cancelled) nothing of its change is left behind.
+// the one instance (NetworkChecks::Change); its commands ("Применить", "Изменить") open a Command
+// for the time they run, so that whatever path ends them (accepted, refused by a check, answered
+// No, cancelled) nothing of their change is left behind.
 //
 // Two lifetimes live here. The snapshot is the project to return to: taken when a change starts
 // and taken again when one is accepted, it outlives the command (a later refusal returns to the
