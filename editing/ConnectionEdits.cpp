@@ -131,15 +131,16 @@ SavedGroupTables FoldedGroupTables(const TForm3& form, int j, bool byMark) {
 // breakers) may give the feeders larger sections. The losses the next lines are checked with are
 // those of the cables the feeders now have.
 void StoreLossesOfRaisedCables(TDan1& d, TGrsed& sw, TSitid& panel) {
-    TreeCursors{&sw, &panel}.PutBack();
+    const TreeCursors at{&sw, &panel};
+    at.PutBack();
     d.CheckSwitchboardCables();
-    TreeCursors{&sw, &panel}.PutBack();
+    at.PutBack();
     d.CheckPanelCables();
     if (panel.OnTrunk) {
-        TreeCursors{&sw, &panel}.PutBack();
+        at.PutBack();
         d.CheckShiftedPanelCables();
     }
-    TreeCursors{&sw, &panel}.PutBack();
+    at.PutBack();
     d.SumPanelVoltageLosses();
 }
 

@@ -4,7 +4,6 @@
 #include "editing/Shiti12.h"
 #include "model/Chains.h"
 #include "model/Classd.h"
-#include "model/TreeCursors.h"
 #include "platform/Choices.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"

@@ -14,10 +14,12 @@ using platform::mrOk;
 
 namespace {
 
+class ChangeEndsTest;
+
 struct Ending {
     const char* name;
     // Drives the change to its end; the project is back as before when `putBack`.
-    std::function<void(class ChangeEndsTest&)> drive;
+    std::function<void(ChangeEndsTest&)> drive;
     bool putBack;
 };
 
