@@ -126,16 +126,44 @@ bool EquipmentSelection::SelectCascadeFeeder(TSitid& q, double current, bool for
     return true;
 }
 
+namespace {
+
+// Whether another panel of the switchboard hangs on this one.
+bool FeedsAnotherPanel(const TGrsed& sw, const TSitid& q) {
+    for (const TSitid* r : selection::PanelsToChainEnd(sw))
+        if (r->FedFromPanel && r->FeedingPanelNumber == q.PanelNumber && r != &q) return true;
+    return false;
+}
+
+}  // namespace
+
+// Source: PUE 3.1.10-3.1.11 and IEC 60364-4-43 433.1 (In <= Iz), 433.2.2 (a device at the far end
+// of a run protects it only where the run has no branch). A member's segment that feeds further
+// panels has only the trunk breaker ahead of it; the last one, feeding its panel alone, is also
+// protected by that panel's input breaker. With one section for the trunk every segment carries
+// the trunk breaker, each at its own temperature and laying, and the largest of them is taken.
+double EquipmentSelection::TrunkSegmentCurrent(const TGrsed& sw, const TSitid& head,
+                                               const TSitid& q) {
+    const double load = std::max({q.CascadeCurrentA, q.CascadeCurrentB, q.CascadeCurrentC});
+    // A segment that carries nothing yet has no cable chosen, as before any load.
+    if (load == 0.0) return 0.0;
+    const bool trunkAhead = head.CascadeFlag || FeedsAnotherPanel(sw, q);
+    return std::max(load, trunkAhead ? head.TrunkBreakerRating : q.PanelBreakerRating);
+}
+
 bool EquipmentSelection::SelectCascadeFeederCables(TSitid* panel, bool force) {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!panel || !sw) return true;
     selection::PassResults before(sw);
+    const TSitid* head = selection::CascadeHeadOf(*sw, panel);
     bool ok = true;
     selection::WalkUpChain(
         *sw, panel,
         [&](TSitid& q) {
-            ok = SelectCascadeFeeder(
-                q, std::max({q.CascadeCurrentA, q.CascadeCurrentB, q.CascadeCurrentC}), force);
+            const double current =
+                head ? TrunkSegmentCurrent(*sw, *head, q)
+                     : std::max({q.CascadeCurrentA, q.CascadeCurrentB, q.CascadeCurrentC});
+            ok = SelectCascadeFeeder(q, current, force);
             return !ok;
         },
         [&](TSitid& q) { ok = SelectCascadeFeeder(q, q.TrunkBreakerRating, force); });

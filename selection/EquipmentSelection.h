@@ -147,8 +147,9 @@ public:
     bool CheckPanelCables();
     // The supply cable of the current panel when it is fed past the switchboard, and its losses.
     bool CheckShiftedPanelCables();
-    // The cascade feeders up p's chain by their currents (the head by its trunk breaker); with
-    // force, the chosen sections replace the stored ones even when smaller. Leaves p current.
+    // The cascade feeders up p's chain by their currents and the breakers protecting them (the
+    // head by its trunk breaker); with force, the chosen sections replace the stored ones even
+    // when smaller. Leaves p current.
     bool SelectCascadeFeederCables(TSitid* panel, bool force);
     // Losses along the cascade of head h, summed from the switchboard busbars.
     void CascadeVoltageLosses(TSitid* head);
@@ -255,4 +256,7 @@ private:
     bool Fail();
     // The cable choice of one cascade feeder; false when it aborted.
     bool SelectCascadeFeeder(TSitid& panel, double current, bool force);
+    // The current a member's segment of the trunk headed by `head` is chosen for: its cascade
+    // current, and the rating of the breaker that protects it.
+    static double TrunkSegmentCurrent(const TGrsed& sw, const TSitid& head, const TSitid& q);
 };

@@ -263,7 +263,8 @@ void EquipmentSelection::SelectCascadeHeadRating() {
     TSitid* head = selection::CascadeHeadOf(*sw, p);
     if (!head) return;
     sw->Panels.Cursor = head;
-    // Source: this program's own selectivity rule: a step above the largest member's.
+    // Source: this program's own selectivity rule: a step above the largest breaker the trunk
+    // feeds, the head's own input breaker among them (it stands behind the trunk breaker too).
     head->TrunkBreakerRating = StandardRatingAbove(head->CascadeDesignCurrent);
     double largestMember = 0.0;
     for (const TSitid* q : selection::PanelsToChainEnd(*sw))
@@ -271,8 +272,8 @@ void EquipmentSelection::SelectCascadeHeadRating() {
             q->PanelBreakerRating > largestMember)
             largestMember = q->PanelBreakerRating;
     if (largestMember == 0.0) largestMember = head->TrunkBreakerRating;
-    if (head->TrunkBreakerRating <= largestMember)
-        StepField(head->TrunkBreakerRating, largestMember);
+    const double largest = std::max(largestMember, head->PanelBreakerRating);
+    if (head->TrunkBreakerRating <= largest) StepField(head->TrunkBreakerRating, largest);
 }
 
 // Source: this program's own rule: the breaker ahead a step above, 630 A kept.

@@ -6,6 +6,7 @@
 #include "EditFixture.h"
 #include "TreeImage.h"
 #include "app/Mainform.h"
+#include "app/PowerSystem.h"
 #include "documents/AdjustmentProject.h"
 #include "editing/EditDialog.h"
 #include "editing/Magistral.h"
@@ -13,7 +14,6 @@
 #include "groups/Dan12.h"
 #include "groups/InsertAvtomat.h"
 #include "platform/FileDialogs.h"
-#include "app/PowerSystem.h"
 
 namespace script {
 
@@ -103,20 +103,26 @@ void ProjectScriptTest::Connect(const Project& project) {
                 const std::string cable = "КЩ" + p.number;
                 if (p.behind.empty()) {
                     ConnectPanel({s.number, p.number, p.length, LayingOf(p.table, "4"), p.table,
-                                  "25", cable});
+                                  p.temperature, cable});
                     continue;
                 }
                 if (!Shiti->RadioButton2->isChecked()) Click(Shiti->RadioButton2);
                 Choose(Shiti->ComboBox2, s.number);
                 const std::string behind = p.behind;
-                responder_.ExpectModal("TFormMagistral", [behind](QDialog&) {
+                const bool byLoad = p.sectionByLoad;
+                responder_.ExpectModal("TFormMagistral", [behind, byLoad](QDialog&) {
                     Choose(FormMagistral->ComboBox1, behind);
+                    // A trunk already started keeps its option, and the window shows it locked.
+                    if (byLoad && FormMagistral->RadioGroup1->isEnabled())
+                        Click(FormMagistral->RadioGroup1Item1);
                     Click(FormMagistral->Button1);
                     return platform::mrNone;
                 });
                 Click(Shiti->RadioGroup1Item1);
-                // Laid as the trunk's head, on its table.
-                ConnectPanel({"", p.number, p.length, "", "", "25", cable});
+                // With one cross-section the trunk's head's laying and table are taken and locked;
+                // by load the member's own are chosen.
+                ConnectPanel({"", p.number, p.length, LayingOf(p.table, "4"), p.table,
+                              p.temperature, cable});
             }
         }
     });

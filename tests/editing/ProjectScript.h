@@ -28,11 +28,17 @@ struct Panel {
     std::string length;  // feeder, m
     std::string table;
     std::vector<Line> lines;
-    // A trunk member is connected behind this panel, with one cross-section for the trunk.
+    // A trunk member is connected behind this panel, with one cross-section for the trunk
+    // unless `sectionByLoad`.
     std::string behind;
     // Entered in the panel editor once the lines are in ("" leaves 1); like cos φ, four
     // characters at most.
     std::string demandFactor;
+    // Of its feeder, °C.
+    std::string temperature = "25";
+    // A member connected behind a plain panel starts its trunk with "Сечение в зависимости от
+    // нагрузки" instead of one cross-section for the whole trunk.
+    bool sectionByLoad = false;
 };
 
 struct Switchboard {
