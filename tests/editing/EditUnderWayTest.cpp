@@ -31,7 +31,11 @@ protected:
             QTest::mouseClick(apply ? PowerSystem->Button1 : PowerSystem->Button2, Qt::LeftButton);
             return platform::mrNone;
         });
+        if (apply && !powerSystemSays_.empty())
+            responder_.ExpectMessage(powerSystemSays_, "Предупреждение", platform::mrOk);
     }
+    // What "Применить" of the power system dialog says of the open project, if anything.
+    std::string powerSystemSays_;
     // "Подключение групп": the group line window entering lines.
     void OpenLineWindow() {
         ExpectPowerSystem(true);
@@ -105,9 +109,12 @@ TEST_F(EditUnderWay, NoDeletionWhileTheGroupEditorHoldsTheLineWindow) {
     EXPECT_EQ(ProjectRoot->TransformerName, "ТМ-630/10");
     const std::string deletedAlone = ProjectBytes();
 
-    // The same project again, the group editor over the group line window.
+    // The same project again, the group editor over the group line window. Recorded against a
+    // breaker base that gave the ВА88 series 10 times their rating, it has a breaker that does
+    // not trip at the 12 times at which they are sure to: the power system dialog says so.
     responder_.ExpectMessage("Сохранить изменения в файле?" + path, platform::mrNo);
     OpenProject(kCaseProject);
+    powerSystemSays_ = "Увеличите мощность короткого замыкания внешней энергосистемы.";
     const std::string opened = ProjectBytes();
     OpenLineWindow();
     OpenGroupEditor("3", "3.3");

@@ -134,10 +134,11 @@ TEST_F(SwitchboardEdit, AfterARefusedEntryAndCancelANewConnectionIsCheckedAsNew)
     EXPECT_EQ(SwitchboardOrder(), (std::vector<int>{1, 2, 3}));
 }
 
-// Example 3's switchboard 1 with a feeder of 80,5 m, its panel 4 moved 400 m away (accepted: the
-// panel's cable is raised so that a fault at the far end trips its breaker). A feeder 2 m longer
-// then adds to every consumer's loss what 2 m of the switchboard's cable at its load causes,
-// 2 / 80,5 of the 80,5 m one's (the cable's loss grows with its length), and the
+// Example 3's switchboard 1 with a feeder of 75,5 m, its panel 4 moved 400 m away (accepted: the
+// panel's cable is raised so that a fault at the far end trips its breaker). A feeder 2 m longer,
+// on the same section (its breaker still trips at the switchboard), then adds to every
+// consumer's loss what 2 m of the switchboard's cable at its load causes, 2 / 75,5 of the 75,5 m
+// one's (the cable's loss grows with its length), and the
 // deviation at 220 V falls by 400 / sqrt(3) / 220 times that: the change is accepted. Connected
 // anew, the switchboard takes its group lines back one at a time, each checked against the
 // losses of the cables the feeders have and held against its breaker: a line whose breaker does
@@ -155,11 +156,12 @@ TEST_F(EditTest, ALongerSwitchboardFeederBehindALongPanelFeeder) {
         EXPECT_FALSE(Shiti->isVisible()) << text;
     };
     OpenSwitchboard("1");
-    change(&Ui_TShiti::Edit3, &Ui_TShiti::Button7, "80,5");
+    change(&Ui_TShiti::Edit3, &Ui_TShiti::Button7, "75,5");
     OpenPanel("4");
     change(&Ui_TShiti::Edit4, &Ui_TShiti::Button6, "400");
     const TGrsed* sw = SwitchboardNumbered(1);
     const double loss = sw->SwitchboardLossA;
+    const double supply = sw->SwitchboardSection;
     const double section = PanelNumbered(4)->FeederSection;
     std::vector<double> deviations;
     std::vector<double> sections;
@@ -169,13 +171,14 @@ TEST_F(EditTest, ALongerSwitchboardFeederBehindALongPanelFeeder) {
     }
 
     OpenSwitchboard("1");
-    change(&Ui_TShiti::Edit3, &Ui_TShiti::Button7, "82,5");
+    change(&Ui_TShiti::Edit3, &Ui_TShiti::Button7, "77,5");
     sw = SwitchboardNumbered(1);
-    EXPECT_EQ(sw->SwitchboardFeederLength, 82.5);
+    EXPECT_EQ(sw->SwitchboardFeederLength, 77.5);
+    ASSERT_EQ(sw->SwitchboardSection, supply);
     const TSitid* panel = PanelNumbered(4);
     EXPECT_EQ(panel->FeederLength, 400.0);
     EXPECT_EQ(panel->FeederSection, section);
-    const double drop = 400.0 / std::sqrt(3.0) / 220.0 * loss * 2.0 / 80.5;
+    const double drop = 400.0 / std::sqrt(3.0) / 220.0 * loss * 2.0 / 75.5;
     std::size_t i = 0;
     std::size_t kept = 0;
     for (const TCxemaGrupd* g = panel->SchemeGroups.First; g && i < deviations.size();
