@@ -153,7 +153,8 @@ private:
             panel.*calc::kCascadeCurrent[x] =
                 PhaseCurrent(panel.*calc::kCascadePower[x], panel.*calc::kCascadeCosPhi[x]);
         panel.CascadeNeutralCurrent = NetworkCalculation::NeutralCurrent(
-            panel.CascadeCurrentA, panel.CascadeCurrentB, panel.CascadeCurrentC);
+            {panel.CascadeCurrentA, panel.CascadeCurrentB, panel.CascadeCurrentC},
+            {panel.CascadeCosPhiA, panel.CascadeCosPhiB, panel.CascadeCosPhiC});
         panel.CascadeCosPhi = DominantCosPhi(panel);
         DesignCurrent(panel, panel.CascadeCosPhi);
     }

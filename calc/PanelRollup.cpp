@@ -68,8 +68,11 @@ void TGrsed::CalcPanelCurrents() {
         p.OwnCurrentA = PhaseCurrent(p.PanelPowerA, p.PanelCosPhiA);
         p.OwnCurrentB = PhaseCurrent(p.PanelPowerB, p.PanelCosPhiB);
         p.OwnCurrentC = PhaseCurrent(p.PanelPowerC, p.PanelCosPhiC);
+        // With a demand factor these are the currents of the design power spread over the
+        // phases, each at its phase's cos phi.
         p.OwnNeutralCurrent =
-            NetworkCalculation::NeutralCurrent(p.OwnCurrentA, p.OwnCurrentB, p.OwnCurrentC);
+            NetworkCalculation::NeutralCurrent({p.OwnCurrentA, p.OwnCurrentB, p.OwnCurrentC},
+                                               {p.PanelCosPhiA, p.PanelCosPhiB, p.PanelCosPhiC});
         // The most loaded phase: a tie between A and B goes to B, a tie with C keeps the earlier.
         double largest = p.OwnCurrentB;
         p.PanelCosPhi = p.PanelCosPhiB;

@@ -72,88 +72,29 @@ void NetworkCalculation::RecalculateCurrentSwitchboard() {
     RunLoadPassesOfCurrentSwitchboard(*ProjectRoot);
 }
 
-namespace {
-// Two phase currents 120 degrees apart, each first scaled to the larger one (x before y, as the
-// checks have always done it; the scaled values stay for the cases that follow).
-double TwoPhasesApart(double& x, double& y) {
-    if (x > y) {
-        y = y / x;
-        x = 1;
+// The neutral current of a four-wire load by Kirchhoff's current law at the star point: the
+// phasor sum of the phase currents, phase B 120 degrees behind A and C 120 degrees ahead, each
+// current lagging its phase voltage by its own phi. Each phase enters by its active and reactive
+// parts, I cos phi and I sin phi; for equal cos phi the sum is
+// sqrt(Ia^2 + Ib^2 + Ic^2 - Ia Ib - Ib Ic - Ic Ia), whatever the order of the phases.
+// Fundamental only: the third harmonics of single-phase electronic loads, which add in the neutral,
+// are not modelled.
+// Source: Kirchhoff's current law, I_N = Ia + Ib + Ic as phasors.
+double NetworkCalculation::NeutralCurrent(const std::array<double, 3>& current,
+                                          const std::array<double, 3>& cosPhi) {
+    std::array<double, 3> active{};
+    std::array<double, 3> reactive{};
+    for (int x = 0; x < 3; ++x) {
+        // No load has a cos phi outside (0, 1]; a phase without current may keep a 0.0.
+        const double k = cosPhi[x] > 0.0 && cosPhi[x] <= 1.0 ? cosPhi[x] : 1.0;
+        active[x] = current[x] * k;
+        reactive[x] = current[x] * std::sqrt(1.0 - k * k);
     }
-    if (y > x) {
-        x = x / y;
-        y = 1;
-    }
-    return std::sqrt(x * x + y * y - 2 * x * y * 0.5);
-}
-}  // namespace
-
-// The neutral current as the network checks have always computed it: the phases are scaled to
-// the largest one, phases A and B are added 120 degrees apart and the sum is combined with C. The
-// constants (a product with 0.5 a t where a cosine rule would divide, 380 degrees) are part of
-// the established results and are kept as they are.
-// Source: this program's own rule: the phase currents added 120 degrees apart, no standard.
-double NetworkCalculation::NeutralCurrent(double a, double b, double c) {
-    double scale = 0.0;
-    double r = 0.0;
-    if (a == b) {
-        if (c > a) {
-            scale = c;
-            a = a / c;
-            b = b / c;
-            c = 1;
-            r = 1 - std::sqrt(a * a + b * b - 2 * a * b * 0.5);
-        }
-        if (c < a) {
-            scale = a;
-            c = c / a;
-            a = 1;
-            b = 1;
-            r = 1 - c;
-        }
-    } else {
-        if (a > b && a > c) {
-            scale = a;
-            b = b / a;
-            c = c / a;
-            a = 1;
-        }
-        if (b > a && b > c) {
-            scale = b;
-            a = a / b;
-            c = c / b;
-            b = 1;
-        }
-        if (c > a && c > b) {
-            scale = c;
-            a = a / c;
-            b = b / c;
-            c = 1;
-        }
-        if (c == a && b < c) {
-            scale = c;
-            b = b / c;
-            a = 1;
-            c = 1;
-        }
-        if (c == b && a < c) {
-            scale = c;
-            a = a / c;
-            b = 1;
-            c = 1;
-        }
-        // Phases A and B summed 120 degrees apart.
-        const double t = std::sqrt(a * a + b * b - 2 * a * b * 0.5);
-        double w = 0.0;
-        if (a > b) w = (a * a + t * t - b * b) * 0.5 * a * t;
-        if (a < b) w = (b * b + t * t - a * a) * 0.5 * b * t;
-        const double alpha = std::acos(w) * 180.0 / std::numbers::pi;
-        const double psi = (380.0 - (120.0 + alpha) * 2) * 0.5 * std::numbers::pi / 180.0;
-        r = std::sqrt(c * c + t * t - 2 * c * t * std::cos(psi));
-        // One phase without current: the other two, 120 degrees apart.
-        if (a == 0) r = TwoPhasesApart(b, c);
-        if (b == 0) r = TwoPhasesApart(a, c);
-        if (c == 0) r = TwoPhasesApart(b, a);
-    }
-    return platform::RoundTo(r * scale, -2);
+    // (Pa - jQa) + (Pb - jQb) e^(-j120) + (Pc - jQc) e^(j120).
+    constexpr double kHalfRoot3 = std::numbers::sqrt3 / 2;
+    const double re =
+        active[0] - (active[1] + active[2]) / 2 + kHalfRoot3 * (reactive[2] - reactive[1]);
+    const double im =
+        -reactive[0] + (reactive[1] + reactive[2]) / 2 + kHalfRoot3 * (active[2] - active[1]);
+    return platform::RoundTo(std::hypot(re, im), -2);
 }

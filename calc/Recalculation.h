@@ -2,6 +2,8 @@
 // The whole-project recalculation of the group-entry window. The window
 // (`TDan1`) inherits NetworkCalculation, so that `Dan1->RecalculateNetwork()` reads as designed,
 // while everything here stays free of widgets and is tested without windows.
+#include <array>
+
 #include "model/Classd.h"
 
 // Groups of passes that other operations run on their own (all on the given root).
@@ -37,7 +39,9 @@ public:
     // are compared with).
     static void LimitRecalculations(bool limit);
 
-    // Current of the neutral conductor of the phase currents a, b, c (A), rounded to 0.01 A. The
-    // result depends on the order of the phases. Changes nothing.
-    static double NeutralCurrent(double a, double b, double c);
+    // Current of the neutral conductor (A, rounded to 0.01 A) of the phase currents A, B, C (A),
+    // each lagging its phase voltage at its own cos phi: the phasor sum of the three. A cos phi
+    // outside (0, 1] counts as 1. Changes nothing.
+    static double NeutralCurrent(const std::array<double, 3>& current,
+                                 const std::array<double, 3>& cosPhi);
 };

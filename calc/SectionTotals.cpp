@@ -72,8 +72,8 @@ void TGrsed::CalcSwitchboardTotalCurrents() {
     TotalCurrentA = PhaseCurrent(TotalPhasePowerA, TotalCosPhiA);
     TotalCurrentB = PhaseCurrent(TotalPhasePowerB, TotalCosPhiB);
     TotalCurrentC = PhaseCurrent(TotalPhasePowerC, TotalCosPhiC);
-    TotalNeutralCurrent =
-        NetworkCalculation::NeutralCurrent(TotalCurrentA, TotalCurrentB, TotalCurrentC);
+    TotalNeutralCurrent = NetworkCalculation::NeutralCurrent(
+        {TotalCurrentA, TotalCurrentB, TotalCurrentC}, {TotalCosPhiA, TotalCosPhiB, TotalCosPhiC});
     // Source: the three-phase current of the section's design power (AC power law).
     TotalDesignCurrent = ThreePhaseCurrent(TotalDesignPower, TotalCosPhi);
 }
@@ -84,6 +84,7 @@ void TGrsed::CalcPanelFeederCurrents() {
         p.FeederCurrentB = PhaseCurrent(p.TotalPowerB, p.PanelCosPhiB);
         p.FeederCurrentC = PhaseCurrent(p.TotalPowerC, p.PanelCosPhiC);
         p.FeederNeutralCurrent = NetworkCalculation::NeutralCurrent(
-            p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC);
+            {p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC},
+            {p.PanelCosPhiA, p.PanelCosPhiB, p.PanelCosPhiC});
     });
 }

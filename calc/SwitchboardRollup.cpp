@@ -69,7 +69,8 @@ void TGrsed::CalcSwitchboardCurrents() {
         sw.SwitchboardCurrentB = PhaseCurrent(sw.SwitchboardPowerB, sw.SwitchboardCosPhiB);
         sw.SwitchboardCurrentC = PhaseCurrent(sw.SwitchboardPowerC, sw.SwitchboardCosPhiC);
         sw.SwitchboardNeutralCurrent = NetworkCalculation::NeutralCurrent(
-            sw.SwitchboardCurrentA, sw.SwitchboardCurrentB, sw.SwitchboardCurrentC);
+            {sw.SwitchboardCurrentA, sw.SwitchboardCurrentB, sw.SwitchboardCurrentC},
+            {sw.SwitchboardCosPhiA, sw.SwitchboardCosPhiB, sw.SwitchboardCosPhiC});
         sw.SwitchboardCosPhi = sw.SwitchboardCurrentA > sw.SwitchboardCurrentB
                                    ? sw.SwitchboardCosPhiA
                                    : sw.SwitchboardCosPhiB;

@@ -148,6 +148,7 @@ void TwoPhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
                 std::array<double, 3> current{};
                 current[f] = PhaseCurrent(at[f]->Power2, at[f]->CosPhi2);
                 current[s] = PhaseCurrent(at[s]->Power2, at[s]->CosPhi2);
+                std::array<double, 3> cosPhi = {1.0, 1.0, 1.0};
                 const TFasaGrup2d& name = *at[naming];
                 row[kName] = name.GroupName2;
                 const std::string rating = LineRating(SchemeColumns(panel, row));
@@ -159,9 +160,9 @@ void TwoPhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
                     row[kDeviationA + phase] = DeviationText(at[phase]->ConsumerVoltageLoss2);
                     row[kCosPhiA + phase] = FloatToStr(at[phase]->CosPhi2);
                     row[kRatingA + phase] = rating;
+                    cosPhi[phase] = at[phase]->CosPhi2;
                 }
-                row[kNeutral] = FloatToStr(
-                    NetworkCalculation::NeutralCurrent(current[0], current[1], current[2]));
+                row[kNeutral] = FloatToStr(NetworkCalculation::NeutralCurrent(current, cosPhi));
             }
         }
         Advance<TFasaGrup2d, chains::TwoPhaseByPhaseLink>(at);
@@ -180,17 +181,18 @@ void ThreePhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
             const std::string rating = LineRating(SchemeColumns(panel, row));
             row[kBrand] = at[0]->CableBrand3;
             std::array<double, 3> current{};
+            std::array<double, 3> cosPhi{};
             for (int phase = 0; phase < 3; ++phase) {
                 const TFasaGrup3d& e = *at[phase];
                 current[phase] = PhaseCurrent(e.Power3, e.CosPhi3);
+                cosPhi[phase] = e.CosPhi3;
                 row[kCurrentA + phase] = FloatToStr(current[phase]);
                 row[kLossA + phase] = LossText(e.ConsumerVoltageLoss3);
                 row[kDeviationA + phase] = DeviationText(e.ConsumerVoltageLoss3);
                 row[kCosPhiA + phase] = FloatToStr(e.CosPhi3);
                 row[kRatingA + phase] = rating;
             }
-            row[kNeutral] =
-                FloatToStr(NetworkCalculation::NeutralCurrent(current[0], current[1], current[2]));
+            row[kNeutral] = FloatToStr(NetworkCalculation::NeutralCurrent(current, cosPhi));
         }
         Advance<TFasaGrup3d, chains::ThreePhaseByPhaseLink>(at);
     }

@@ -203,7 +203,15 @@ void PhasingPainter::TwoPhasePairing(int first, const TFasaGrup2d& r1, int secon
     }
     c_.TextOut(x + 62, t_ + 215, kCurrentLabel[first] + Amperes(i1));
     c_.TextOut(x + 62, t_ + 230, kCurrentLabel[second] + Amperes(i2));
-    c_.TextOut(x + 62, t_ + 245, "IN - " + Amperes(NetworkCalculation::NeutralCurrent(i1, i2, 0)));
+    // The two currents at their own phases and cos phi, the third phase free.
+    std::array<double, 3> current{};
+    std::array<double, 3> cosPhi = {1.0, 1.0, 1.0};
+    current[first] = i1;
+    cosPhi[first] = r1.CosPhi2;
+    current[second] = i2;
+    cosPhi[second] = r2.CosPhi2;
+    c_.TextOut(x + 62, t_ + 245,
+               "IN - " + Amperes(NetworkCalculation::NeutralCurrent(current, cosPhi)));
 }
 
 void PhasingPainter::TwoPhase(const std::array<TFasaGrup2d*, 3>& rows, const TCxemaGrupd& group) {
@@ -249,9 +257,11 @@ void PhasingPainter::TwoPhaseGroups() {
 void PhasingPainter::ThreePhase(const std::array<TFasaGrup3d*, 3>& rows, const TCxemaGrupd& group) {
     const int x = X();
     const TFasaGrup3d& rb = *rows[kPhaseB];
-    const double current[3] = {rows[kPhaseA]->CurrentA3, rb.CurrentB3, rows[kPhaseC]->CurrentC3};
-    const double neutral =
-        RoundTo(NetworkCalculation::NeutralCurrent(current[0], current[1], current[2]), 0);
+    const std::array<double, 3> current = {rows[kPhaseA]->CurrentA3, rb.CurrentB3,
+                                           rows[kPhaseC]->CurrentC3};
+    const std::array<double, 3> cosPhi = {rows[kPhaseA]->CosPhi3, rb.CosPhi3,
+                                          rows[kPhaseC]->CosPhi3};
+    const double neutral = RoundTo(NetworkCalculation::NeutralCurrent(current, cosPhi), 0);
     Neutral();
     constexpr int kDropOffset[3] = {50, 60, 70};
     constexpr int kPowerY[3] = {340, 355, 370};

@@ -22,7 +22,7 @@ TEST_F(RecalculationInTheWindows, TheGroupEntryWindowRecalculates) {
     project.MakeCurrent(1);
     Dan1->RecalculateNetwork();
     EXPECT_EQ(project.Panel(1)->OwnCurrentA, Hundredths(18.23));
-    EXPECT_EQ(Dan1->NeutralCurrent(10, 10, 20), Hundredths(10));
+    EXPECT_EQ(Dan1->NeutralCurrent({10, 10, 20}, {1, 1, 1}), Hundredths(10));
     DeleteProjectTree(ProjectRoot);
 }
 

@@ -243,12 +243,15 @@ TEST_F(CascadeCosPhi, PanelsWithoutGroupLines) {
 // is the three-phase current of three times the largest carried phase power, at the cos phi of
 // the phase with the largest current.
 //   3 (groups): 3 / 2 / 2 kW at 0.9 / 0.8 / 0.8: 3000 / 197.4538 = 15.19, 2000 / 175.5145 =
-//     11.40 twice; neutral (15.19, 11.40, 11.40) = 3.86; A dominates: 0.9;
+//     11.40 twice; neutral: P 13.671, 9.12, 9.12, Q 6.621, 6.84, 6.84: Re = 13.671 - 9.12 =
+//     4.551, Im = -6.621 + 6.84 = 0.219: 4.56; A dominates: 0.9;
 //     design 9 kW: 9000 / (658.1793 * 0.9) = 15.19.
-//   2 (no groups): carries what 3 does; repeats 3's currents; A dominates: its own 0.7;
-//     9000 / 460.7255 = 19.53.
-//   1 (groups): 1.8 / 1.6 / 1 kW at 0.9 / 0.8 / 1.0: 9.12, 9.12, 4.56; neutral 4.56; the tie
-//     of A and B goes to B: 0.8, though A carries the most: 5.4 kW: 5400 / 526.5434 = 10.26.
+//   2 (no groups): carries what 3 does; repeats 3's currents and neutral; A dominates: its own
+//     0.7; 9000 / 460.7255 = 19.53.
+//   1 (groups): 1.8 / 1.6 / 1 kW at 0.9 / 0.8 / 1.0: 9.12, 9.12, 4.56; neutral: P 8.208, 7.296,
+//     4.56, Q 3.975, 5.472, 0: Re = 8.208 - 5.928 - 4.739 = -2.459, Im = -3.975 + 2.736 - 2.369 =
+//     -3.608: 4.37; the tie of A and B goes to B: 0.8, though A carries the most: 5.4 kW:
+//     5400 / 526.5434 = 10.26.
 //   5 (no groups, farthest): carries nothing; all currents 0; the tie goes to B: 0.66;
 //     design 0.
 //   4 (head, no groups): repeats 5's zeros; keeps its cos phi 0.5, but its design current takes
@@ -289,9 +292,9 @@ TEST_F(CascadeCurrents, FromTheCarriedPowerAndCosPhi) {
         double a, b, c, neutral, cosPhi, design;
     };
     for (const Expected& e : std::vector<Expected>{
-             {3, 15.19, 11.40, 11.40, 3.86, 0.9, 15.19},
-             {2, 15.19, 11.40, 11.40, 3.86, 0.7, 19.53},
-             {1, 9.12, 9.12, 4.56, 4.56, 0.8, 10.26},
+             {3, 15.19, 11.40, 11.40, 4.56, 0.9, 15.19},
+             {2, 15.19, 11.40, 11.40, 4.56, 0.7, 19.53},
+             {1, 9.12, 9.12, 4.56, 4.37, 0.8, 10.26},
              {5, 0, 0, 0, 0, 0.66, 0},
              {4, 0, 0, 0, 0, 0.5, 10.13},
          }) {

@@ -1,6 +1,7 @@
 // The shared current and cos phi formulas and the neutral current.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -147,23 +148,59 @@ TEST(Formulas, RoundingOnceAtTheEndLeavesTheSameValue) {
 }
 
 struct NeutralCase {
-    double a, b, c;
+    std::array<double, 3> current;
+    std::array<double, 3> cosPhi;
     double expected;
 };
 
-// The neutral current's own worked values; the result depends on the order of the phases.
+// The neutral current is the phasor sum of the phase currents, B at -120 and C at +120 degrees
+// from A, each lagging by its own phi. At equal cos phi: sqrt(a^2 + b^2 + c^2 - ab - bc - ca),
+// whatever the order of the phases.
 TEST(Formulas, NeutralCurrent) {
+    const std::array<double, 3> one = {1, 1, 1};
     const std::vector<NeutralCase> cases = {
-        {10, 10, 10, 0},       {10, 10, 20, 10},  {20, 20, 10, 10},    {0, 10, 20, 17.32},
-        {10, 0, 0, 10},        {0, 0, 10, 10},    {10, 20, 30, 13.63}, {30, 20, 10, 17.07},
-        {10, 20, 20, 7.15},    {12, 10, 8, 3.77}, {0, 0, 0, 0},        {0, 7.5, 0, 7.5},
-        {4.56, 4.56, 4.56, 0},
-        // Phase C without current: A and B scaled to 1 and 0.5, sqrt(1 + 0.25 - 0.5) x 20.
-        {20, 10, 0, 17.32},
+        {{10, 10, 10}, one, 0},
+        {{4.56, 4.56, 4.56}, one, 0},
+        {{0, 0, 0}, one, 0},
+        // One phase alone: that phase's current.
+        {{10, 0, 0}, one, 10},
+        {{0, 0, 10}, one, 10},
+        {{0, 7.5, 0}, one, 7.5},
+        // 100 + 100 + 400 - 100 - 200 - 200 = 100.
+        {{10, 10, 20}, one, 10},
+        {{20, 20, 10}, one, 10},
+        {{10, 20, 20}, one, 10},
+        // 100 + 400 + 900 - 200 - 600 - 300 = 300: 17.32 in either order.
+        {{10, 20, 30}, one, 17.32},
+        {{30, 20, 10}, one, 17.32},
+        // Two phases: 100 + 400 - 200 = 300.
+        {{0, 10, 20}, one, 17.32},
+        {{20, 10, 0}, one, 17.32},
+        // 144 + 100 + 64 - 120 - 80 - 96 = 12.
+        {{12, 10, 8}, one, 3.46},
+        // 1024 + 900 + 324 - 960 - 540 - 576 = 172.
+        {{32, 30, 18}, one, 13.11},
+        // Equal cos phi other than 1 turns the whole sum and leaves its size.
+        {{30, 20, 10}, {0.8, 0.8, 0.8}, 17.32},
+        // A two-phase line, A 22.79 A at 0.8 (P 18.232, Q 13.674) and B 10.13 A at 0.9 (P 9.117,
+        // Q 4.416): Re = 18.232 - 4.559 - 3.824 = 9.849, Im = -13.674 + 2.208 - 7.896 = -19.362.
+        {{22.79, 10.13, 0}, {0.8, 0.9, 1}, 21.72},
+        // The same on B and C: C 120 degrees behind B as B is behind A.
+        {{0, 22.79, 10.13}, {1, 0.8, 0.9}, 21.72},
+        // On A and C, C ahead of A: Re = 18.232 - 4.559 + 3.824 = 17.497,
+        // Im = -13.674 + 2.208 + 7.896 = -3.570.
+        {{22.79, 0, 10.13}, {0.8, 1, 0.9}, 17.86},
+        // Equal currents at unequal cos phi do not cancel: P 10, 8, 6 and Q 0, 6, 8,
+        // Re = 10 - 7 + 1.732 = 4.732, Im = 7 - 1.732 = 5.268.
+        {{10, 10, 10}, {1, 0.8, 0.6}, 7.08},
+        // A cos phi outside (0, 1] counts as 1; that of a phase without current changes nothing.
+        {{10, 0, 0}, {1, 0, 0}, 10},
+        {{10, 10, 20}, {1.2, -1, 0}, 10},
     };
     for (const NeutralCase& c : cases)
-        EXPECT_EQ(NetworkCalculation::NeutralCurrent(c.a, c.b, c.c), Hundredths(c.expected))
-            << c.a << ", " << c.b << ", " << c.c;
+        EXPECT_EQ(NetworkCalculation::NeutralCurrent(c.current, c.cosPhi), Hundredths(c.expected))
+            << c.current[0] << ", " << c.current[1] << ", " << c.current[2] << " at " << c.cosPhi[0]
+            << ", " << c.cosPhi[1] << ", " << c.cosPhi[2];
 }
 
 }  // namespace

@@ -161,3 +161,29 @@ TEST_F(PanelRollup, EveryPanelOfEverySwitchboard) {
 }
 
 }  // namespace
+
+// A demand factor spreads the design power evenly over the phases; the neutral is that of the
+// phase currents so formed, each at its phase's cos phi, not of the lines on the panel. One
+// four-conductor line of 5, 4 and 3 kW at cos phi 1, 0.8 and 0.6 (placed A, B, C), demand factor
+// 0.5: 12 kW installed, 6 kW design, 2 kW on each phase: 2000 / 219.3931 = 9.12 A at cos phi 1,
+// 2000 / (219.3931 x 0.8) = 11.40 A at 0.8, 2000 / (219.3931 x 0.6) = 15.19 A at 0.6. Active
+// parts 9.12, 9.12, 9.114 and reactive 0, 6.84, 12.152:
+// Re = Pa - (Pb + Pc) / 2 + sqrt3 / 2 (Qc - Qb) = 9.12 - 9.117 + 4.600 = 4.603,
+// Im = -Qa + (Qb + Qc) / 2 + sqrt3 / 2 (Pc - Pb) = 9.496 - 0.005 = 9.491; |I_N| = 10.55 A, where
+// the equal active parts alone would give none (the program gave 5.22, from the magnitudes alone).
+TEST_F(PanelRollup, NeutralOfTheSpreadCurrentsAtTheirCosPhi) {
+    AddSwitchboard(1);
+    AddPanel(1, "1", 0.5);
+    AddThree(1, "h1", {5, 4, 3}, {1.0, 0.8, 0.6});
+    DistributeAll();
+    RunPanelPasses();
+    const TSitid& p = *Panel(1);
+    EXPECT_EQ(p.DesignPower, 6.0);
+    EXPECT_EQ(p.PanelCosPhiA, 1.0);
+    EXPECT_EQ(p.PanelCosPhiB, 0.8);
+    EXPECT_EQ(p.PanelCosPhiC, 0.6);
+    EXPECT_EQ(p.OwnCurrentA, Hundredths(9.12));
+    EXPECT_EQ(p.OwnCurrentB, Hundredths(11.40));
+    EXPECT_EQ(p.OwnCurrentC, Hundredths(15.19));
+    EXPECT_EQ(p.OwnNeutralCurrent, Hundredths(10.55));
+}

@@ -154,8 +154,9 @@ TEST_F(SectionTotals, APhaseWithoutCurrentHasTheCosPhiOfNoLoad) {
 
 // Switchboards 1 and 3 with panels, 2 without: every panel gets feeder currents from the power
 // its feeder carries at its own cos phi, and the switchboard cursor ends past switchboard 3.
-//   Panel 1: 2 kW at 0.9 -> 10.13, 3 kW at 0.8 -> 17.09, 4 kW at 1.0 -> 18.23; neutral
-//   (10.13, 17.09, 18.23) = 4.10.
+//   Panel 1: 2 kW at 0.9 -> 10.13, 3 kW at 0.8 -> 17.09, 4 kW at 1.0 -> 18.23. Neutral at these
+//   cos phi: P 9.117, 13.672, 18.23, Q 4.416, 10.254, 0: Re = 9.117 - 15.951 - 8.880 = -15.714,
+//   Im = -4.416 + 5.127 + 3.947 = 4.658: 16.39 (B and C lag 83 degrees apart, not 120).
 //   Panel 3: 0.004 kW at 1.0 on A -> 0.018232... (below 0.01 kW: not rounded).
 TEST_F(FeederCurrents, EveryPanelOfEverySwitchboard) {
     AddSwitchboard(1);
@@ -175,7 +176,7 @@ TEST_F(FeederCurrents, EveryPanelOfEverySwitchboard) {
     EXPECT_EQ(p1.FeederCurrentA, Hundredths(10.13));
     EXPECT_EQ(p1.FeederCurrentB, Hundredths(17.09));
     EXPECT_EQ(p1.FeederCurrentC, Hundredths(18.23));
-    EXPECT_EQ(p1.FeederNeutralCurrent, Hundredths(4.10));
+    EXPECT_EQ(p1.FeederNeutralCurrent, Hundredths(16.39));
     EXPECT_NEAR(p3.FeederCurrentA, 0.01823211376388292, 1e-15);
     EXPECT_EQ(ProjectRoot->Switchboards.Cursor, nullptr);
 }

@@ -104,7 +104,9 @@ TEST_F(SwitchboardRollup, ASwitchboardWithoutPanels) {
 }
 
 // A: 1.8 kW at 0.9 and B: 1.6 kW at 0.8 both 9.12 A; C: 1 kW at 1.0, 4.56 A.
-//   Neutral (9.12, 9.12, 4.56) = 4.56; the tie of A and B takes B's 0.8;
+//   Neutral, each phase at its cos phi: P 8.208, 7.296, 4.56 and Q 3.975, 5.472, 0:
+//   Re = 8.208 - 5.928 - 4.739 = -2.459, Im = -3.975 + 2.736 - 2.369 = -3.608: 4.37 (at one
+//   cos phi it would be 4.56); the tie of A and B takes B's 0.8;
 //   design: 3 * 1.8 = 5.4 kW, 5400 / (658.1793 * 0.8) = 10.256 -> 10.26.
 TEST_F(SwitchboardRollup, CurrentsAndTheDominantPhase) {
     TGrsed& sw = *AddSwitchboard(1);
@@ -118,7 +120,7 @@ TEST_F(SwitchboardRollup, CurrentsAndTheDominantPhase) {
     EXPECT_EQ(sw.SwitchboardCurrentA, Hundredths(9.12));
     EXPECT_EQ(sw.SwitchboardCurrentB, Hundredths(9.12));
     EXPECT_EQ(sw.SwitchboardCurrentC, Hundredths(4.56));
-    EXPECT_EQ(sw.SwitchboardNeutralCurrent, Hundredths(4.56));
+    EXPECT_EQ(sw.SwitchboardNeutralCurrent, Hundredths(4.37));
     EXPECT_EQ(sw.SwitchboardCosPhi, 0.8);
     EXPECT_EQ(sw.SwitchboardDesignCurrent, Hundredths(10.26));
 

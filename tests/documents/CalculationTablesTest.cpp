@@ -349,12 +349,13 @@ TEST_F(ConsumerTable, GroupResultsRowsByPhase) {
                             "",
                             "0"}));
     // Phases A and C used: I = P x 1000 / (219.39 x cos f): 9.116 -> 9.12 A and 5.698 -> 5.7 A;
-    // the line's breaker of 10 A (above 9.12 A) on both; neutral sqrt(9.12² + 5.7² - 9.12 x 5.7)
-    // = 7.98 A; B free: "0".
+    // the line's breaker of 10 A (above 9.12 A) on both; B free: "0". The neutral, each phase at
+    // its cos f, A at 1 (P 9.12, Q 0) and C, 120 degrees ahead, at 0.8 (P 4.56, Q 3.42):
+    // Re = 9.12 - 2.28 + 2.962 = 9.802, Im = 1.71 + 3.949 = 5.659: 11.32 A.
     const Row& r = rows[1];
     EXPECT_EQ(r[0], "2");
     EXPECT_EQ(r[2], "АВВГ");
-    EXPECT_EQ((Row{r[4], r[5], r[6], r[7]}), (Row{"9,12", "0", "5,7", "7,98"}));
+    EXPECT_EQ((Row{r[4], r[5], r[6], r[7]}), (Row{"9,12", "0", "5,7", "11,32"}));
     EXPECT_EQ((Row{r[9], r[10], r[11]}), (Row{"10", "", "10"}));
     EXPECT_EQ((Row{r[12], r[13], r[14]}), (Row{"1 %", "", "0 %"}));
     EXPECT_EQ((Row{r[19], r[20], r[21]}), (Row{"1", "", "0,8"}));

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -95,11 +96,9 @@ TEST_F(PanelPhasing, PlacesEveryElementAtFullScale) {
         {382, t + 275, "Длина - 20 м"},
         {350, t + 325, "гр 2"},
         // "3", unbalanced: per phase its power to tenths, the line's one breaker (20 A) and the
-        // current. The neutral current, normalised to the largest phase C:
-        // a = 4.55 / 13.64 = 0.3336, b = 0.6664; t = sqrt(a^2 + b^2 - ab) = 0.5771;
-        // w = (b^2 + t^2 - a^2) * 0.5 * b * t = 0.1281, alpha = 82.64 deg;
-        // psi = (380 - 2 * (120 + alpha)) / 2 = -12.64 deg;
-        // r = sqrt(1 + t^2 - 2 t cos psi) = 0.4547; 0.4547 * 13.64 = 6.20 A, in whole amperes 6.
+        // current. The neutral current, all three at cos phi 1:
+        // sqrt(20.70 + 82.63 + 186.05 - 41.36 - 123.99 - 62.06) = sqrt(61.97) = 7.87 A, in whole
+        // amperes 8.
         {510, t + 340, "PAном 1 кВт"},
         {560, t + 185, "ВА88 - 20 A"},
         {552, t + 230, "IA - 4,55 A"},
@@ -110,7 +109,7 @@ TEST_F(PanelPhasing, PlacesEveryElementAtFullScale) {
         {560, t + 215, "ВА88 - 20 A"},
         {552, t + 260, "IC - 13,64 A"},
         {510, t + 325, "гр 3"},
-        {560, t + 275, "IN - 6 A"},
+        {560, t + 275, "IN - 8 A"},
         {560, t + 290, "КГ - 6 кв.мм"},
         {560, t + 305, "Длина- 30 м"},
     };
@@ -271,6 +270,30 @@ TEST_F(PanelPhasing, UnbalancedTwoPhaseLineOnBAndC) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), drop), lines.end()) << drop;
 }
 
+// The neutral of a two-phase line takes each current at its own phase and cos phi: A 22.79 A at
+// 0.8 (P 18.232, Q 13.674) and C, 120 degrees ahead of A, 10.13 A at 0.9 (P 9.117, Q 4.416):
+// Re = 18.232 - 4.559 + 3.824 = 17.497, Im = -13.674 + 2.208 + 7.896 = -3.570: 17.86 A. On A and B
+// the same currents give 21.72 A.
+TEST_F(PanelPhasing, NeutralCurrentOfATwoPhaseLineAtItsPhasesAndCosPhi) {
+    struct Case {
+        std::array<long double, 3> powers;
+        std::array<double, 3> currents;
+        std::array<double, 3> cosPhi;
+        std::string neutral;
+    };
+    const Case cases[] = {{{4, 0, 2}, {22.79, 0, 10.13}, {0.8, 1, 0.9}, "IN - 17,86 A"},
+                          {{4, 2, 0}, {22.79, 10.13, 0}, {0.8, 0.9, 1}, "IN - 21,72 A"}};
+    int number = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.neutral);
+        TSitid* panel = number == 1 ? panel_ : AddPanel(sw_, number);
+        AddTwo(panel, {"2", 6, 20, 4, "", "ВА47", 25, "ПВ1"}, c.powers, c.currents, false);
+        for (int x = 0; x < 3; ++x) panel->TwoPhaseByPhase[x].Last->CosPhi2 = c.cosPhi[x];
+        Draw(160, number++);
+        EXPECT_EQ(TextsAt(Ops(), 62, top_ + 245), std::vector<std::string>{c.neutral});
+    }
+}
+
 TEST_F(PanelPhasing, SheetsReachToTheBusesEnd) {
     struct Case {
         int groups;
@@ -351,11 +374,9 @@ TEST_F(PanelPhasing, RasterShowsTheDashedNeutralBusTheDotsAndTheLoadBoxes) {
                  });
 }
 
-TEST_F(PanelPhasing, NeutralCurrentOfAThreePhaseLineFollowsThePhaseOrder) {
-    // The same line with its parts the other way round, 3, 2 and 1 kW: normalised to A,
-    // b = 0.6664, c = 0.3336; t = sqrt(1 + b^2 - b) = 0.8819; w = (1 + t^2 - b^2) * 0.5 * t =
-    // 0.5880, alpha = 53.98 deg; psi = (380 - 2 * (120 + alpha)) / 2 = 16.02 deg;
-    // r = sqrt(c^2 + t^2 - 2 c t cos psi) = 0.5687; 0.5687 * 13.64 = 7.76 A, in whole amperes 8.
+TEST_F(PanelPhasing, NeutralCurrentOfAThreePhaseLineDoesNotDependOnThePhaseOrder) {
+    // The same line with its parts the other way round, 3, 2 and 1 kW: the same 7.87 A as in
+    // PlacesEveryElementAtFullScale, in whole amperes 8.
     AddThree(panel_, {"3", 6, 30, 6, "", "ВА88", 20, "КГ"}, {3, 2, 1}, {13.64, 9.09, 4.55}, false);
     Draw(160);
     const int t = top_;

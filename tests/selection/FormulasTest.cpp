@@ -86,13 +86,15 @@ TEST(CurrentFormulasTest, NeutralCurrentOfTheWorkedValues) {
     struct Case {
         double a, b, c, expected;
     };
+    // At cos phi 1: sqrt(a^2 + b^2 + c^2 - ab - bc - ca), whatever the order of the phases.
     const Case cases[] = {
-        {10, 10, 10, 0},     {0, 0, 0, 0},       {10, 10, 20, 10},  {20, 20, 10, 10},
-        {0, 10, 20, 17.32},  {10, 0, 0, 10},     {0, 0, 10, 10},    {10, 20, 30, 13.63},
-        {30, 20, 10, 17.07}, {10, 20, 20, 7.15}, {12, 10, 8, 3.77},
+        {10, 10, 10, 0},     {0, 0, 0, 0},     {10, 10, 20, 10},  {20, 20, 10, 10},
+        {0, 10, 20, 17.32},  {10, 0, 0, 10},   {0, 0, 10, 10},    {10, 20, 30, 17.32},
+        {30, 20, 10, 17.32}, {10, 20, 20, 10}, {12, 10, 8, 3.46},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(NetworkCalculation::NeutralCurrent(c.a, c.b, c.c), c.expected, 1e-9)
+        EXPECT_NEAR(NetworkCalculation::NeutralCurrent({c.a, c.b, c.c}, {1, 1, 1}), c.expected,
+                    1e-9)
             << c.a << " " << c.b << " " << c.c;
 }
 
