@@ -245,6 +245,12 @@ bool TForm1::LoadProject(const std::string& path) {
     selection::LinesBySwitchboard unprotectedOf = selection::UnprotectedLinesBySwitchboard(root);
     const std::vector<std::string> untripped = selection::InTreeOrder(root, untrippedOf);
     const std::vector<std::string> unprotected = selection::InTreeOrder(root, unprotectedOf);
+    // Named with them, by the opening only: the switchboard and panel feeders and the trunks
+    // whose breakers do not trip, and the switchboards whose supply cables their breakers do not
+    // protect.
+    const std::vector<selection::UntrippedFeeder> untrippedFeeders =
+        selection::UntrippedFeeders(root);
+    const std::vector<int> unprotectedSupplies = selection::UnprotectedSwitchboardCables(root);
     // The group line window tells of them again only when a change adds to them.
     if (Dan1) Dan1->TakeOpenedLines(std::move(untrippedOf), std::move(unprotectedOf));
     root.ResetCursors();
@@ -270,11 +276,13 @@ bool TForm1::LoadProject(const std::string& path) {
     Form2->ShowOverMainWindow();
     SetStatusText(path);
     // Said once; the project stays as the file has it.
-    if (!untripped.empty())
-        platform::MessageBox(TDan1::UntrippedLinesMessage(untripped), "Предупреждение",
-                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
-    if (!unprotected.empty())
-        platform::MessageBox(TDan1::UnprotectedLinesMessage(unprotected), "Предупреждение",
-                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    if (!untripped.empty() || !untrippedFeeders.empty())
+        platform::MessageBox(TDan1::UntrippedBreakersMessage(untripped, untrippedFeeders),
+                             "Предупреждение", platform::MsgButtons::Ok,
+                             platform::MsgIcon::Warning);
+    if (!unprotected.empty() || !unprotectedSupplies.empty())
+        platform::MessageBox(TDan1::UnprotectedCablesMessage(unprotected, unprotectedSupplies),
+                             "Предупреждение", platform::MsgButtons::Ok,
+                             platform::MsgIcon::Warning);
     return true;
 }

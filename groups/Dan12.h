@@ -236,6 +236,13 @@ public:
     static std::string UntrippedLinesMessage(const std::vector<std::string>& names);
     // The warning that names them.
     static std::string UnprotectedLinesMessage(const std::vector<std::string>& names);
+    // The same warnings naming, after the lines, the feeder breakers that do not trip, and the
+    // switchboards (by number) whose supply cable its breaker does not protect.
+    static std::string UntrippedBreakersMessage(
+        const std::vector<std::string>& lines,
+        const std::vector<selection::UntrippedFeeder>& feeders);
+    static std::string UnprotectedCablesMessage(const std::vector<std::string>& lines,
+                                                const std::vector<int>& switchboards);
     // After a refused edit: the group line as it was before the edit goes back into the panel
     // with the values the root, the switchboard and the panel had when the edit began.
     bool RestoreEditedGroup(TGrsed* switchboard, TSitid* panel);

@@ -18,6 +18,7 @@
 #include "model/Chains.h"
 #include "model/ProjectSettling.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Conversions.h"
 #include "platform/Image.h"
 #include "platform/Messages.h"
 #include "selection/CheckSupport.h"
@@ -741,25 +742,69 @@ bool TDan1::KeepOpenedProject() {
 
 namespace {
 
-// "1.1, 2.3": the names of the lines a warning lists.
-std::string Listed(const std::vector<std::string>& names) {
+// "1.1, 2.3": the names of the lines a warning lists, or its parts apart by another separator.
+std::string Listed(const std::vector<std::string>& names, const std::string& separator = ", ") {
     std::string listed;
-    for (const std::string& name : names) listed += (listed.empty() ? "" : ", ") + name;
+    for (const std::string& name : names) listed += (listed.empty() ? "" : separator) + name;
     return listed;
+}
+
+// "автомата питающей линии ГРЩ 1": which breaker, and where.
+std::string FeederBreaker(const selection::UntrippedFeeder& feeder) {
+    using Kind = selection::UntrippedFeeder::Kind;
+    const std::string number = platform::IntToStr(feeder.number);
+    switch (feeder.kind) {
+        case Kind::Switchboard:
+            return "автомата питающей линии ГРЩ " + number;
+        case Kind::Panel:
+            return "автомата питающей линии щита " + number;
+        case Kind::Trunk:
+            return "автомата магистрали щита " + number;
+    }
+    return "";
 }
 
 }  // namespace
 
 std::string TDan1::UntrippedLinesMessage(const std::vector<std::string>& names) {
-    return "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
-           "расцепителя автомата групп: " +
-           Listed(names) + ".";
+    return UntrippedBreakersMessage(names, {});
 }
 
 std::string TDan1::UnprotectedLinesMessage(const std::vector<std::string>& names) {
-    return "Номинальный ток автомата групп больше длительно допустимого тока наибольшего "
-           "сечения кабеля в таблице, кабель не защищен от перегрузки: " +
-           Listed(names) + ".";
+    return UnprotectedCablesMessage(names, {});
+}
+
+std::string TDan1::UntrippedBreakersMessage(
+    const std::vector<std::string>& lines, const std::vector<selection::UntrippedFeeder>& feeders) {
+    std::vector<std::string> parts;
+    if (!lines.empty()) parts.push_back("автомата групп: " + Listed(lines));
+    std::vector<std::string> breakers;
+    for (const selection::UntrippedFeeder& feeder : feeders)
+        breakers.push_back(FeederBreaker(feeder));
+    if (!breakers.empty()) parts.push_back(Listed(breakers));
+    return "Ток короткого замыкания в конце линии не превышает ток электромагнитного "
+           "расцепителя " +
+           Listed(parts, "; ") + ".";
+}
+
+std::string TDan1::UnprotectedCablesMessage(const std::vector<std::string>& lines,
+                                            const std::vector<int>& switchboards) {
+    std::vector<std::string> whose;
+    std::vector<std::string> parts;
+    if (!lines.empty()) {
+        whose.push_back("групп");
+        parts.push_back(Listed(lines));
+    }
+    if (!switchboards.empty()) {
+        whose.push_back("питающей линии ГРЩ");
+        std::vector<std::string> named;
+        for (int number : switchboards) named.push_back("ГРЩ " + platform::IntToStr(number));
+        parts.push_back(Listed(named));
+    }
+    return "Номинальный ток автомата " + Listed(whose, " и ") +
+           " больше длительно допустимого тока наибольшего сечения кабеля в таблице, кабель не "
+           "защищен от перегрузки: " +
+           Listed(parts, "; ") + ".";
 }
 
 namespace {

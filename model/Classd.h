@@ -359,6 +359,10 @@ struct TGrsedFields {
     std::vector<double> SwitchboardZeroSections;
     int SwitchboardSectionCount = 0;
     std::uint8_t SwitchboardZeroCoreTable = 0;
+    // Set by the cable pass when no section of the supply cable's table carries the rating of
+    // the breaker feeding the switchboard: the cable keeps the largest section, unprotected
+    // against overload. Not saved.
+    bool SwitchboardCableUnprotected = false;
 
     friend bool operator==(const TGrsedFields&, const TGrsedFields&) = default;
 };

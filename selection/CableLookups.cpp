@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "model/Cascades.h"
 #include "model/Classd.h"
 #include "platform/ClientDataSet.h"
 #include "platform/MessageBoxes.h"
@@ -395,6 +396,21 @@ BreakerTrip EquipmentSelection::TripOf(const std::string& series, double rating)
 bool EquipmentSelection::CurrentExceeds(double current, const BreakerTrip& trip, bool equalTrips) {
     if (!trip.known) return false;
     return equalTrips ? current >= trip.current : current > trip.current;
+}
+
+BreakerTrip EquipmentSelection::SwitchboardFeederTrip(const TGrsed& sw) {
+    return TripOf(sw.SwitchboardBreakerType, sw.SwitchboardInputRating);
+}
+
+BreakerTrip EquipmentSelection::PanelFeederTrip(const TGrsed& sw, TSitid& panel) {
+    if (!cascades::InCascade(panel))
+        return TripOf(panel.PanelBreakerType, panel.FeederBreakerRating);
+    const TSitid* head = selection::CascadeHeadOf(sw, &panel);
+    return head ? TripOf(head->TrunkBreakerType, head->TrunkBreakerRating) : BreakerTrip{};
+}
+
+bool EquipmentSelection::DoesNotTrip(double current, const BreakerTrip& trip) {
+    return current != 0.0 && trip.known && !CurrentExceeds(current, trip);
 }
 
 double EquipmentSelection::LastCrossSection(const std::string& tableName) {

@@ -37,11 +37,13 @@ bool EquipmentSelection::CheckSwitchboardCables() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!sw) return true;
     selection::SwitchboardCursorKeeper keep;
-    const std::optional<double> s =
-        FindSection(selection::kSwitchboardPanelKey, sw->SwitchboardTable,
-                    sw->SwitchboardInputRating, sw->SwitchboardTemperature,
-                    selection::InAir(sw->SwitchboardLaying), sw->SwitchboardConductorMaterial);
+    bool carries = true;
+    const std::optional<double> s = FindSection(
+        selection::kSwitchboardPanelKey, sw->SwitchboardTable, sw->SwitchboardInputRating,
+        sw->SwitchboardTemperature, selection::InAir(sw->SwitchboardLaying),
+        sw->SwitchboardConductorMaterial, &carries);
     if (!s) return Fail();
+    sw->SwitchboardCableUnprotected = !carries;
     const std::optional<std::string> brand = FindBrand(sw->SwitchboardTable);
     if (!brand) return Fail();
     sw->SwitchboardCableBrand = *brand;

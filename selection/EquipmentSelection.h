@@ -212,6 +212,16 @@ public:
     // `equalTrips` (the transformer walks only), at least equal to it. A breaker whose series the
     // base does not hold never trips; one of an empty series trips at any current above 0 A.
     static bool CurrentExceeds(double current, const BreakerTrip& trip, bool equalTrips = false);
+    // The breaker a fault at the switchboard is held against: the one feeding its supply line
+    // from the section.
+    static BreakerTrip SwitchboardFeederTrip(const TGrsed& sw);
+    // The breaker a fault at a panel of the switchboard is held against: its feeder breaker in
+    // the switchboard, or for a panel of a cascade the trunk breaker of its head (none without
+    // a head: multiplicity 0).
+    static BreakerTrip PanelFeederTrip(const TGrsed& sw, TSitid& panel);
+    // A breaker of a series the base holds that does not trip on a fault current computed (a
+    // current of 0 is none computed).
+    static bool DoesNotTrip(double current, const BreakerTrip& trip);
     // "Сечение" of the last row of the table in ascending order of sections (the table stays open
     // there); 0 when it could not be opened or is empty.
     double LastCrossSection(const std::string& tableName);

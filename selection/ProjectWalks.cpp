@@ -4,8 +4,10 @@
 #include <optional>
 #include <utility>
 
+#include "model/Cascades.h"
 #include "selection/CheckSupport.h"
 #include "selection/EquipmentSelection.h"
+#include "selection/SelectionSupport.h"
 
 namespace selection {
 
@@ -136,8 +138,7 @@ std::vector<std::string> UntrippedLinesOf(const TGrsed& sw) {
             // A breaker of a series the base holds that does not trip at the line's end.
             const BreakerTrip trip{perAmpere.multiplicity,
                                    group->BreakerRating * perAmpere.multiplicity, perAmpere.known};
-            if (trip.known &&
-                !EquipmentSelection::CurrentExceeds(group->SinglePhaseFaultCurrent, trip))
+            if (EquipmentSelection::DoesNotTrip(group->SinglePhaseFaultCurrent, trip))
                 untripped.push_back(group->GroupName);
         }
     }
@@ -153,6 +154,49 @@ std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw) {
                                        unprotected.push_back(group.GroupName);
                                });
     return unprotected;
+}
+
+// Source: PUE 1.7.79, as for the lines: the fault at the switchboard, at each panel.
+std::vector<UntrippedFeeder> UntrippedFeedersOf(const TGrsed& sw) {
+    using Kind = UntrippedFeeder::Kind;
+    std::vector<UntrippedFeeder> untripped;
+    if (EquipmentSelection::DoesNotTrip(sw.SwitchboardFaultCurrent1,
+                                        EquipmentSelection::SwitchboardFeederTrip(sw)))
+        untripped.push_back({Kind::Switchboard, sw.SwitchboardNumber});
+    for (TSitid* panel : chains::PanelsOf(sw)) {
+        const bool cascade = cascades::InCascade(*panel);
+        // A radial panel without a feeder section has no current of its own.
+        if (!cascade && RadialSection(*panel) == 0.0) continue;
+        if (!EquipmentSelection::DoesNotTrip(panel->PanelFaultCurrent1,
+                                             EquipmentSelection::PanelFeederTrip(sw, *panel)))
+            continue;
+        UntrippedFeeder feeder{Kind::Panel, panel->PanelNumber};
+        if (cascade) {
+            // Every panel of a cascade is held against its head's trunk breaker.
+            const TSitid* head = CascadeHeadOf(sw, panel);
+            feeder = {Kind::Trunk, head ? head->PanelNumber : 0};
+        }
+        if (std::find(untripped.begin(), untripped.end(), feeder) == untripped.end())
+            untripped.push_back(feeder);
+    }
+    return untripped;
+}
+
+std::vector<UntrippedFeeder> UntrippedFeeders(const TGrsed& root) {
+    std::vector<UntrippedFeeder> untripped;
+    if (!RowsWithProjectTransformer().project) return untripped;
+    for (const TGrsed* sw : chains::SwitchboardsOf(root)) {
+        const std::vector<UntrippedFeeder> of = UntrippedFeedersOf(*sw);
+        untripped.insert(untripped.end(), of.begin(), of.end());
+    }
+    return untripped;
+}
+
+std::vector<int> UnprotectedSwitchboardCables(const TGrsed& root) {
+    std::vector<int> numbers;
+    for (const TGrsed* sw : chains::SwitchboardsOf(root))
+        if (sw->SwitchboardCableUnprotected) numbers.push_back(sw->SwitchboardNumber);
+    return numbers;
 }
 
 LinesBySwitchboard UntrippedLinesBySwitchboard(const TGrsed& root) {

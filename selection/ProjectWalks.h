@@ -66,6 +66,24 @@ std::vector<std::string> UntrippedLinesOf(const TGrsed& sw);
 // their cable table carries, as the last cable pass marked them, in tree order.
 std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw);
 
+// A feeder breaker that does not trip on the fault current stored at the far end of what it
+// protects: the breaker feeding a switchboard's supply line, a radial panel's feeder breaker, or
+// a cascade's trunk breaker (named by its head).
+struct UntrippedFeeder {
+    enum class Kind { Switchboard, Panel, Trunk };
+    Kind kind = Kind::Switchboard;
+    int number = 0;  // the switchboard's, the panel's or the cascade head's
+    friend bool operator==(const UntrippedFeeder&, const UntrippedFeeder&) = default;
+};
+// Those of a switchboard, in tree order: its supply, then its panels, each trunk once. A breaker
+// of a series the base does not hold, and a feeder with no current computed (a radial panel
+// without a section), are not among them.
+std::vector<UntrippedFeeder> UntrippedFeedersOf(const TGrsed& sw);
+// Those of every switchboard; none without the project's transformer.
+std::vector<UntrippedFeeder> UntrippedFeeders(const TGrsed& root);
+// The numbers of the switchboards whose supply cable the last cable pass marked unprotected.
+std::vector<int> UnprotectedSwitchboardCables(const TGrsed& root);
+
 // A list of group lines, by switchboard, as a refresh keeps them so that the next one takes
 // again only those of the switchboards it changes.
 using LinesBySwitchboard = std::map<const TGrsed*, std::vector<std::string>>;

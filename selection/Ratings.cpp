@@ -346,11 +346,13 @@ bool EquipmentSelection::SelectPanelSectionForBreaker() {
 bool EquipmentSelection::SelectSwitchboardSectionForBreaker() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!sw) return true;
-    const std::optional<double> s =
-        FindSection(selection::kSwitchboardPanelKey, sw->SwitchboardTable,
-                    sw->SwitchboardInputRating, sw->SwitchboardTemperature,
-                    selection::InAir(sw->SwitchboardLaying), sw->SwitchboardConductorMaterial);
+    bool carries = true;
+    const std::optional<double> s = FindSection(
+        selection::kSwitchboardPanelKey, sw->SwitchboardTable, sw->SwitchboardInputRating,
+        sw->SwitchboardTemperature, selection::InAir(sw->SwitchboardLaying),
+        sw->SwitchboardConductorMaterial, &carries);
     if (!s) return Fail();
+    sw->SwitchboardCableUnprotected = !carries;
     sw->SwitchboardSection = *s;
     sw->SwitchboardNeutralSection = LookupNodeTable(sw->SwitchboardZeroCoreTable, 0, *s);
     return true;

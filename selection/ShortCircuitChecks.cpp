@@ -104,7 +104,7 @@ void NetworkChecks::CheckSwitchboardShortCircuit(selection::CommandSender sender
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!ProjectRoot || !sw) return;
     const TreeCursors at = TreeCursors::Current();
-    const BreakerTrip trip = TripOf(sw->SwitchboardBreakerType, sw->SwitchboardInputRating);
+    const BreakerTrip trip = SwitchboardFeederTrip(*sw);
     if (trip.Unchecked()) return;
     const std::optional<double> supply = LargestSectionForCheck(sw->SwitchboardTable, at);
     if (!supply) return;
@@ -208,11 +208,7 @@ void NetworkChecks::CheckCascadeShortCircuit(selection::CommandSender sender) {
     const TreeCursors at = TreeCursors::Current();
     const bool cascade = InCascade(*panel);
     if (!cascade && panel->SchemeGroupCount == 0) return;
-    BreakerTrip trip;
-    if (!cascade)
-        trip = TripOf(panel->PanelBreakerType, panel->FeederBreakerRating);
-    else if (TSitid* head = selection::CascadeHeadOf(*sw, panel))
-        trip = TripOf(head->TrunkBreakerType, head->TrunkBreakerRating);
+    const BreakerTrip trip = PanelFeederTrip(*sw, *panel);
     if (trip.Unchecked()) return;
     const std::optional<double> feeder = LargestSectionForCheck(panel->CurrentTableName, at);
     if (!feeder) return;

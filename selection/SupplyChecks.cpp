@@ -3,7 +3,6 @@
 // then transformer) until the breaker feeding the switchboard trips.
 #include <algorithm>
 
-#include "model/Cascades.h"
 #include "model/Chains.h"
 #include "platform/MessageBoxes.h"
 #include "platform/ProgramFolder.h"
@@ -11,12 +10,6 @@
 #include "selection/CheckWindows.h"
 #include "selection/NetworkChecks.h"
 #include "selection/SelectionSupport.h"
-
-namespace {
-
-using cascades::InCascade;
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // The external system's short-circuit power
@@ -43,18 +36,13 @@ bool NetworkChecks::CheckSystemShortCircuitPower() {
         supply.switchboardSection = sw->SwitchboardSection;
         supply.switchboardMaterial = sw->SwitchboardConductorMaterial;
         if (!CurrentExceeds(selection::FaultCurrent(supply, transformer),
-                            TripOf(sw->SwitchboardBreakerType, sw->SwitchboardInputRating))) {
+                            SwitchboardFeederTrip(*sw))) {
             passed = false;
             break;
         }
         for (TSitid* panel : chains::Elements(sw->Panels, chains::PanelLink{}, sw->PanelCount)) {
             // A panel in a cascade is protected by its head's trunk breaker.
-            BreakerTrip trip;
-            if (!InCascade(*panel)) {
-                trip = TripOf(panel->PanelBreakerType, panel->FeederBreakerRating);
-            } else if (const TSitid* head = selection::CascadeHeadOf(*sw, panel)) {
-                trip = TripOf(head->TrunkBreakerType, head->TrunkBreakerRating);
-            }
+            const BreakerTrip trip = PanelFeederTrip(*sw, *panel);
             sw->Panels.Cursor = panel;
             TCxemaGrupd* groupCursor = panel->SchemeGroups.Cursor;
             panel->SchemeGroups.Cursor = nullptr;
@@ -135,7 +123,7 @@ void NetworkChecks::EnsureSwitchboardTripCurrent() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!ProjectRoot || !sw) return;
     platform::MakeProgramFolderCurrent();
-    const BreakerTrip trip = TripOf(sw->SwitchboardBreakerType, sw->SwitchboardInputRating);
+    const BreakerTrip trip = SwitchboardFeederTrip(*sw);
     if (trip.Unchecked()) return;
     selection::ReloadTransformerBase();
     const auto [rows, project] = selection::RowsWithProjectTransformer();
@@ -175,7 +163,7 @@ void NetworkChecks::EnsureSwitchboardTripCurrent() {
 bool NetworkChecks::SwitchboardTripHolds() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!ProjectRoot || !sw) return true;
-    const BreakerTrip trip = TripOf(sw->SwitchboardBreakerType, sw->SwitchboardInputRating);
+    const BreakerTrip trip = SwitchboardFeederTrip(*sw);
     if (trip.Unchecked()) return true;
     selection::ReloadTransformerBase();
     const auto [rows, project] = selection::RowsWithProjectTransformer();

@@ -412,10 +412,7 @@ BreakerTrip NetworkChecks::PanelTripCurrent() {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     if (!panel) return {};
-    if (!InCascade(*panel)) return TripOf(panel->PanelBreakerType, panel->FeederBreakerRating);
-    // A cascade is protected by the trunk breaker of its head.
-    const TSitid* head = selection::CascadeHeadOf(*sw, panel);
-    return head ? TripOf(head->TrunkBreakerType, head->TrunkBreakerRating) : BreakerTrip{};
+    return PanelFeederTrip(*sw, *panel);
 }
 
 void NetworkChecks::EnsurePanelTripCurrent() {

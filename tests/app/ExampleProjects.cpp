@@ -223,9 +223,8 @@ void SelectBreakers() {
     root.SectionBreakerType = BreakerSeries(3, root.TransformerBreakerRating);
 }
 
-// Feeder sections by the breakers, then every cable by its current with the losses and the
-// deviations at the consumers, as the loader refreshes them.
-void SelectCablesAndLosses() {
+// Feeder sections by the breakers.
+void SelectFeederSections() {
     TGrsed& root = *ProjectRoot;
     for (TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next) {
         root.Switchboards.Cursor = sw;
@@ -236,6 +235,27 @@ void SelectCablesAndLosses() {
             Dan1->SelectPanelSectionForBreaker();
         }
     }
+}
+
+// The supplies raised until the breaker feeding each switchboard and each panel's feeder (a
+// cascade's trunk) breaker trip, as "Применить" raises them.
+void RaiseSuppliesUntilTheyTrip() {
+    TGrsed& root = *ProjectRoot;
+    for (TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next) {
+        root.Switchboards.Cursor = sw;
+        Dan1->EnsureSwitchboardTripCurrent();
+        for (TSitid* p : PanelsOf(*sw)) {
+            root.Switchboards.Cursor = sw;
+            sw->Panels.Cursor = p;
+            Dan1->EnsurePanelTripCurrent();
+        }
+    }
+}
+
+// Every cable by its current with the losses and the deviations at the consumers, as the loader
+// refreshes them.
+void SelectCablesAndLosses() {
+    TGrsed& root = *ProjectRoot;
     for (TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next) {
         root.Switchboards.Cursor = sw;
         Dan1->CheckSwitchboardCables();
@@ -382,6 +402,9 @@ void BuildProject(const ProjectSpec& project) {
 
     RunLoadPasses(root);
     SelectBreakers();
+    SelectFeederSections();
+    SelectCablesAndLosses();
+    RaiseSuppliesUntilTheyTrip();
     SelectCablesAndLosses();
     ComputeFaultCurrents();
     Dan1->FailureFlag = 0;

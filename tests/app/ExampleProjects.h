@@ -57,8 +57,9 @@ ProjectSpec SmallProject();
 
 // Replaces ProjectRoot by the project, designed as the dialogs design it: each line appended and
 // given its cross-section and breaker, then the panel, cascade, switchboard and transformer-side
-// breakers with their series, the feeder sections, voltage losses and deviations and the
-// single-phase fault currents. Needs the windows (the selection runs in the group dialog) and the
+// breakers with their series, the feeder sections (the supplies raised until the breakers feeding
+// the switchboards and the panels trip), voltage losses and deviations and the single-phase fault
+// currents. Needs the windows (the selection runs in the group dialog) and the
 // cable tables and transformer base of the project in the program folder.
 void BuildProject(const ProjectSpec& project);
 

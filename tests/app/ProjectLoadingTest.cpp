@@ -5,6 +5,8 @@
 #include <QFile>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ProjectCommandsFixture.h"
 #include "TreeLookup.h"
@@ -329,5 +331,163 @@ TEST_F(ProjectCommandsTest, OpeningComputesTheFaultCurrentsAgain) {
     EXPECT_EQ(FaultCurrents(), computed);
     EXPECT_EQ(PanelNumbered(1)->SchemeGroups.First->BreakerType, "ВА47-29 1P D");
 }
+
+// ---------------------------------------------------------------------------------------------
+// Breakers that do not trip, named on opening
+
+// The small project as designed, its supplies raised until their breakers trip: transformer
+// ТМ-250/10; switchboard 1 fed through 50 m of aluminium 10 mm² (АВВГз4, its protective core
+// 10 mm²) by a ВА47-29 3P C of 32 A; radial panel 1 behind a ВА47-29 3P C of 10 A, 20 m of
+// copper 4 mm² (protective core 4 mm²); the cascade of head 2 and member 3 behind the trunk
+// breaker ВА47-29 3P C of 20 A; line 1.1 of panel 1 behind a ВА47-29 1P C of 8 A, 25 m of copper
+// 1.5 mm².
+//
+// Upper bounds of the fault currents, by hand. The loop |2 Z1 + Z0| / 3 holds at least each
+// cable's phase and protective conductor at 65 °C, r = ρ / S × (1 + α × 45), and the current
+// falls as the loop grows:
+// - past the switchboard's supply, 2 × 50 × 0.02994 / 10 × 1.1953 = 357.9 mΩ: at most
+//   400 / (√3 × 357.9 mΩ) × Ka = 645.3 A × 0.874 = 564 A;
+// - at the end of line 1.1, with panel 1's 2 × 20 × 0.0178 / 4 × 1.1931 = 212.4 mΩ and the
+//   line's 2 × 25 × 0.0178 / 1.5 × 1.1931 = 707.9 mΩ, 1278 mΩ: at most 400 / (√3 × 1278 mΩ) ×
+//   0.7 = 126.5 A;
+// - anywhere, the transformer's own 4.5 % × 400² / 250 kVA = 28.8 mΩ: at most 8.0 kA.
+// A D characteristic trips at 20 times its rating: 32 A at 640 A, 8 A at 160 A; an Э40В 3P of
+// 4000 A at 20 kA or more; a ВА47-29 1P C of 1000 A at 10 kA.
+constexpr char kUntripped[] =
+    "Ток короткого замыкания в конце линии не превышает ток электромагнитного расцепителя ";
+constexpr char kUnprotected[] =
+    " больше длительно допустимого тока наибольшего сечения кабеля в таблице, кабель не защищен "
+    "от перегрузки: ";
+
+TSitid* PanelOf(TGrsed& root, int number) {
+    for (TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next)
+        for (TSitid* p = sw->Panels.First; p; p = p->Panels.Next)
+            if (p->PanelNumber == number) return p;
+    return nullptr;
+}
+
+void SwitchboardBreaker(TGrsed& root, const std::string& series, double rating) {
+    root.Switchboards.First->SwitchboardBreakerType = series;
+    root.Switchboards.First->SwitchboardInputRating = rating;
+}
+
+void PanelOneFeeder(TGrsed& root) {
+    PanelOf(root, 1)->PanelBreakerType = "ВА47-29 3P D";
+    PanelOf(root, 1)->FeederBreakerRating = 32;
+}
+
+void TrunkOfTwo(TGrsed& root) {
+    PanelOf(root, 2)->TrunkBreakerType = "ВА47-29 3P D";
+    PanelOf(root, 2)->TrunkBreakerRating = 32;
+}
+
+void LineOneOne(TGrsed& root, const std::string& series, double rating) {
+    TCxemaGrupd* line = PanelOf(root, 1)->SchemeGroups.First;
+    line->BreakerType = series;
+    line->BreakerRating = rating;
+}
+
+struct UntrippedCase {
+    const char* what;
+    std::function<void(TGrsed&)> edit;
+    std::vector<std::string> warnings;  // in the order shown
+    // Opened, the project is the file as written: nothing was raised or chosen anew.
+    bool asWritten;
+};
+
+void PrintTo(const UntrippedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class OpeningNamesBreakers : public ProjectCommandsTest,
+                             public ::testing::WithParamInterface<UntrippedCase> {};
+
+TEST_P(OpeningNamesBreakers, ThatDoNotTripOnce) {
+    const std::string designed = WriteProject(SmallProject(), ProjectPath("Малый.VPQ"));
+    projectfile::LoadResult loaded = projectfile::LoadProjectFile(designed);
+    ASSERT_EQ(loaded.Status, projectfile::LoadStatus::Loaded);
+    TGrsed& root = *loaded.Root;
+    // The project the bounds above were worked for.
+    ASSERT_EQ(root.TransformerName, "ТМ-250/10");
+    const TGrsed& sw = *root.Switchboards.First;
+    ASSERT_EQ(sw.SwitchboardFeederLength, 50);
+    ASSERT_EQ(sw.SwitchboardSection, 10);
+    ASSERT_EQ(sw.SwitchboardTable, "АВВГз4.xml");
+    ASSERT_EQ(sw.SwitchboardBreakerType, "ВА47-29 3P C");
+    ASSERT_EQ(sw.SwitchboardInputRating, 32);
+    ASSERT_EQ(PanelOf(root, 1)->FeederSection, 4);
+    ASSERT_EQ(PanelOf(root, 1)->FeederBreakerRating, 10);
+    ASSERT_EQ(PanelOf(root, 2)->TrunkBreakerRating, 20);
+    ASSERT_EQ(PanelOf(root, 1)->SchemeGroups.First->GroupName, "1.1");
+    ASSERT_EQ(PanelOf(root, 1)->SchemeGroups.First->CrossSection, 1.5);
+    GetParam().edit(root);
+    const std::string path = ProjectPath("Изменённый.VPQ");
+    ASSERT_EQ(projectfile::SaveProjectFile(path, root, loaded.Extras), "");
+
+    for (const std::string& warning : GetParam().warnings)
+        responder_.ExpectMessage(warning, "Предупреждение", mrOk);
+    OpenThroughMenu(path);
+    responder_.VerifyDone();
+    ASSERT_NE(ProjectRoot, nullptr);
+    EXPECT_EQ(Form1->ProjectFileName, path);
+    // Nothing is raised: the sections, ratings and transformer stay as the file has them.
+    if (GetParam().asWritten) {
+        EXPECT_TRUE(ProjectBytes() == FileBytes(path));
+    }
+    EXPECT_EQ(ProjectRoot->TransformerName, "ТМ-250/10");
+    EXPECT_EQ(ProjectRoot->Switchboards.First->SwitchboardInputRating,
+              loaded.Root->Switchboards.First->SwitchboardInputRating);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OpeningNamesBreakers,
+    ::testing::Values(
+        UntrippedCase{"every breaker trips", [](TGrsed&) {}, {}, true},
+        // 640 A against at most 564 A at the switchboard.
+        UntrippedCase{"the switchboard's feeder",
+                      [](TGrsed& root) { SwitchboardBreaker(root, "ВА47-29 3P D", 32); },
+                      {std::string(kUntripped) + "автомата питающей линии ГРЩ 1."},
+                      true},
+        UntrippedCase{"a radial panel's feeder",
+                      PanelOneFeeder,
+                      {std::string(kUntripped) + "автомата питающей линии щита 1."},
+                      true},
+        // Neither at its head nor at its member: named once.
+        UntrippedCase{
+            "a trunk", TrunkOfTwo, {std::string(kUntripped) + "автомата магистрали щита 2."}, true},
+        // 160 A against at most 126.5 A at the line's end.
+        UntrippedCase{"the feeders, the trunk and a line",
+                      [](TGrsed& root) {
+                          SwitchboardBreaker(root, "ВА47-29 3P D", 32);
+                          PanelOneFeeder(root);
+                          TrunkOfTwo(root);
+                          LineOneOne(root, "ВА47-29 1P D", 8);
+                      },
+                      {std::string(kUntripped) +
+                       "автомата групп: 1.1; автомата питающей линии ГРЩ 1, автомата питающей "
+                       "линии щита 1, автомата магистрали щита 2."},
+                      true},
+        UntrippedCase{"a series the breaker base does not hold",
+                      [](TGrsed& root) { SwitchboardBreaker(root, "ВА99-99 3P", 32); },
+                      {},
+                      true},
+        // No section of АВВГз4 carries 4000 A (185 mm², 354 A): the switchboard's cable is the
+        // largest, and the fault currents, larger, are computed with it.
+        UntrippedCase{
+            "the switchboard's feeder beyond its table",
+            [](TGrsed& root) { SwitchboardBreaker(root, "Э40В 3P", 4000); },
+            {std::string(kUntripped) + "автомата питающей линии ГРЩ 1.",
+             std::string("Номинальный ток автомата питающей линии ГРЩ") + kUnprotected + "ГРЩ 1."},
+            false},
+        UntrippedCase{
+            "the switchboard's feeder and a line beyond their tables",
+            [](TGrsed& root) {
+                SwitchboardBreaker(root, "Э40В 3P", 4000);
+                LineOneOne(root, "ВА47-29 1P C", 1000);
+            },
+            {std::string(kUntripped) + "автомата групп: 1.1; автомата питающей линии ГРЩ 1.",
+             std::string("Номинальный ток автомата групп и питающей линии ГРЩ") + kUnprotected +
+                 "1.1; ГРЩ 1."},
+            false}));
 
 }  // namespace

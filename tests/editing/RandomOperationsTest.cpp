@@ -683,10 +683,19 @@ protected:
         here.bytes = FileOfTree(here.refusal);
         if (!checkSteps_ || !here.refusal.empty()) return here;
         const TreeImage built = ReopeningImage(*ProjectRoot);
-        // Lines whose breakers no raise brought to trip stay, told of; opening names them again.
-        const std::vector<std::string> untripped = selection::UntrippedLines(*ProjectRoot);
+        // Breakers that no raise brought to trip stay, the lines' told of; opening names them
+        // again, with the feeders and trunks. So it names the switchboards whose supply cables
+        // their breakers do not protect.
+        std::vector<std::string> warnings;
+        const std::vector<std::string> lines = selection::UntrippedLines(*ProjectRoot);
+        const std::vector<selection::UntrippedFeeder> feeders =
+            selection::UntrippedFeeders(*ProjectRoot);
+        if (!lines.empty() || !feeders.empty())
+            warnings.push_back(TDan1::UntrippedBreakersMessage(lines, feeders));
+        const std::vector<int> supplies = selection::UnprotectedSwitchboardCables(*ProjectRoot);
+        if (!supplies.empty()) warnings.push_back(TDan1::UnprotectedCablesMessage({}, supplies));
         here.failures += FullRefreshChanges(here.bytes);
-        here.failures += ReopenedHere(here.bytes, built, untripped);
+        here.failures += ReopenedHere(here.bytes, built, warnings);
         return here;
     }
 
@@ -824,9 +833,9 @@ protected:
 
     // The bytes written as File > Save writes them, opened as File > Open opens them, every
     // value of the tree and then the file compared with those before. Opening says nothing but
-    // the names of the lines that do not trip their breakers, as the project has them.
+    // the warnings given, each once, in that order.
     std::string ReopenedHere(const std::string& bytes, const TreeImage& built,
-                             const std::vector<std::string>& untripped) {
+                             const std::vector<std::string>& warnings) {
         platform::SetSettingsFile(settingsDir_.filePath("reopening.ini").toStdString());
         const std::string path = settingsDir_.filePath("reopening.VPQ").toStdString();
         std::ofstream(path, std::ios::binary) << bytes;
@@ -834,11 +843,16 @@ protected:
         const bool opened = Form1->LoadProject(path);
         std::string changes;
         const std::vector<ScriptedResponder::Event>& log = responder_.Log();
-        for (std::size_t i = events; i < log.size(); ++i)
-            if (log[i].kind == ScriptedResponder::Event::Kind::Message &&
-                (untripped.empty() ||
-                 log[i].message.text != TDan1::UntrippedLinesMessage(untripped)))
+        std::size_t warned = 0;
+        for (std::size_t i = events; i < log.size(); ++i) {
+            if (log[i].kind != ScriptedResponder::Event::Kind::Message) continue;
+            if (warned < warnings.size() && log[i].message.text == warnings[warned])
+                ++warned;
+            else
                 changes += "File > Open said " + Quoted(log[i].message.text) + "\n";
+        }
+        for (; warned < warnings.size(); ++warned)
+            changes += "File > Open did not say " + Quoted(warnings[warned]) + "\n";
         if (!opened || !ProjectRoot) return changes + "File > Open refused the file\n";
         const std::string differences = ReopeningDifferences(built, ReopeningImage(*ProjectRoot));
         if (!differences.empty())

@@ -36,6 +36,9 @@ void Perturb(int& v) {
 void Perturb(std::uint8_t& v) {
     v = v ? 0 : 1;
 }
+void Perturb(bool& v) {
+    v = !v;
+}
 void Perturb(double& v) {
     v += 0.5;
 }
@@ -251,6 +254,7 @@ const std::vector<FieldRow<TGrsedFields>>& SwitchboardFields() {
         SWITCHBOARD_FIELD(SwitchboardZeroSections, "S"),
         SWITCHBOARD_FIELD(SwitchboardSectionCount, "S"),
         SWITCHBOARD_FIELD(SwitchboardZeroCoreTable, "S"),
+        SWITCHBOARD_FIELD(SwitchboardCableUnprotected, ""),
     };
     return fields;
 }

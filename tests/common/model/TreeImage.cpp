@@ -350,7 +350,8 @@ namespace {
     F(SwitchboardSections)          \
     F(SwitchboardZeroSections)      \
     F(SwitchboardSectionCount)      \
-    F(SwitchboardZeroCoreTable)
+    F(SwitchboardZeroCoreTable)     \
+    F(SwitchboardCableUnprotected)
 
 std::string Text(long double v) {
     std::ostringstream out;
