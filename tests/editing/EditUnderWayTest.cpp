@@ -99,7 +99,15 @@ TEST_F(EditUnderWay, NoDeletionWhileTheGroupEditorHoldsTheLineWindow) {
         responder_.VerifyDone();
     };
 
+    // Recorded against a breaker base that gave the ВА88 series 10 times their rating, the
+    // project has a switchboard feeder breaker that does not trip at the 12 times at which they
+    // are sure to: opening names it, and the power system dialog's "Применить" says so.
+    const std::string untripped =
+        "Ток короткого замыкания в конце линии не превышает ток электромагнитного расцепителя "
+        "автомата питающей линии ГРЩ 1.";
+
     // The deletion with nothing else under way.
+    responder_.ExpectMessage(untripped, "Предупреждение", platform::mrOk);
     OpenProject(kCaseProject);
     const std::vector<std::string> panel3 = GroupsOf(3);
     ASSERT_EQ(panel3.size(), 5u);
@@ -109,10 +117,9 @@ TEST_F(EditUnderWay, NoDeletionWhileTheGroupEditorHoldsTheLineWindow) {
     EXPECT_EQ(ProjectRoot->TransformerName, "ТМ-630/10");
     const std::string deletedAlone = ProjectBytes();
 
-    // The same project again, the group editor over the group line window. Recorded against a
-    // breaker base that gave the ВА88 series 10 times their rating, it has a breaker that does
-    // not trip at the 12 times at which they are sure to: the power system dialog says so.
+    // The same project again, the group editor over the group line window.
     responder_.ExpectMessage("Сохранить изменения в файле?" + path, platform::mrNo);
+    responder_.ExpectMessage(untripped, "Предупреждение", platform::mrOk);
     OpenProject(kCaseProject);
     powerSystemSays_ = "Увеличите мощность короткого замыкания внешней энергосистемы.";
     const std::string opened = ProjectBytes();
