@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
+#include <stdexcept>
 #include <utility>
 
 #include "app/DialogForm.h"
@@ -70,6 +72,7 @@ void TDan1::sledychiClick(QObject* sender) {
     const bool editing = GroupEditing();
     hide();
     ShowWaitNotice(Form1);
+    const std::string name = platform::Text(*Edit6);
     bool closingSteps = true;
     {
         // The line's passes, its checks and the refresh check every table file once.
@@ -77,7 +80,15 @@ void TDan1::sledychiClick(QObject* sender) {
         ApplyRun run(*this);
         // The change ends, whatever ends the command, before the names are placed.
         const ChangeUnderWay::Command change(Change);
-        closingSteps = ApplyGroupLine(sender, run.hourglass);
+        try {
+            closingSteps = ApplyGroupLine(sender, run.hourglass);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            run.hourglass.reset();
+            TakeBackAfterError(sender, editing);
+            if (editing) throw LineTakenBack(NotMadeText(error, ""));
+            throw std::runtime_error(NotMadeText(error, "Группа " + name + " не добавлена."));
+        }
     }
     // The window comes back for the next line, unless a failure refreshed the project.
     if (closingSteps && !editing) show();
@@ -234,6 +245,31 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
         Form1->ProjectSaved = 0;
     }
     return true;
+}
+
+void TDan1::TakeBackAfterError(QObject* sender, bool editing) {
+    if (editing) {
+        RollBackEditing(sender);
+        return;
+    }
+    // The line's panel current, as the snapshot was taken on it: the line, a panel made for it,
+    // the project before it and the supply all come back as after a refusal.
+    TGrsed* root = ProjectRoot;
+    if (const std::optional<int> number = ChosenPanelNumber(); root && number)
+        root->FindPanel(*number);
+    RollBackAdding(sender, TreeCursors::Current());
+}
+
+std::string TDan1::NotMadeText(std::exception_ptr error, const std::string& notMade) {
+    std::string what;
+    try {
+        if (error) std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    if (what.empty()) return notMade;
+    return notMade.empty() ? what : what + "\n" + notMade;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -113,6 +114,8 @@ public:
     // anew from the entries through the apply command; a refused line comes back as it was. The
     // project is marked as changed.
     void ChangeEditedLine(QObject* sender);
+    // Its body; `lineOut` once the edited line has left the tree, `editedName` its name.
+    void EditLine(QObject* sender, bool& lineOut, std::string& editedName);
     // The project refreshed and redrawn, no conductor count, laying method or table chosen, the
     // window closed.
     void RefreshAndClose(QObject* sender);
@@ -363,6 +366,16 @@ private:
     // The body of "Применить"; false when a failure tail refreshed the project (the window then
     // stays closed), true when the closing steps are due.
     bool ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>& hourglass);
+    // An error in the middle of a line's command: the line is taken back as a refusal takes it
+    // back (the project refreshed), and the error goes on saying that the change was not made.
+    // Within "Изменить" the new version's "Применить" hands the edit this, the edit already put
+    // back, for the edit to say so.
+    struct LineTakenBack : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    void TakeBackAfterError(QObject* sender, bool editing);
+    // The error's own text (none for an error that carries none), then what was not made.
+    static std::string NotMadeText(std::exception_ptr error, const std::string& notMade);
     // Breakers, cables and short-circuit checks of the line just added (the hourglass is set
     // once the breaker dialogs are done); false when the command ended.
     bool SelectAndCheckEquipment(QObject* sender, int panelNumber, const TreeCursors& saved,

@@ -1,5 +1,8 @@
 // "Изменить": an existing group line is changed by taking it out and adding it again with the
 // entries of the window, through the same checks as a new line.
+#include <exception>
+#include <stdexcept>
+
 #include "app/DialogForm.h"
 #include "app/Mainform.h"
 #include "calc/PanelNumbers.h"
@@ -50,7 +53,27 @@ void TDan1::ChangeEditedLine(QObject* sender) {
         }
     } finish{*this};
     const ChangeUnderWay::Command change(Change);
+    // An error in the middle of the edit puts the line back as it was (unless the new version's
+    // "Применить" has done so), ends the edit and says that the line was not changed.
+    bool lineOut = false;
+    std::string editedName = Form3 && Form3->EditGroup ? Form3->EditGroup->GroupName : "";
+    const auto endAfterError = [&](bool putBack) {
+        if (putBack) RollBackEditing(sender);
+        RefreshAndClose(sender);
+        if (Form3) Form3->EndEdit();
+        return std::runtime_error(
+            NotMadeText(std::current_exception(), "Группа " + editedName + " не изменена."));
+    };
+    try {
+        EditLine(sender, lineOut, editedName);
+    } catch (const LineTakenBack&) {
+        throw endAfterError(false);
+    } catch (...) {
+        throw endAfterError(lineOut);
+    }
+}
 
+void TDan1::EditLine(QObject* sender, bool& lineOut, std::string& editedName) {
     const std::string conductors = platform::Text(*ComboBox1);
     // The panel list of the whole project.
     ComboBox2->clear();
@@ -70,6 +93,7 @@ void TDan1::ChangeEditedLine(QObject* sender) {
     // The line's own names do not count as taken while its entries are checked.
     const std::string cableName = group->CableName;
     const std::string groupName = group->GroupName;
+    editedName = groupName;
     if (Shiti) RemoveName(Shiti->CableNames, cableName);
     RemoveName(GroupNames, groupName);
     at.PutBack();
@@ -82,6 +106,7 @@ void TDan1::ChangeEditedLine(QObject* sender) {
     // the transformer: a refused edit puts back the supply the project had before the edit.
     Change.KeepSupply();
     Form3->GroupEditValues = BranchValues::Of(*root, sw);
+    lineOut = true;
     selection::TreeEdits().DeleteGroupByName(groupName);
     Form3->EditGroup = nullptr;
     RecalculateNetwork();

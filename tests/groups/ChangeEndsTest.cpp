@@ -3,6 +3,7 @@
 // panel that a later refusal would take away), and a change that was refused or cancelled leaves
 // the project byte for byte as it was before it.
 #include <functional>
+#include <stdexcept>
 
 #include "GroupsFixture.h"
 #include "ProjectFileDiff.h"
@@ -33,25 +34,34 @@ protected:
 
 public:
     // A second line on panel 1, its power and length typed, "Применить"; the message told, if
-    // any, answered.
+    // any, answered. With `windowFails` the first breaker dialog of the command fails.
     void AddSecondLine(const std::string& power, const std::string& length,
-                       const char* told = nullptr, int answer = mrOk) {
+                       const char* told = nullptr, int answer = mrOk, bool windowFails = false) {
         OpenGroupWindow();
         Entry entry;
         entry.power = power;
         entry.length = length;
         Fill(entry);
+        if (windowFails) FailTheBreakerDialog();
         if (told) responder_.ExpectMessage(told, answer);
         Apply();
     }
     // "Гр0" opened in the edit mode, its power and length typed, "Изменить".
     void EditFirstLine(const std::string& power, const std::string& length,
-                       const char* told = nullptr) {
+                       const char* told = nullptr, bool windowFails = false) {
         OpenGroupEditor("Гр0");
         Type(*Dan1->Edit2, power);
         Type(*Dan1->Edit4, length);
+        if (windowFails) FailTheBreakerDialog();
         if (told) responder_.ExpectMessage(told, mrOk);
         Click(*Dan1->cancel);
+    }
+    // The next breaker dialog fails as it opens, an error thrown from a window in the middle of
+    // the command: the line is in its panel, the project recalculated with it.
+    void FailTheBreakerDialog() {
+        responder_.ExpectModal("TInsertAvtomat", [](QDialog&) -> int {
+            throw std::runtime_error("Окно не открылось.");
+        });
     }
     void CancelEditMode() {
         OpenGroupEditor("Гр0");
@@ -63,6 +73,8 @@ public:
 constexpr char kLineRefused[] = "Падение напряжения на потребителе более 10 %,группа отменяется";
 constexpr char kEditRefused[] =
     "Падение напряжения на потребителе более 10 %,редактирование отменяется";
+constexpr char kErrorAdding[] = "Окно не открылось.\nГруппа Гр1 не добавлена.";
+constexpr char kErrorEditing[] = "Окно не открылось.\nГруппа Гр0 не изменена.";
 constexpr char kAsked[] =
     "Отклонение напряжения на потребителе  -2,51%.  Уменьшить отклонение напряжения?";
 
@@ -89,7 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
         Ending{"EditAccepted", [](ChangeEndsTest& t) { t.EditFirstLine("1,1", "10"); }, false},
         Ending{"EditRefusedByTheDeviation",
                [](ChangeEndsTest& t) { t.EditFirstLine("12", "999", kEditRefused); }, true},
-        Ending{"EditCancelled", [](ChangeEndsTest& t) { t.CancelEditMode(); }, true}),
+        Ending{"EditCancelled", [](ChangeEndsTest& t) { t.CancelEditMode(); }, true},
+        // The error box says that the change was not made, and it was not.
+        Ending{"ErrorInTheMiddleOfApply",
+               [](ChangeEndsTest& t) { t.AddSecondLine("2,2", "10", kErrorAdding, mrOk, true); },
+               true},
+        Ending{"ErrorInTheMiddleOfEdit",
+               [](ChangeEndsTest& t) { t.EditFirstLine("1,1", "10", kErrorEditing, true); }, true}),
     [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -217,19 +217,20 @@ TEST_F(WindowTest, AnEarlyEndRunsTheClosingSteps) {
 }
 
 // An error in the middle of the command (no user's entry gives one: here the breaker dialog's
-// run fails) is shown in the standard error box; the wait notice and the cursor are put right
-// and the name lists follow the tree, which holds the line added before the failure.
+// run fails) is shown in the standard error box, which says that the line was not added; the
+// line added before the failure is taken back, the wait notice and the cursor are put right and
+// the name lists follow the tree.
 TEST_F(WindowTest, AnErrorInTheMiddleOfTheCommand) {
     OpenGroupWindow();
     Fill(Entry{});
     responder_.ExpectModal("TInsertAvtomat",
                            [](QDialog&) -> int { throw std::runtime_error("Сбой окна"); });
-    responder_.ExpectMessage("Сбой окна", "Veltranovaplanir", mrOk);
+    responder_.ExpectMessage("Сбой окна\nГруппа Гр1 не добавлена.", "Veltranovaplanir", mrOk);
     Apply();
     responder_.VerifyDone();
     EXPECT_FALSE(DialogForm->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_EQ(NamesOf(*panel), (std::vector<std::string>{"Гр1"}));
-    EXPECT_EQ(Dan1->GroupNames, (std::vector<std::string>{"Гр1"}));
-    EXPECT_EQ(Shiti->CableNames, (std::vector<std::string>{"КГ1", "КЩ1", "К1"}));
+    EXPECT_EQ(NamesOf(*panel), (std::vector<std::string>{}));
+    EXPECT_EQ(Dan1->GroupNames, (std::vector<std::string>{}));
+    EXPECT_EQ(Shiti->CableNames, (std::vector<std::string>{"КГ1", "КЩ1"}));
 }
