@@ -172,11 +172,14 @@ void TShiti::Button6Click() {
     ComboBox5->setEnabled(true);
     // The rebuild's passes and its refresh check every table file once.
     platform::FileCheckBatch batch;
+    // The checks may meet the new-panel remedy: nothing of its change stays after the edit.
+    const std::optional<ChangeUnderWay::Command> change = CommandOfTheChecks();
     ChangePanelConnection();
 }
 
 void TShiti::Button7Click() {
     platform::FileCheckBatch batch;
+    const std::optional<ChangeUnderWay::Command> change = CommandOfTheChecks();
     ChangeSwitchboardConnection();
 }
 

@@ -153,6 +153,8 @@ void TForm3::Button4Click() {
 
 void TForm3::Button3Click() {
     if (!ProjectRoot || BreakerBaseEmpty()) return;
+    // The deletion's checks may meet the new-panel remedy: nothing of its change stays after it.
+    const std::optional<ChangeUnderWay::Command> change = CommandOfTheChecks();
     close();
     // The deletion's own passes and its refresh check every table file once.
     platform::FileCheckBatch batch;

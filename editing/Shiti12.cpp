@@ -491,6 +491,7 @@ void TShiti::Button1Click() {
 // Main switchboard connection
 
 void TShiti::Button2Click() {
+    const std::optional<ChangeUnderWay::Command> change = CommandOfTheChecks();
     if (!ValidateSwitchboardConnection()) return;
     // The number went into the list with the checks; a table that cannot be opened takes it
     // out again.
@@ -601,6 +602,8 @@ bool TShiti::ConnectSwitchboardToVru() {
 // Panel connection
 
 void TShiti::Button4Click() {
+    // Within the new-panel remedy this joins the group line window's command.
+    const std::optional<ChangeUnderWay::Command> change = CommandOfTheChecks();
     // A failing check lifts the lock that the trunk dialog put on the table and laying method.
     ComboBox3->setEnabled(true);
     ComboBox5->setEnabled(true);

@@ -488,3 +488,12 @@ private:
 };
 
 extern TDan1* Dan1;
+
+// The command of an editor, a deletion or the connection window, whose checks can reach the
+// new-panel remedy: it joins the group line window's command when one runs (the remedy's own
+// connection window), else it ends the change when it ends.
+inline std::optional<ChangeUnderWay::Command> CommandOfTheChecks() {
+    if (!Dan1) return std::nullopt;
+    return std::optional<ChangeUnderWay::Command>(std::in_place, Dan1->Change,
+                                                  ChangeUnderWay::Within::JoinsOuter);
+}

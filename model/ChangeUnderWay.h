@@ -2,9 +2,10 @@
 // The project as it was before the change under way, in one object: what a refused group line,
 // edit or connection change puts back, and what the change itself is (the line being added, the
 // panel the new-panel remedy made for it, the supply before it). The group-entry window holds
-// the one instance (NetworkChecks::Change); its commands ("Применить", "Изменить") open a Command
-// for the time they run, so that whatever path ends them (accepted, refused by a check, answered
-// No, cancelled) nothing of their change is left behind.
+// the one instance (NetworkChecks::Change); every command that can reach the checks ("Применить",
+// "Изменить", the panel and switchboard editors, the deletions, the connection window) opens a
+// Command for the time it runs, so that whatever path ends it (accepted, refused by a check,
+// answered No, cancelled, an error) nothing of its change is left behind.
 //
 // Two lifetimes live here. The snapshot is the project to return to: taken when a change starts
 // and taken again when one is accepted, it outlives the command (a later refusal returns to the
@@ -58,15 +59,27 @@ public:
         return valuesBeforeLine_.Empty() && !supply_ && !line_.group && !lineUnderWay_ &&
                !newPanel_;
     }
+    // A command of the group line window ends the change when it ends, also one run within
+    // another (the new version's "Применить" within "Изменить"). A command that can also run
+    // within one of them (the connection window, which the new-panel remedy opens within
+    // "Применить") joins it instead: the change then ends with the outer command.
+    enum class Within { Ends, JoinsOuter };
     class Command {
     public:
-        explicit Command(ChangeUnderWay& change) : change_(change) {}
-        ~Command() { change_.EndCommand(); }
+        explicit Command(ChangeUnderWay& change, Within within = Within::Ends)
+            : change_(change), ends_(within == Within::Ends || change.commandsOpen_ == 0) {
+            ++change_.commandsOpen_;
+        }
+        ~Command() {
+            --change_.commandsOpen_;
+            if (ends_) change_.EndCommand();
+        }
         Command(const Command&) = delete;
         Command& operator=(const Command&) = delete;
 
     private:
         ChangeUnderWay& change_;
+        const bool ends_;
     };
 
     // The values of the current switchboard's branch before a group line is added, for the
@@ -126,4 +139,5 @@ private:
     Line line_;
     bool lineUnderWay_ = false;
     std::optional<NewPanel> newPanel_;
+    int commandsOpen_ = 0;
 };

@@ -514,10 +514,14 @@ protected:
 
     void CheckStep(const Before& before, bool mustBeUnchanged, bool invalidAccepted) {
         if (!ProjectRoot) return;
-        if (depth_ == 0)
+        if (depth_ == 0) {
             ExpectListsAgreeWithTree(Dan1->isVisible());
-        else
+            // Between commands nothing of a change is kept: no line, new panel, supply or values
+            // before a line that a later check would take for a change under way.
+            EXPECT_TRUE(Dan1->Change.Ended()) << "a change is kept after the step";
+        } else {
             ExpectCountsAgreeWithChains();
+        }
         std::string refusal;
         const std::string after = SavedBytes(refusal, true);
         fileAfterEachStep_.push_back({lastStep_, after});

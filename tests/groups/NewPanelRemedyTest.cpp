@@ -706,6 +706,8 @@ TEST_F(PanelEditRemedyTest, TheNewPanelTakesTheFollowingLines) {
     EXPECT_EQ(panel3->PanelFlagB, 1);
     EXPECT_EQ(Form3->PanelEditMode, 0);
     EXPECT_EQ(Dan1->RemedyActive, 0);
+    // Nothing of the remedy's line change stays for the checks of a later command to meet.
+    EXPECT_TRUE(Dan1->Change.Ended());
     // The group line window lists panel 7 as it shows a panel hanging on another.
     EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3", "3(7)"}));
 }
@@ -732,6 +734,7 @@ TEST_F(PanelEditRemedyTest, ARefusedEditDeletesTheNewPanel) {
     EXPECT_EQ(panel3->PanelFlagB, 0);
     EXPECT_EQ(Form3->PanelEditMode, 0);
     EXPECT_EQ(Dan1->RemedyActive, 0);
+    EXPECT_TRUE(Dan1->Change.Ended());
     // The panel's and its lines' entered data as they were (the feeder's section and what
     // follows from it are chosen again under the breakers now held against a short circuit).
     EXPECT_EQ(panel3->FeederCableName, entered.FeederCableName);
@@ -799,6 +802,7 @@ TEST_F(SwitchboardEditRemedyTest, TheNewPanelTakesOnlyThatPanelsLines) {
     EXPECT_EQ(Panel(3)->PanelFlagB, 1);
     EXPECT_EQ(Form3->SwitchboardEditMode, 0);
     EXPECT_EQ(Dan1->RemedyActive, 0);
+    EXPECT_TRUE(Dan1->Change.Ended());
     EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3", "3(7)"}));
 }
 
