@@ -37,13 +37,8 @@ bool EquipmentSelection::CheckSwitchboardCables() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!sw) return true;
     selection::SwitchboardCursorKeeper keep;
-    bool carries = true;
-    const std::optional<double> s = FindSection(
-        selection::kSwitchboardPanelKey, sw->SwitchboardTable, sw->SwitchboardInputRating,
-        sw->SwitchboardTemperature, selection::InAir(sw->SwitchboardLaying),
-        sw->SwitchboardConductorMaterial, &carries);
+    const std::optional<double> s = SectionForSupplyBreaker(*sw);
     if (!s) return Fail();
-    sw->SwitchboardCableUnprotected = !carries;
     const std::optional<std::string> brand = FindBrand(sw->SwitchboardTable);
     if (!brand) return Fail();
     sw->SwitchboardCableBrand = *brand;
@@ -133,7 +128,7 @@ namespace {
 // Whether another panel of the switchboard hangs on this one.
 bool FeedsAnotherPanel(const TGrsed& sw, const TSitid& q) {
     for (const TSitid* r : selection::PanelsToChainEnd(sw))
-        if (r->FedFromPanel && r->FeedingPanelNumber == q.PanelNumber && r != &q) return true;
+        if (r->FedFromPanel && r->FeedingPanelNumber == q.PanelNumber) return true;
     return false;
 }
 

@@ -264,6 +264,9 @@ private:
     // The multiplicity of GetTripMultiplicity; nothing for a series the base does not hold.
     static std::optional<double> SeriesMultiplicity(const std::string& series);
     bool Fail();
+    // The section of a switchboard's supply cable that carries the breaker feeding it (the
+    // largest, marked unprotected, when none does); none when the lookup aborted.
+    std::optional<double> SectionForSupplyBreaker(TGrsed& sw);
     // The cable choice of one cascade feeder; false when it aborted.
     bool SelectCascadeFeeder(TSitid& panel, double current, bool force);
     // The current a member's segment of the trunk headed by `head` is chosen for: its cascade

@@ -343,16 +343,21 @@ bool EquipmentSelection::SelectPanelSectionForBreaker() {
 }
 
 // Source: PUE ch. 3.1, overload protection: the feeder carries its breaker's rating.
+std::optional<double> EquipmentSelection::SectionForSupplyBreaker(TGrsed& sw) {
+    bool carries = true;
+    const std::optional<double> s =
+        FindSection(selection::kSwitchboardPanelKey, sw.SwitchboardTable, sw.SwitchboardInputRating,
+                    sw.SwitchboardTemperature, selection::InAir(sw.SwitchboardLaying),
+                    sw.SwitchboardConductorMaterial, &carries);
+    if (s) sw.SwitchboardCableUnprotected = !carries;
+    return s;
+}
+
 bool EquipmentSelection::SelectSwitchboardSectionForBreaker() {
     TGrsed* sw = selection::CurrentSwitchboard();
     if (!sw) return true;
-    bool carries = true;
-    const std::optional<double> s = FindSection(
-        selection::kSwitchboardPanelKey, sw->SwitchboardTable, sw->SwitchboardInputRating,
-        sw->SwitchboardTemperature, selection::InAir(sw->SwitchboardLaying),
-        sw->SwitchboardConductorMaterial, &carries);
+    const std::optional<double> s = SectionForSupplyBreaker(*sw);
     if (!s) return Fail();
-    sw->SwitchboardCableUnprotected = !carries;
     sw->SwitchboardSection = *s;
     sw->SwitchboardNeutralSection = LookupNodeTable(sw->SwitchboardZeroCoreTable, 0, *s);
     return true;
