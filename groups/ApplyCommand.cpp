@@ -157,9 +157,9 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
         SelectLastGroupCrossSection();
         if (CheckBreakerData(group->MaxPhaseCurrent)) {
             if (editing)
-                RollBackEditing(sender, false);
+                RollbackLineEditAndRefresh(sender, false);
             else
-                RollBackAdding(sender, saved);
+                RollbackAddedLineAndRefresh(sender, saved);
             return false;
         }
     }
@@ -175,7 +175,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     saved.PutBack();
     panel->SchemeGroups.Cursor = savedGroup;
     if (CheckLineTableRow()) {
-        RollBack(sender, saved);
+        RollbackLineAndRefresh(sender, saved);
         return false;
     }
     root->FindPanel(*number);
@@ -196,7 +196,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     }
     if (CheckCurrentTableRow(panel->CurrentTableName, panelCurrent) ||
         CheckCurrentTableRow(sw->SwitchboardTable, MaxSwitchboardPhaseCurrent())) {
-        RollBack(sender, saved);
+        RollbackLineAndRefresh(sender, saved);
         return false;
     }
 
@@ -208,7 +208,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     const double load = std::sqrt(p * p + q * q);
     const double rated = SelectTransformerForLoad(root->TransformerName, load);
     if (TransformerDataMissing(TransformerBaseRanOut(), load, rated)) {
-        if (editing) RollBackEditing(sender);
+        if (editing) RollbackLineEditAndRefresh(sender);
         ApplyAndRefresh(sender);
         return false;
     }
@@ -249,7 +249,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
 
 void TDan1::TakeBackAfterError(QObject* sender, bool editing) {
     if (editing) {
-        RollBackEditing(sender);
+        RollbackLineEditAndRefresh(sender);
         return;
     }
     // The line's panel current, as the snapshot was taken on it: the line, a panel made for it,
@@ -257,7 +257,7 @@ void TDan1::TakeBackAfterError(QObject* sender, bool editing) {
     TGrsed* root = ProjectRoot;
     if (const std::optional<int> number = ChosenPanelNumber(); root && number)
         root->FindPanel(*number);
-    RollBackAdding(sender, TreeCursors::Current());
+    RollbackAddedLineAndRefresh(sender, TreeCursors::Current());
 }
 
 std::string TDan1::NotMadeText(std::exception_ptr error, const std::string& notMade) {
@@ -402,9 +402,9 @@ bool TDan1::HoldDeviation(QObject* sender, const TreeCursors& saved) {
     const auto refuse = [&] {
         WarnVoltageRefusal();
         if (GroupEditing())
-            RollBackEditing(sender);
+            RollbackLineEditAndRefresh(sender);
         else
-            RollBackAdding(sender, saved);
+            RollbackAddedLineAndRefresh(sender, saved);
         return false;
     };
     const auto lookupFailed = [&] { return RolledBackAfterLookup(sender, saved); };
@@ -473,21 +473,9 @@ bool TDan1::AskToReduceDeviation(double deviation, const std::function<void()>& 
 // ---------------------------------------------------------------------------------------------
 // Rollbacks
 
-bool TDan1::TakeOffPendingGroup(bool listNames) {
-    TSitid* panel = GroupChangePanel();
-    if (!panel || !ProjectRoot) return false;
-    for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
-        const std::vector<TSitid*> panels = chains::PanelsOf(*sw);
-        if (std::find(panels.begin(), panels.end(), panel) != panels.end())
-            TreeCursors{sw, panel}.PutBack();
-    }
-    RemoveTrackedGroup(listNames);
-    return true;
-}
-
 void TDan1::RemoveLastGroup() {
     const TreeCursors at = TreeCursors::Current();
-    TakeOffPendingGroup();
+    TakeOffTrackedLine();
     at.PutBack();
 }
 
@@ -498,24 +486,19 @@ void TDan1::RestoreSnapshotAt(const TreeCursors& at) {
     CopyPanelCounts();
 }
 
-void TDan1::RollBackAdding(QObject* sender, const TreeCursors& saved, bool recalculate) {
-    // The project as it was before the line comes back only with the line gone: it belongs to
-    // the project without it. The refresh at the end lists the names.
-    if (TakeOffPendingGroup(false)) {
-        // The line was on the switchboard the cursors now stand on: its loads and the project's
-        // totals are all it changed.
-        if (recalculate) RecalculateCurrentSwitchboard();
-        saved.PutBack();
-        RestoreProjectBeforeLine();
+void TDan1::RollbackAddedLineAndRefresh(QObject* sender, const TreeCursors& saved,
+                                        bool recalculate) {
+    // The refresh at the end lists the names.
+    if (PutBackAddedLine(saved, recalculate ? Recalculation::Switchboard : Recalculation::None,
+                         false))
         CopyPanelCounts();
-    }
     ApplyAndRefresh(sender);
     saved.PutBack();
 }
 
-void TDan1::RollBackEditing(QObject* sender, bool recalculate) {
+void TDan1::RollbackLineEditAndRefresh(QObject* sender, bool recalculate) {
     // The refresh at the end lists the names.
-    if (TakeOffPendingGroup(false) && recalculate) RecalculateNetwork();
+    if (TakeOffTrackedLine(false) && recalculate) RecalculateNetwork();
     TGrsed* sw = Form3 ? Form3->SavedSwitchboard : nullptr;
     TSitid* panel = Form3 ? Form3->SavedPanel : nullptr;
     if (recalculate) TreeCursors{sw, panel}.PutBack();
@@ -527,13 +510,13 @@ void TDan1::RollBackEditing(QObject* sender, bool recalculate) {
 bool TDan1::RolledBackAfterLookup(QObject* sender, const TreeCursors& saved) {
     if (!FailureFlag) return false;
     FailureFlag = 0;
-    RollBack(sender, saved);
+    RollbackLineAndRefresh(sender, saved);
     return true;
 }
 
-void TDan1::RollBack(QObject* sender, const TreeCursors& saved) {
+void TDan1::RollbackLineAndRefresh(QObject* sender, const TreeCursors& saved) {
     if (GroupEditing())
-        RollBackEditing(sender);
+        RollbackLineEditAndRefresh(sender);
     else
-        RollBackAdding(sender, saved);
+        RollbackAddedLineAndRefresh(sender, saved);
 }

@@ -393,21 +393,22 @@ private:
     // Deviation at the consumer of a group line of the current panel, 220 V.
     double ConsumerDeviation(const TCxemaGrupd& group);
 
-    // The group line being added goes and the project's values come back (add mode), or the
-    // edited group comes back as it was (edit mode); then the refresh.
-    void RollBackAdding(QObject* sender, const TreeCursors& saved, bool recalculate = true);
-    void RollBackEditing(QObject* sender, bool recalculate = true);
-    void RollBack(QObject* sender, const TreeCursors& saved);
+    // The group line being added goes and the project as it was before it comes back, the one
+    // way back (PutBackAddedLine); or the edited group comes back as it was; then the refresh.
+    // `recalculate`: the loads the line changed are recalculated once it is off (a line refused
+    // before its loads were summed needs none).
+    void RollbackAddedLineAndRefresh(QObject* sender, const TreeCursors& saved,
+                                     bool recalculate = true);
+    void RollbackLineEditAndRefresh(QObject* sender, bool recalculate = true);
+    // Whichever of the two the window's mode calls for.
+    void RollbackLineAndRefresh(QObject* sender, const TreeCursors& saved);
     // A pass's table lookup could not be completed (it said why; FailureFlag set): the line is
     // taken back as after a refused check, and true.
     bool RolledBackAfterLookup(QObject* sender, const TreeCursors& saved);
-    // Takes the group line being added off with its panel current; false when it is not in the
-    // tree. Without `listNames` the group names are left for the refresh that follows to list.
-    bool TakeOffPendingGroup(bool listNames = true);
-
     // The count copies from the current panel.
     void CopyPanelCounts();
-    // The rollback snapshots put back at those cursors, with the count copies of that panel.
+    // The snapshot put back at those cursors, with the count copies of that panel (a panel or
+    // switchboard edit whose moved line was refused).
     void RestoreSnapshotAt(const TreeCursors& at);
 
     // Steps of the new-panel remedy.

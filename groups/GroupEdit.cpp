@@ -58,7 +58,7 @@ void TDan1::ChangeEditedLine(QObject* sender) {
     bool lineOut = false;
     std::string editedName = Form3 && Form3->EditGroup ? Form3->EditGroup->GroupName : "";
     const auto endAfterError = [&](bool putBack) {
-        if (putBack) RollBackEditing(sender);
+        if (putBack) RollbackLineEditAndRefresh(sender);
         RefreshAndClose(sender);
         if (Form3) Form3->EndEdit();
         return std::runtime_error(

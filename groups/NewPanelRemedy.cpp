@@ -216,8 +216,7 @@ bool TDan1::CheckLineOnNewPanel(const TreeCursors& at, const TreeCursors& atNew,
         // to the project as it was before it, unless only a table lookup failed: then both go
         // now. In an edit the selection has taken the line back, and its panel goes here.
         if (adding) {
-            at.PutBack();
-            if (Change.NewPanelTracked()) RestoreProjectBeforeLine();
+            PutBackAddedLine(at, Recalculation::None);
             CopyPanelCounts();
         } else {
             DropNewPanel(atNew.switchboard, added);
@@ -302,7 +301,8 @@ void TDan1::UndoAfterFailedRecheck(const TreeCursors& at, bool adding) {
     }
     // The line is off already: only the state before it comes back.
     RecalculateNetwork();
-    RestoreSnapshotAt(at);
+    PutBackAddedLine(at, Recalculation::None);
+    CopyPanelCounts();
     FailureFlag = 1;
 }
 
@@ -311,7 +311,8 @@ void TDan1::DeclineNewPanelDialog(const TreeCursors& at) {
     at.PutBack();
     if (DeclineNewPanelInEdit(nullptr, at.switchboard, at.panel, true)) return;
     // Adding: the line stays off, the project as it was before it came.
-    RestoreSnapshotAt(at);
+    PutBackAddedLine(at, Recalculation::None);
+    CopyPanelCounts();
     FailureFlag = 1;
 }
 
@@ -362,15 +363,15 @@ bool TDan1::ReselectNewPanelBreakers(const TreeCursors& at) {
 
 void TDan1::RefuseMovedGroup(const TreeCursors& at, TSitid* added) {
     FailureFlag = 0;
-    // The line leaves by its tracking when it is tracked (adding, a group edit); in a panel or
-    // switchboard edit it goes with the panel, and the edit's own undo brings it back.
-    TreeCursors{at.switchboard, added}.PutBack();
-    RemoveLastGroup();
     if (selection::CurrentChange() == selection::ChangeKind::AddingGroup) {
-        at.PutBack();
-        RestoreProjectBeforeLine();
+        // The line and the panel made for it go, the project before the line comes back.
+        PutBackAddedLine(at, Recalculation::None);
         CopyPanelCounts();
     } else {
+        // The line leaves by its tracking when it is tracked (a group edit); in a panel or
+        // switchboard edit it goes with the panel, and the edit's own undo brings it back.
+        TreeCursors{at.switchboard, added}.PutBack();
+        RemoveLastGroup();
         // The new panel goes before anything is put back: the snapshots and copies do not know
         // it.
         DropNewPanel(at.switchboard, added);

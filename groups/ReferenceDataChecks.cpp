@@ -80,7 +80,7 @@ bool TDan1::TransformerDataMissing(bool baseRanOut, double load, double transfor
     const TreeCursors at = TreeCursors::Current();
     // An edited group is put back by the apply command itself.
     if (selection::CurrentChange() != selection::ChangeKind::GroupEdit) {
-        RollBackAdding(nullptr, at);
+        RollbackAddedLineAndRefresh(nullptr, at);
         at.PutBack();
         FailureFlag = 1;
     }

@@ -57,6 +57,7 @@ void ChangeUnderWay::EndCommand() {
     supply_.reset();
     line_ = Line();
     lineUnderWay_ = false;
+    lineLeft_ = false;
     newPanel_.reset();
 }
 
@@ -70,10 +71,15 @@ void ChangeUnderWay::KeepSupply() {
     if (ProjectRoot) supply_ = Supply{ProjectRoot->TransformerName, ProjectRoot->SupplyScPower};
 }
 
-bool ChangeUnderWay::PutBackSupply() {
+bool ChangeUnderWay::WriteSupply() const {
     if (!supply_ || !ProjectRoot) return false;
     ProjectRoot->TransformerName = supply_->transformer;
     ProjectRoot->SupplyScPower = supply_->scPower;
+    return true;
+}
+
+bool ChangeUnderWay::PutBackSupply() {
+    if (!WriteSupply()) return false;
     supply_.reset();
     return true;
 }
@@ -81,9 +87,32 @@ bool ChangeUnderWay::PutBackSupply() {
 void ChangeUnderWay::TrackLine(TCxemaGrupd* group) {
     line_ = group ? Line{group, group->GroupName, TreeCursors::Current().panel} : Line();
     lineUnderWay_ = group != nullptr;
+    lineLeft_ = false;
     newPanel_.reset();
 }
 
 std::optional<ChangeUnderWay::NewPanel> ChangeUnderWay::TakeNewPanel() {
     return std::exchange(newPanel_, std::nullopt);
+}
+
+bool ChangeUnderWay::PutBack(const Undo& undo, const TreeCursors& at) {
+    const bool lineOff = line_.group && undo.takeLineOff && undo.takeLineOff();
+    const bool leftBefore = lineLeft_;
+    TreeCursors back = at;
+    back.PutBack();
+    bool panelDropped = false;
+    if (const std::optional<NewPanel> made = TakeNewPanel()) {
+        if (back.panel == made->made.panel) back = {made->made.switchboard, made->from};
+        if (undo.dropPanel) undo.dropPanel(made->made.switchboard, made->made.panel);
+        back.PutBack();
+        panelDropped = true;
+    }
+    const bool restored = lineOff || panelDropped || leftBefore;
+    if (restored) {
+        RestoreProjectSnapshot();
+        back.PutBack();
+        lineLeft_ = false;
+    }
+    if (WriteSupply() && undo.supplyBack) undo.supplyBack();
+    return restored;
 }

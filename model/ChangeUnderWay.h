@@ -10,7 +10,12 @@
 // Two lifetimes live here. The snapshot is the project to return to: taken when a change starts
 // and taken again when one is accepted, it outlives the command (a later refusal returns to the
 // last accepted project). Everything else belongs to one command and is forgotten when it ends.
+//
+// The way back from a group line being added is one: PutBack below, which every refusal of the
+// line and every error in the middle of its command calls. Edits of an existing line, panel or
+// switchboard go back by their own undo copies (the edit dialog's), not by this object.
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,7 +62,7 @@ public:
     // Nothing of a command is kept (so between commands).
     bool Ended() const {
         return valuesBeforeLine_.Empty() && !supply_ && !line_.group && !lineUnderWay_ &&
-               !newPanel_;
+               !lineLeft_ && !newPanel_;
     }
     // A command of the group line window ends the change when it ends, also one run within
     // another (the new version's "Применить" within "Изменить"). A command that can also run
@@ -114,7 +119,10 @@ public:
     void TrackLine(TCxemaGrupd* group);
     const Line& TrackedLine() const { return line_; }
     // The line left the tree; the change goes on.
-    void LoseLine() { line_ = Line(); }
+    void LoseLine() {
+        line_ = Line();
+        lineLeft_ = lineUnderWay_;
+    }
     // A line change is under way from the line's naming until the command ends (its line may
     // have left the tree since: the checks that follow still belong to the change).
     bool LineChangeUnderWay() const { return lineUnderWay_; }
@@ -130,7 +138,37 @@ public:
     // The new panel, no longer tracked.
     std::optional<NewPanel> TakeNewPanel();
 
+    // --- The way back ---
+
+    // What putting back needs of the floors above the project's records.
+    struct Undo {
+        // Takes the tracked line off its panel with whatever its going changes recalculated, the
+        // cursors on that panel; false (nothing changed) when the line is not in the tree.
+        std::function<bool()> takeLineOff;
+        // Deletes a panel the remedy made, with whatever it holds, when it is still in that
+        // switchboard.
+        std::function<void(TGrsed*, TSitid*)> dropPanel;
+        // The kept supply was written back on the root: the windows that show it follow.
+        std::function<void()> supplyBack;
+    };
+    // The project as it was before the group line being added, in this order:
+    //  1. the line off its panel (when it is in the tree);
+    //  2. the panel the new-panel remedy made for it dropped (when one is tracked): the snapshot
+    //     and the values before the line know the switchboard without it;
+    //  3. the snapshot, with the values kept before the line, at `at` (or, when `at` stood on the
+    //     panel that went, at the panel the line came from);
+    //  4. the supply the project had before the line, which stays kept for the refresh that
+    //     follows (it puts it back again after whatever its checks raised).
+    // Steps 2 and 3 belong to a change still in the project: the line came off now, or a new
+    // panel went now, or the line left the tree earlier in this command and nothing was put
+    // back since. A second call after all came back writes only the supply again. Afterwards the
+    // cursors stand where step 3 put them back. Whether the project before the line came back.
+    bool PutBack(const Undo& undo, const TreeCursors& at);
+
 private:
+    // The kept supply on the root (kept still); false when none is kept or there is no project.
+    bool WriteSupply() const;
+
     Snapshot snapshot_;
     bool snapshotTaken_ = false;
     bool switchboardTaken_ = false;  // a switchboard was current when it was taken
@@ -138,6 +176,8 @@ private:
     std::optional<Supply> supply_;
     Line line_;
     bool lineUnderWay_ = false;
+    // The line left the tree during the command and the project was not put back since.
+    bool lineLeft_ = false;
     std::optional<NewPanel> newPanel_;
     int commandsOpen_ = 0;
 };

@@ -126,32 +126,33 @@ bool NetworkChecks::RemoveTrackedGroup(bool listNames) {
 // ---------------------------------------------------------------------------------------------
 // Cursors and rollbacks
 
-bool NetworkChecks::TakeOffTrackedGroup() {
+bool NetworkChecks::TakeOffTrackedLine(bool listNames) {
     TSitid* panel = GroupChangePanel();
     if (!panel) return false;
-    // The distributions of the recalculation rebuild the panel that lost the line.
     for (TGrsed* sw : selection::SwitchboardsOf(*ProjectRoot)) {
         const std::vector<TSitid*> panels = selection::PanelsToChainEnd(*sw);
         if (std::find(panels.begin(), panels.end(), panel) != panels.end())
             TreeCursors{sw, panel}.PutBack();
     }
-    RemoveTrackedGroup();
-    RecalculateNetwork();
-    return true;
+    return RemoveTrackedGroup(listNames);
 }
 
-void NetworkChecks::RestoreProjectBeforeLine() {
-    if (!ProjectRoot) return;
-    TreeCursors at = TreeCursors::Current();
-    // The panel goes first: the snapshot and the values before the line know the switchboard
-    // without it.
-    if (const std::optional<ChangeUnderWay::NewPanel> made = Change.TakeNewPanel()) {
-        if (at.panel == made->made.panel) at = {made->made.switchboard, made->from};
-        DropNewPanel(made->made.switchboard, made->made.panel);
-    }
-    at.PutBack();
-    Change.RestoreProjectSnapshot();
-    at.PutBack();
+bool NetworkChecks::PutBackAddedLine(const TreeCursors& at, Recalculation recalculation,
+                                     bool listNames) {
+    ChangeUnderWay::Undo undo;
+    undo.takeLineOff = [&] {
+        if (!TakeOffTrackedLine(listNames)) return false;
+        // The line was on the switchboard the cursors now stand on: its loads and the project's
+        // totals are all it changed.
+        if (recalculation == Recalculation::Switchboard) RecalculateCurrentSwitchboard();
+        if (recalculation == Recalculation::Network) RecalculateNetwork();
+        return true;
+    };
+    undo.dropPanel = [&](TGrsed* switchboard, TSitid* added) { DropNewPanel(switchboard, added); };
+    undo.supplyBack = [] {
+        selection::SelectTransformerInPowerSystem(ProjectRoot->TransformerName);
+    };
+    return Change.PutBack(undo, at);
 }
 
 void NetworkChecks::DropNewPanel(TGrsed* switchboard, TSitid* added) {
@@ -171,21 +172,13 @@ void NetworkChecks::DropNewPanel(TGrsed* switchboard, TSitid* added) {
     }
 }
 
-void NetworkChecks::RollbackAdding(const TreeCursors& at) {
-    // The project before the line comes back only with the line gone: it belongs to the project
-    // without it.
-    TreeCursors back = at;
-    if (TakeOffTrackedGroup()) {
-        at.PutBack();
-        RestoreProjectBeforeLine();
-        back = TreeCursors::Current();
-    }
-    back.PutBack();
+void NetworkChecks::RollbackAddedLine(const TreeCursors& at) {
+    PutBackAddedLine(at, Recalculation::Network);
     FailureFlag = 1;
 }
 
-void NetworkChecks::RollbackGroupEdit(const TreeCursors& at) {
-    TakeOffTrackedGroup();
+void NetworkChecks::RollbackLineEdit(const TreeCursors& at) {
+    if (TakeOffTrackedLine()) RecalculateNetwork();
     at.PutBack();
     if (CheckHooks.RestoreEditedGroup)
         CheckHooks.RestoreEditedGroup(selection::EditSavedSwitchboard(),
@@ -219,7 +212,7 @@ void NetworkChecks::CancelEditing() {
         case selection::ChangeKind::GroupEdit: {
             platform::MessageBox(kEditCancelled, kWarning, platform::MsgButtons::Ok,
                                  platform::MsgIcon::Warning);
-            RollbackGroupEdit(at);
+            RollbackLineEdit(at);
             return;
         }
         case selection::ChangeKind::PanelEdit:
@@ -234,7 +227,7 @@ void NetworkChecks::CancelEditing() {
             return;
         case selection::ChangeKind::AddingGroup:
             // The line being added has left the tree already: nothing to do.
-            if (GroupChangePanel()) RollbackAdding(at);
+            if (GroupChangePanel()) RollbackAddedLine(at);
             return;
         case selection::ChangeKind::None:
             // No operation in progress: nothing to cancel.

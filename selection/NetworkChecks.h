@@ -87,11 +87,18 @@ public:
     // only with `listNames`: a refresh that follows lists them); the line is no longer tracked,
     // the change goes on. False when no tracked group line is in the tree: nothing changes.
     bool RemoveTrackedGroup(bool listNames = true);
-    // The project as it was before the group line being added, once the line is off (or still
-    // on the panel made for it): that panel goes with whatever it holds, then the snapshot and the
-    // values kept before the line come back. The cursors stay where they were, or go to the
-    // panel the line came from when they were on the panel that went.
-    void RestoreProjectBeforeLine();
+    // The same with the cursors on the line's panel first (where a switchboard's chain holds it),
+    // so that a recalculation that follows rebuilds that panel.
+    bool TakeOffTrackedLine(bool listNames = true);
+    // What follows the line's going before the project before it comes back.
+    enum class Recalculation { None, Switchboard, Network };
+    // The group line being added taken back the one way (ChangeUnderWay::PutBack): the line off
+    // (`listNames` as RemoveTrackedGroup, then `recalculation`: of the line's switchboard, or of
+    // the whole network), the panel the remedy made for it dropped, the project before it at
+    // `at` (or at the panel the line came from), the supply. Whether the project before the
+    // line came back.
+    bool PutBackAddedLine(const TreeCursors& at, Recalculation recalculation,
+                          bool listNames = true);
     // The panel the remedy made, with whatever it holds, when it is still in the switchboard.
     void DropNewPanel(TGrsed* switchboard, TSitid* added);
 
@@ -254,16 +261,12 @@ protected:
 private:
     enum class Check { Switchboard, PanelSupply, Cascade, Group };
 
-    // Takes the tracked group line off with its panel current, and recalculates; false when
-    // it is not in the tree.
-    bool TakeOffTrackedGroup();
     // Rollbacks of a failed change (the cursors are those saved when the check began): the group
-    // line being added goes and the project as it was before it comes back, the cursors on the
-    // panel the line came from when they were on the new panel made for it (FailureFlag set);
-    // the new version of an edited group line goes and the old one comes back; a panel's
-    // connection is put back.
-    void RollbackAdding(const TreeCursors& at);
-    void RollbackGroupEdit(const TreeCursors& at);
+    // line being added goes and the project as it was before it comes back (PutBackAddedLine,
+    // FailureFlag set); the new version of an edited group line goes and the old one comes back;
+    // a panel's connection is put back.
+    void RollbackAddedLine(const TreeCursors& at);
+    void RollbackLineEdit(const TreeCursors& at);
     void RollbackPanelEdit(selection::CommandSender sender, const TreeCursors& at,
                            bool restoredFlag);
     // The failure of a check that offers no remedy, by the change in progress.

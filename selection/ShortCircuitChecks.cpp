@@ -65,12 +65,12 @@ void NetworkChecks::FailWithoutRemedy(Check check, selection::CommandSender send
             return;
         case selection::ChangeKind::GroupEdit:
             Warn(kRefusedEdit);
-            RollbackGroupEdit(at);
+            RollbackLineEdit(at);
             FailureFlag = 1;
             return;
         case selection::ChangeKind::AddingGroup:
             Warn(kRefusedGroup);
-            RollbackAdding(at);
+            RollbackAddedLine(at);
             return;
         case selection::ChangeKind::None:
             // Outside any edit (after a deletion) nothing is taken back: the check only fails.
@@ -119,7 +119,7 @@ void NetworkChecks::CheckSwitchboardShortCircuit(selection::CommandSender sender
     switch (selection::CurrentChange()) {
         case selection::ChangeKind::GroupEdit:
             Warn(NamedRefusal("Грщ-", sw->SwitchboardNumber));
-            RollbackGroupEdit(at);
+            RollbackLineEdit(at);
             FailureFlag = 1;
             return;
         case selection::ChangeKind::PanelEdit:
@@ -224,7 +224,7 @@ void NetworkChecks::CheckCascadeShortCircuit(selection::CommandSender sender) {
     }
     if (selection::CurrentChange() == selection::ChangeKind::GroupEdit) {
         const int number = panel->PanelNumber;
-        RollbackGroupEdit(at);
+        RollbackLineEdit(at);
         FailureFlag = 1;
         Warn(NamedRefusal("Щит-", number));
         return;
@@ -316,12 +316,9 @@ void NetworkChecks::OfferNewPanel(Check check, selection::CommandSender sender,
     }
     // Declined: no further message.
     if (DeclineNewPanelInEdit(sender, at.switchboard, at.panel, check == Check::Cascade)) return;
-    if (TakeOffTrackedGroup()) {
-        at.PutBack();
-        Change.RestoreProjectSnapshot();
-        if (check == Check::Cascade && CheckHooks.ApplyAndRefresh)
-            CheckHooks.ApplyAndRefresh(sender);
-    }
+    if (PutBackAddedLine(at, Recalculation::Network) && check == Check::Cascade &&
+        CheckHooks.ApplyAndRefresh)
+        CheckHooks.ApplyAndRefresh(sender);
     at.PutBack();
     FailureFlag = 1;
 }
@@ -337,7 +334,7 @@ bool NetworkChecks::DeclineNewPanelInEdit(selection::CommandSender sender, TGrse
             if (afterFeederCheck) RollbackPanelEdit(sender, at, true);
             return true;
         case selection::ChangeKind::GroupEdit:
-            RollbackGroupEdit(at);
+            RollbackLineEdit(at);
             FailureFlag = 1;
             return true;
         case selection::ChangeKind::AddingGroup:

@@ -175,4 +175,86 @@ TEST_F(SnapshotRestore, WithoutASnapshotNothingChanges) {
     EXPECT_EQ(ProjectRoot->SwitchboardCount, 2);
 }
 
+// The one way back from a line being added: what PutBack does by what is left of the change.
+struct PutBackCase {
+    const char* name;
+    bool lineInTree;       // the tracked line is still on its panel
+    bool lineLeftBefore;   // it left the tree earlier in the command
+    bool newPanel;         // the remedy made a panel for it, the cursors on that panel
+    bool secondCall;       // PutBack already ran once in this command
+    bool restored;         // the project before the line comes back
+    const char* steps;     // the steps of the floors above, in order
+};
+
+class PutBackWay : public SnapshotRestore, public ::testing::WithParamInterface<PutBackCase> {};
+
+TEST_P(PutBackWay, TakesTheLineOffDropsThePanelRestoresThenWritesTheSupply) {
+    const PutBackCase& c = GetParam();
+    MakeSwitchboardOneCurrent();
+    ProjectRoot->TransformerName = "ТМГ-250";
+    ProjectRoot->SupplyScPower = 200;
+    const ChangeUnderWay::Command command(change);
+    change.TakeProjectSnapshot();
+    change.KeepValuesBeforeLine();
+    change.KeepSupply();
+    const double before = Switchboard(1)->SwitchboardInstalledPower;
+    // The line's change: the switchboard's values and the supply moved.
+    change.TrackLine(Panel(2)->SchemeGroups.Last);
+    Switchboard(1)->SwitchboardInstalledPower = before + 6;
+    ProjectRoot->TransformerName = "ТМГ-400";
+    ProjectRoot->SupplyScPower = 300;
+    if (c.lineLeftBefore) change.LoseLine();
+    TSitid* made = c.newPanel ? AddPanel(1, "8") : nullptr;
+    if (made) change.TrackNewPanel({Switchboard(1), made}, Panel(2));
+    const TreeCursors at{Switchboard(1), made ? made : Panel(2)};
+
+    std::string steps;
+    ChangeUnderWay::Undo undo;
+    undo.takeLineOff = [&] {
+        steps += "line ";
+        // Taking the line off loses it, as the checks' own step does.
+        if (c.lineInTree) change.LoseLine();
+        return c.lineInTree;
+    };
+    undo.dropPanel = [&](TGrsed* sw, TSitid* panel) {
+        // The panel goes while the project still holds the change.
+        EXPECT_EQ(sw, Switchboard(1));
+        EXPECT_EQ(panel, made);
+        EXPECT_EQ(Switchboard(1)->SwitchboardInstalledPower, before + 6);
+        steps += "panel ";
+    };
+    undo.supplyBack = [&] {
+        EXPECT_EQ(ProjectRoot->TransformerName, "ТМГ-250");
+        EXPECT_EQ(ProjectRoot->SupplyScPower, 200.0);
+        steps += "supply";
+    };
+    if (c.secondCall) {
+        ChangeUnderWay::Undo first = undo;
+        first.supplyBack = nullptr;
+        ASSERT_TRUE(change.PutBack(first, at));
+        Switchboard(1)->SwitchboardInstalledPower = before + 6;
+        steps.clear();
+    }
+    EXPECT_EQ(change.PutBack(undo, at), c.restored);
+    EXPECT_EQ(steps, c.steps);
+    EXPECT_EQ(Switchboard(1)->SwitchboardInstalledPower, c.restored ? before : before + 6);
+    // The supply stays kept for the refresh that follows; the new panel is no longer tracked.
+    EXPECT_TRUE(change.SupplyKept());
+    EXPECT_FALSE(change.NewPanelTracked());
+    // Off a panel that went, the cursors stand on the panel the line came from.
+    EXPECT_EQ(ProjectRoot->Switchboards.Cursor, Switchboard(1));
+    EXPECT_EQ(Switchboard(1)->Panels.Cursor, Panel(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PutBackWay,
+    ::testing::Values(
+        PutBackCase{"LineOnItsPanel", true, false, false, false, true, "line supply"},
+        PutBackCase{"LineNeverInTheTree", false, false, false, false, false, "line supply"},
+        PutBackCase{"LineLeftEarlierInTheCommand", false, true, false, false, true, "supply"},
+        PutBackCase{"LineOnTheNewPanel", true, false, true, false, true, "line panel supply"},
+        PutBackCase{"NewPanelAfterTheLineLeft", false, true, true, false, true, "panel supply"},
+        PutBackCase{"AllBackAlready", true, false, false, true, false, "supply"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
