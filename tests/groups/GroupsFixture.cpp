@@ -256,10 +256,10 @@ void GroupDialogTest::EnterUnbalancedLoad(const std::vector<std::string>& powers
     responder_.VerifyDone();
 }
 
-void GroupDialogTest::OpenGroupEditor(const std::string& name) {
+void GroupDialogTest::OpenGroupEditor(const std::string& name, int panelNumber) {
     Form1->N25->trigger();
     ASSERT_TRUE(Form3->isVisible());
-    Choose(*Form3->ComboBox4, platform::IntToStr(panel->PanelNumber));
+    Choose(*Form3->ComboBox4, platform::IntToStr(panelNumber ? panelNumber : panel->PanelNumber));
     Choose(*Form3->ComboBox3, name);
     responder_.ExpectModal("TPowerSystem", [](QDialog&) {
         QTest::mouseClick(PowerSystem->Button1, Qt::LeftButton);

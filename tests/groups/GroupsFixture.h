@@ -110,10 +110,10 @@ protected:
     void EnterUnbalancedLoad(const std::vector<std::string>& powers,
                              const std::vector<std::string>& cosines);
 
-    // "Редактирование" > "Группы", panel 1 and the named line chosen in the edit window,
-    // "Изменить", the power system dialog accepted: the group line window in its edit mode, the
-    // edit's undo copy taken.
-    void OpenGroupEditor(const std::string& name);
+    // "Редактирование" > "Группы", the panel (panel 1 when none is given) and the named line chosen
+    // in the edit window, "Изменить", the power system dialog accepted: the group line window in
+    // its edit mode, the edit's undo copy taken.
+    void OpenGroupEditor(const std::string& name, int panelNumber = 0);
 
     // Every message shown so far, in order.
     void ExpectShown(const std::vector<Shown>& expected);

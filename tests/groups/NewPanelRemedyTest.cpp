@@ -712,6 +712,34 @@ TEST_F(PanelEditRemedyTest, TheNewPanelTakesTheFollowingLines) {
     EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3", "3(7)"}));
 }
 
+// "Гр2" opened in the group line window and changed: the panel without it is checked again
+// first, and its feeder breaker, 63 A for "Гр0" and "Гр1", does not trip. The recheck refuses
+// the edit: the project is as it was, and nothing of the change is left for a later command's
+// checks to meet.
+TEST_F(PanelEditRemedyTest, AnEditRefusedByItsRecheck) {
+    Entry third = SmallLine("3", "Гр2", "К2");
+    third.power = "1,1";
+    AddLines({third});
+    // The project as a refresh leaves it with the breakers held; the power system dialog says
+    // that they do not trip.
+    responder_.AnswerEveryMessage("Увеличите мощность короткого замыкания", platform::mrOk);
+    OpenGroupWindow();
+    Click(*Dan1->ok);
+    const std::string before = ProjectBytes();
+    OpenGroupEditor("Гр2", 3);
+    Type(*Dan1->Edit2, "1");
+    responder_.ExpectMessage(
+        "Ток короткого замыкания превышает ток электромагнитного расцепителя автомата. Щит-3. "
+        "Редактирование отменяется.\nПопробуйте подключить автомат с меньшим током "
+        "электромагнитного расцепителя",
+        kCaption, platform::mrOk);
+    Click(*Dan1->cancel);
+    responder_.VerifyDone();
+    EXPECT_TRUE(Dan1->Change.Ended());
+    EXPECT_EQ(ProjectFileDifferences(ProjectBytes(), before), "");
+    EXPECT_EQ(NamesOf(*panel3), (std::vector<std::string>{"Гр0", "Гр1", "Гр2"}));
+}
+
 // "Гр2" of 20 kW on three phases makes panel 7's feeder breaker 63 A as well: the offer comes
 // again and is answered No, which refuses the panel's edit. Panel 7 goes, and panel 3 is back
 // with its three lines and its length.
@@ -917,6 +945,8 @@ TEST_P(RemedyEndTest, TheWindowListsFollowTheTree) {
     const RemedyEnd& c = GetParam();
     (this->*c.run)();
     responder_.VerifyDone();
+    // However the remedy ended, nothing of the line's change is kept for a later command.
+    EXPECT_TRUE(Dan1->Change.Ended());
     EXPECT_EQ(Items(*Dan1->ComboBox2), c.panels);
     EXPECT_EQ(Dan1->GroupNames, c.groups);
     EXPECT_EQ(Shiti->CableNames, c.cables);
