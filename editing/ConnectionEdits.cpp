@@ -174,13 +174,29 @@ void TShiti::Button6Click() {
     platform::FileCheckBatch batch;
     // The checks may meet the new-panel remedy: nothing of its change stays after the edit.
     const std::optional<ChangeUnderWay::Command> change = CommandOfTheChecks();
-    ChangePanelConnection();
+    const TSitid* edited = Form3 ? Form3->SavedPanel : nullptr;
+    const std::string name = edited ? platform::IntToStr(edited->PanelNumber) : "";
+    // An error once the panel is being rebuilt puts it back as a refused rebuild does.
+    RunOrTakeBack([&] { ChangePanelConnection(); },
+                  [&] {
+                      if (Form3 && Form3->PanelEditMode) AbandonPanelEdit(false);
+                  },
+                  "Щит " + name + " не изменен.");
 }
 
 void TShiti::Button7Click() {
     platform::FileCheckBatch batch;
     const std::optional<ChangeUnderWay::Command> change = CommandOfTheChecks();
-    ChangeSwitchboardConnection();
+    const TGrsed* copy = Form3 ? Form3->SwitchboardCopy.get() : nullptr;
+    const std::string name = copy ? platform::IntToStr(copy->SwitchboardNumber) : "";
+    // An error in the middle of the edit builds the switchboard again from its copies, as a
+    // refused edit does.
+    RunOrTakeBack([&] { ChangeSwitchboardConnection(); },
+                  [&] {
+                      if (Form3 && Form3->SwitchboardEditMode && Form3->SwitchboardCopy)
+                          AbandonSwitchboardEdit();
+                  },
+                  "ГРЩ " + name + " не изменен.");
 }
 
 // ---------------------------------------------------------------------------------------------

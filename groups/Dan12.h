@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -278,6 +279,9 @@ public:
     // panel of the project is listed so.
     std::optional<int> ChosenPanelNumber() const;
 
+    // The error's own text (none for an error that carries none), then what was not made.
+    static std::string NotMadeText(std::exception_ptr error, const std::string& notMade);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -374,8 +378,6 @@ private:
         using std::runtime_error::runtime_error;
     };
     void TakeBackAfterError(QObject* sender, bool editing);
-    // The error's own text (none for an error that carries none), then what was not made.
-    static std::string NotMadeText(std::exception_ptr error, const std::string& notMade);
     // Breakers, cables and short-circuit checks of the line just added (the hourglass is set
     // once the breaker dialogs are done); false when the command ended.
     bool SelectAndCheckEquipment(QObject* sender, int panelNumber, const TreeCursors& saved,
@@ -497,4 +499,18 @@ inline std::optional<ChangeUnderWay::Command> CommandOfTheChecks() {
     if (!Dan1) return std::nullopt;
     return std::optional<ChangeUnderWay::Command>(std::in_place, Dan1->Change,
                                                   ChangeUnderWay::Within::JoinsOuter);
+}
+
+// Runs the body of a user's command. An error in its middle runs `takeBack`, the command's own
+// way back (as a refusal takes the change back, the project refreshed), and goes on with the
+// error's text followed by what was not made, for the standard error box.
+template <class Body, class TakeBack>
+void RunOrTakeBack(Body&& body, TakeBack&& takeBack, const std::string& notMade) {
+    try {
+        body();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        takeBack();
+        throw std::runtime_error(TDan1::NotMadeText(error, notMade));
+    }
 }
