@@ -18,7 +18,6 @@
 #include "drawings/DrawingState.h"
 #include "groups/Dan12.h"
 #include "model/Classd.h"
-#include "model/ProjectSettling.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
@@ -199,7 +198,7 @@ void TForm1::ApplyScale() {
 
 void TForm1::ComboBox1Change() {
     ApplyScale();
-    if (!settling::SettledProject()) return;
+    if (!ProjectRoot) return;
     // Without a picture there is nothing to draw again.
     if (Form2 == nullptr || Form2->Image1 == nullptr) return;
     switch (Form2->PictureKind()) {

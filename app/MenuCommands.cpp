@@ -220,6 +220,7 @@ QComboBox* TForm1::PanelChooserList() const {
 // File, settings, view
 
 void TForm1::Print1Click() {
+    // Settling draws the picture shown again, as the settled project has it.
     settling::SettledProject();
     // The scheme window's picture, whatever document the preview shows.
     PrintDocument(SchemePictureDocument, DocumentPageCount(SchemePictureDocument));
@@ -412,7 +413,8 @@ void TForm1::N20Click() {
 // Cable journals
 
 void TForm1::ShowCableJournal(int journalKind) {
-    const TGrsed* project = settling::SettledProject();
+    // The journal's rows take the project settled; settling leaves its load and its numbers.
+    const TGrsed* project = ProjectRoot;
     ClosePreview();
     // A network without load has no cables to list.
     if (!project || project->TotalDesignPower == 0 || Form8 == nullptr) return;
@@ -472,15 +474,15 @@ void TForm1::N50Click() {
 // Schemes
 
 void TForm1::N63Click() {
-    const TGrsed* project = settling::SettledProject();
     ClosePreview();
-    if (!project) return;
+    if (!ProjectRoot) return;
     ShowNetworkScheme();
     DocumentKind = SchemePictureDocument;
 }
 
 void TForm1::ShowPanelPictureChooser(std::uint8_t mode) {
-    const TGrsed* project = settling::SettledProject();
+    // The picture chosen takes the project settled; settling leaves the panels' numbers.
+    const TGrsed* project = ProjectRoot;
     ClosePreview();
     // Set first: the chooser's OK draws the picture of the mode chosen last.
     PanelPictureMode = mode;
@@ -502,7 +504,8 @@ void TForm1::N65Click() {
 }
 
 void TForm1::N66Click() {
-    TGrsed* project = settling::SettledProject();
+    // The schematic takes the project settled; settling leaves the switchboards' numbers.
+    TGrsed* project = ProjectRoot;
     ClosePreview();
     // The document is the schematic from here on, even when nothing is drawn.
     DocumentKind = SupplySchemeDocument;
@@ -538,9 +541,8 @@ void TForm1::N66Click() {
 // Results
 
 void TForm1::N22Click() {
-    const TGrsed* project = settling::SettledProject();
     ClosePreview();
-    if (!project) return;
+    if (!ProjectRoot) return;
     ChoosePanelDialog();
 }
 
@@ -557,6 +559,7 @@ void TForm1::N55Click() {
 // Preview bar
 
 void TForm1::ToolButton6Click() {
+    // Settling draws the scheme window's picture again, as the settled project has it.
     settling::SettledProject();
     PrintDocument(DocumentKind, DocumentPageCount(DocumentKind));
 }
@@ -572,6 +575,7 @@ void TForm1::BitBtn1Click() {
 }
 
 void TForm1::ToolButton43Click() {
+    // Settling draws the picture shown again, as the settled project has it.
     settling::SettledProject();
     if (!SchemeWindowShown() || Form2->Image1 == nullptr) return;
     DocumentKind = SchemePictureDocument;

@@ -15,7 +15,6 @@
 #include "documents/ResultTable.h"
 #include "documents/WordDocument.h"
 #include "model/Classd.h"
-#include "model/ProjectSettling.h"
 #include "platform/Conversions.h"
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
@@ -160,7 +159,7 @@ void TForm8::WriteWordReport(int templateKind, const std::vector<std::string>& c
 }
 
 void TForm8::BitBtn2Click() {
-    if (settling::SettledProject() == nullptr) return;
+    if (ProjectRoot == nullptr) return;
     const int kind = JournalKind();
     std::vector<std::string> cells;
     BuildCableJournalRows(cells, kind, JournalNumber);
@@ -168,7 +167,8 @@ void TForm8::BitBtn2Click() {
 }
 
 void TForm4::BitBtn3Click() {
-    TGrsed* project = settling::SettledProject();
+    // The rows take the project settled; settling leaves the panels' numbers.
+    TGrsed* project = ProjectRoot;
     if (project == nullptr) return;
     std::vector<std::string> cells;
     if (TableKind == 1) {

@@ -13,6 +13,7 @@
 #include "editing/Magistral.h"
 #include "model/Chains.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
 #include "platform/Image.h"
 #include "platform/Messages.h"
 
@@ -27,7 +28,9 @@ int TForm1::GeneralSchemeHeight(int step, int top) {
 }
 
 void TForm1::ShowNetworkScheme() {
-    if (ProjectRoot == nullptr || Form2 == nullptr) return;
+    // Whoever asks for it, the scheme shows the settled project.
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr || Form2 == nullptr) return;
     const bool settled = SchemeDrawnForSettling::LastShowsSettledProject();
     // The picture shown, held while it is replaced: the parts of it found unchanged are taken
     // over.
@@ -42,18 +45,18 @@ void TForm1::ShowNetworkScheme() {
     std::unique_ptr<platform::TBitmap> taken;
     if (SchemeRowsOnDemand && Form2->Image1 != nullptr &&
         Form2->Image1->Tag() == GeneralSchemePicture &&
-        SchemeDrawnForSettling::ShowsLastKept(*ProjectRoot, Form2->Image1->Picture(), s,
+        SchemeDrawnForSettling::ShowsLastKept(*project, Form2->Image1->Picture(), s,
                                               DrawingMemoryBudget)) {
         taken = TakeOverShownScheme();
         if (taken == nullptr) return;
     }
-    const SchemeColumns columns = CountSchemeColumns(*ProjectRoot, *this, s);
+    const SchemeColumns columns = CountSchemeColumns(*project, *this, s);
     ResetSheetCounters();
     // Drawn again for the project the last settling drew and kept, the scheme is drawn as that
     // settling drew it: what it read is taken over, and the project stays the one it kept.
     std::optional<SchemeDrawnForSettling> again;
     if (settled) {
-        const std::vector<TGrsed*> every = chains::SwitchboardsOf(*ProjectRoot);
+        const std::vector<TGrsed*> every = chains::SwitchboardsOf(*project);
         again.emplace(std::vector<const TGrsed*>(every.begin(), every.end()));
     }
 
@@ -67,7 +70,7 @@ void TForm1::ShowNetworkScheme() {
     // The picture is kept as its drawing operations: what can run out is their record, which
     // reaches its bound while the scheme is drawn.
     const bool drawn = DrawWithinBudget(*image, [&] {
-        PaintGeneralScheme(canvas, s, columns, *ProjectRoot, *this, *this, PictureServices(),
+        PaintGeneralScheme(canvas, s, columns, *project, *this, *this, PictureServices(),
                            SchemeRowsOnDemand ? &image->Picture() : nullptr);
     });
     if (!drawn) {
@@ -78,7 +81,7 @@ void TForm1::ShowNetworkScheme() {
     FinishPicture(*image, GeneralSchemePicture);
     if (again) again->Kept();
     if (taken != nullptr)
-        SchemeDrawnForSettling::CheckLastKeptDrawnAgain(*ProjectRoot, *taken, image->Picture());
+        SchemeDrawnForSettling::CheckLastKeptDrawnAgain(*project, *taken, image->Picture());
     ForgetTrunkChoice();
 }
 

@@ -15,6 +15,8 @@
 #include "groups/Dan12.h"
 #include "model/Chains.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
+#include "model/TreeCursors.h"
 #include "platform/Conversions.h"
 #include "platform/Image.h"
 #include "platform/Messages.h"
@@ -100,9 +102,15 @@ void TForm1::FinishPicture(platform::TImage& image, int pictureKind) {
 }
 
 void TForm1::DrawPanelScheme(int groupCount) {
-    TGrsed* sw = ProjectRoot != nullptr ? ProjectRoot->CurrentSwitchboard() : nullptr;
-    TSitid* panel = sw != nullptr ? sw->Panels.Cursor : nullptr;
+    const TreeCursors chosen = TreeCursors::Current();
+    TGrsed* sw = chosen.switchboard;
+    TSitid* panel = chosen.panel;
     if (panel == nullptr || Form2 == nullptr) return;
+    // Whoever asks for it, the diagram shows the settled project; settling walks the tree, so
+    // the panel chosen is made current again.
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr) return;
+    chosen.PutBack();
     const int s = DrawingStep;
     const PanelDiagramFrame frame{s, MainWindowHeight() / 2};
     ResetSheetCounters();
@@ -121,16 +129,18 @@ void TForm1::DrawPanelScheme(int groupCount) {
         return;
     }
     FinishPicture(*image, PanelDiagramPicture);
-    ProjectRoot->Switchboards.Cursor = sw;
+    project->Switchboards.Cursor = sw;
     sw->Panels.Cursor = panel;
 }
 
 void TForm1::DrawPanelPhasing(int panelNumber) {
-    if (ProjectRoot == nullptr || Form2 == nullptr) return;
+    // Whoever asks for it, the picture shows the settled project.
+    TGrsed* project = settling::SettledProject();
+    if (project == nullptr || Form2 == nullptr) return;
     // The panel is found before anything of the shown picture is given up.
     TGrsed* holder = nullptr;
     TSitid* panel = nullptr;
-    for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+    for (TGrsed* sw : chains::SwitchboardsOf(*project)) {
         for (TSitid* p : chains::PanelsOf(*sw)) {
             if (p->PanelNumber == panelNumber) {
                 holder = sw;
@@ -158,6 +168,6 @@ void TForm1::DrawPanelPhasing(int panelNumber) {
         return;
     }
     FinishPicture(*image, PanelPhasingPicture);
-    ProjectRoot->Switchboards.Cursor = holder;
+    project->Switchboards.Cursor = holder;
     holder->Panels.Cursor = panel;
 }

@@ -8,19 +8,36 @@
 #include "documents/PageGeometry.h"
 #include "documents/Preview.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
+#include "model/TreeCursors.h"
 #include "platform/Bitmap.h"
+
+namespace {
+
+// The current switchboard of the settled project (null without one); settling walks the tree, so
+// the switchboard chosen is made current again.
+TGrsed* SettledSwitchboardChosen() {
+    const TreeCursors chosen = TreeCursors::Current();
+    if (chosen.switchboard == nullptr || settling::SettledProject() == nullptr) return nullptr;
+    chosen.PutBack();
+    return chosen.switchboard;
+}
+
+}  // namespace
 
 void TForm1::DrawSupplyNetworkSheet(platform::TBitmap* sheet, int panelsOnSheet, int sheetNumber,
                                     int switchboardNumber, bool severalSheets) {
-    TGrsed* sw = ProjectRoot != nullptr ? ProjectRoot->CurrentSwitchboard() : nullptr;
-    if (sheet == nullptr || sw == nullptr) return;
+    if (sheet == nullptr) return;
+    TGrsed* sw = SettledSwitchboardChosen();
+    if (sw == nullptr) return;
     sheet->SetSize(kSupplySheetWidth, kSupplySheetHeight);
     PaintSupplyNetworkSheet(*sheet->Canvas(), *sw, ProjectRoot->TransformerName, panelsOnSheet,
                             sheetNumber, switchboardNumber, severalSheets, *this);
 }
 
 void TForm1::ShowSupplyNetworkScheme(int width, int switchboardNumber) {
-    TGrsed* sw = ProjectRoot != nullptr ? ProjectRoot->CurrentSwitchboard() : nullptr;
+    // Settled before its pages are laid out, each sheet finds it settled.
+    TGrsed* sw = SettledSwitchboardChosen();
     if (sw == nullptr) return;
     const int panelCount = sw->PanelCount;
     const std::vector<int> sheets = SupplySchemeSheets(panelCount);

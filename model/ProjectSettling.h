@@ -3,8 +3,11 @@
 // the entry of new lines runs the passes of its own panel only; the rest of the project (the
 // losses and deviations of the other lines, the fault currents of the switchboards) is brought up
 // to date by the refresh that closing the group line window runs. Until then the project is
-// unsettled: the documents, pictures and reports take the project through SettledProject, which
-// settles it first, once after each accepted line.
+// unsettled. Whatever reads its values takes it through SettledProject where it reads, which
+// settles it first, once after each accepted line: the row builders of the journals, tables and
+// reports, and the drawing of each picture, so that no caller needs to settle before them. The
+// refresh draws the picture shown again: a command that previews or prints that picture settles
+// first.
 #include <functional>
 
 class TGrsed;

@@ -24,6 +24,7 @@
 #include "app/Mainform.h"
 #include "app/SchemeWindow.h"
 #include "documents/Kabj2.h"
+#include "documents/PageGeometry.h"
 #include "documents/Preview.h"
 #include "documents/ResultTable.h"
 #include "documents/WordReports.h"
@@ -369,6 +370,30 @@ const Reading kReadings[] = {
      [](Session& session) {
          KeepResults(ShowGroupResultsOfPanel1);
          return session.Reported(Form4->BitBtn3);
+     }},
+    // The pictures drawn by a caller that does not settle the project first: each picture
+    // takes it settled all the same.
+    {"GeneralSchemeDrawnByAnyCaller", nullptr,
+     [](Session&) {
+         Form1->ShowNetworkScheme();
+         return SchemeTexts();
+     }},
+    {"PanelDiagramDrawnByAnyCaller", nullptr,
+     [](Session&) {
+         if (!ProjectRoot->FindPanel(1)) return Nothing("no panel 1");
+         Form1->DrawPanelScheme(ProjectRoot->CurrentPanel()->SchemeGroupCount);
+         return SchemeTexts();
+     }},
+    {"PanelPhasingDrawnByAnyCaller", nullptr,
+     [](Session&) {
+         Form1->DrawPanelPhasing(1);
+         return SchemeTexts();
+     }},
+    {"SupplyNetworkSchematicDrawnByAnyCaller", nullptr,
+     [](Session&) {
+         ProjectRoot->Switchboards.Cursor = SwitchboardNumbered(1);
+         Form1->ShowSupplyNetworkScheme(pages::kPageWidth, 1);
+         return PreviewPixels();
      }},
 };
 
