@@ -197,23 +197,44 @@ void TForm3::DeleteChosenGroup() {
     // A group line no longer in the tree: nothing is deleted.
     if (!panel || !Dan1) return;
     platform::WaitCursor hourglass;
+    // An error in the middle of the deletion puts the line back as a refused edit puts back the
+    // edited line: from its records and the values of its branch as they were.
     TreeCursors{sw, panel}.PutBack();
-    selection::TreeEdits().DeleteGroupByName(name);
-    const auto selectAgain = [&] {
-        Dan1->RecalculateNetwork();
-        TreeCursors{sw, panel}.PutBack();
-        ClearBreakerTypes(root, *sw, *panel);
-        RecalcAfterEdit(this);
-        TreeCursors{sw, panel}.PutBack();
+    TakeGroupUndoCopies(panel, name);
+    GroupEditValues = BranchValues::Of(root, sw);
+    bool deleted = false;
+    const std::uint8_t saved = Form1 ? Form1->ProjectSaved : 0;
+    const auto putBack = [&] {
+        if (deleted) Dan1->RestoreEditedGroup(sw, panel);
+        DropUndoCopies();
+        EditGroup = nullptr;
+        EditedGroupRestored = 0;
+        FinishDeletion();
+        if (Form1) Form1->ProjectSaved = saved;
     };
-    selectAgain();
-    RecalcSwitchboardGroups();
-    TreeCursors{sw, panel}.PutBack();
-    // Fewer than three group lines take no demand factor.
-    if (panel->DemandFactor < 1.0 && panel->SchemeGroupCount < 3) {
-        panel->DemandFactor = 1.0;
-        selectAgain();
-    }
+    RunOrTakeBack(
+        [&] {
+            TreeCursors{sw, panel}.PutBack();
+            selection::TreeEdits().DeleteGroupByName(name);
+            deleted = true;
+            const auto selectAgain = [&] {
+                Dan1->RecalculateNetwork();
+                TreeCursors{sw, panel}.PutBack();
+                ClearBreakerTypes(root, *sw, *panel);
+                RecalcAfterEdit(this);
+                TreeCursors{sw, panel}.PutBack();
+            };
+            selectAgain();
+            RecalcSwitchboardGroups();
+            TreeCursors{sw, panel}.PutBack();
+            // Fewer than three group lines take no demand factor.
+            if (panel->DemandFactor < 1.0 && panel->SchemeGroupCount < 3) {
+                panel->DemandFactor = 1.0;
+                selectAgain();
+            }
+            DropUndoCopies();
+        },
+        putBack, "Группа " + name + " не удалена.");
     FinishDeletion();
 }
 

@@ -143,6 +143,9 @@ public:
     void RestoreGroupRecord(int panelPosition, int groupIndex, const GroupTables& tables);
     // The panel's records of that group line into SavedGroup and SavedPhaseRecords.
     void SaveEditedGroup(TSitid* panel, const std::string& groupName);
+    // The copies a group line is put back from as it was (TDan1::RestoreEditedGroup): the line's
+    // records, and the root's, the current switchboard's and the panel's own fields.
+    void TakeGroupUndoCopies(TSitid* panel, const std::string& groupName);
 
     // --- Editors ---
 

@@ -70,6 +70,17 @@ void TForm3::CopyPanelForUndo() {
 // ---------------------------------------------------------------------------------------------
 // Group line
 
+void TForm3::TakeGroupUndoCopies(TSitid* panel, const std::string& name) {
+    SaveEditedGroup(panel, name);
+    ProjectCopy = std::make_unique<TGrsed>();
+    SwitchboardCopy = std::make_unique<TGrsed>();
+    PanelCopies.assign(1, TSitid());
+    PanelCopyCount = 1;
+    BackupProject();
+    BackupSwitchboard();
+    BackupPanel(0);
+}
+
 void TForm3::OpenGroupEditor(QObject*) {
     TGrsed* root = ProjectRoot;
     const std::string name = platform::Text(*ComboBox3);
@@ -113,14 +124,7 @@ void TForm3::OpenGroupEditor(QObject*) {
     ListPanelsForGroupEntry(d);
     const std::string number = platform::IntToStr(panel->PanelNumber);
     if (!ChooseText(*d.ComboBox2, number)) ChooseText(*d.ComboBox2, HangingPanelItem(*panel));
-    SaveEditedGroup(panel, name);
-    ProjectCopy = std::make_unique<TGrsed>();
-    SwitchboardCopy = std::make_unique<TGrsed>();
-    PanelCopies.assign(1, TSitid());
-    PanelCopyCount = 1;
-    BackupProject();
-    BackupSwitchboard();
-    BackupPanel(0);
+    TakeGroupUndoCopies(panel, name);
 
     // Conductors, laying method and table as entered.
     if (group->PhaseKind >= 2 && group->PhaseKind <= 4) {

@@ -13,6 +13,7 @@
 #include "editing/FeederEntries.h"
 #include "editing/Magistral.h"
 #include "groups/Dan12.h"
+#include "model/BranchValues.h"
 #include "model/Chains.h"
 #include "model/TreeCursors.h"
 #include "model/TreeEditing.h"
@@ -21,6 +22,7 @@
 #include "platform/Cp1251.h"
 #include "platform/Events.h"
 #include "platform/Messages.h"
+#include "selection/SelectionSupport.h"
 #include "selection/TreeEdits.h"
 
 TShiti* Shiti = nullptr;
@@ -608,7 +610,38 @@ void TShiti::Button4Click() {
     ComboBox3->setEnabled(true);
     ComboBox5->setEnabled(true);
     if (!ValidatePanelConnection()) return;
-    ConnectPanelToSwitchboard();
+    // An error in the middle of the connection (a trunk's breaker dialog) takes the new panel
+    // off again, with the values its switchboard had before it.
+    TGrsed* root = ProjectRoot;
+    int switchboardNumber = 0;
+    TGrsed* target = nullptr;
+    if (root && ChosenSwitchboardNumber(switchboardNumber))
+        for (TGrsed* sw : chains::SwitchboardsOf(*root))
+            if (!target && sw->SwitchboardNumber == switchboardNumber) target = sw;
+    const BranchValues before = root ? BranchValues::Of(*root, target) : BranchValues();
+    const std::vector<TSitid*> panelsBefore =
+        target ? chains::PanelsOf(*target) : std::vector<TSitid*>();
+    const std::size_t cableNames = CableNames.size();
+    const std::uint8_t saved = Form1 ? Form1->ProjectSaved : 0;
+    const std::string number = platform::Text(*Edit1);
+    RunOrTakeBack(
+        [&] { ConnectPanelToSwitchboard(); },
+        [&] {
+            if (!ProjectRoot || !target) return;
+            for (TSitid* p : selection::PanelsToChainEnd(*target))
+                if (std::find(panelsBefore.begin(), panelsBefore.end(), p) == panelsBefore.end()) {
+                    ProjectRoot->Switchboards.Cursor = target;
+                    selection::TreeEdits().DeletePanel(p);
+                    target->PanelCount = ChainLength(*target);
+                    break;
+                }
+            before.PutBack(*ProjectRoot);
+            CableNames.resize(std::min(CableNames.size(), cableNames));
+            editing::RefillGroupEntryPanelList();
+            if (Form1) Form1->ProjectSaved = saved;
+            if (Dan1) Dan1->ApplyAndRefresh(this);
+        },
+        "Щит " + number + " не подключен.");
     RadioGroup1->setEnabled(true);
     platform::SetItemIndex(*RadioGroup1, 0);
 }

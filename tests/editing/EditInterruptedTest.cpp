@@ -1,6 +1,6 @@
-// An error in the middle of an editor's "Изменить" (a window that fails as it opens): the panel
-// or switchboard goes back as a refused edit puts it back, the error box says that it was not
-// changed, and the project is byte for byte as before the edit.
+// An error in the middle of an editor's "Изменить" or of a deletion (a breaker dialog that fails
+// as it opens): the panel, switchboard or line goes back as a refused edit puts it back, the
+// error box says that it was not changed or deleted, and the project is byte for byte as before.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -14,9 +14,11 @@
 
 namespace {
 
+enum class Command { PanelEdit, SwitchboardEdit, LineDeletion };
+
 struct Interrupted {
     const char* name;
-    bool panel;  // the panel editor, else the switchboard editor
+    Command command;
     const char* told;
 };
 
@@ -40,23 +42,40 @@ protected:
     }
 };
 
-TEST_P(EditInterrupted, PutsThePanelOrSwitchboardBack) {
+TEST_P(EditInterrupted, PutsTheChangedPartBack) {
     const Interrupted& c = GetParam();
     const std::string before = ProjectBytes();
-    if (c.panel) {
-        OpenPanel("12");
-        Type(Shiti->Edit4, "25");
-    } else {
-        OpenSwitchboard("1");
-        Type(Shiti->Edit3, "15");
+    switch (c.command) {
+        case Command::PanelEdit:
+            OpenPanel("12");
+            Type(Shiti->Edit4, "25");
+            break;
+        case Command::SwitchboardEdit:
+            OpenSwitchboard("1");
+            Type(Shiti->Edit3, "15");
+            break;
+        case Command::LineDeletion:
+            OpenGroups();
+            ChooseLeft("12");
+            ChooseRight("Г1-12");
+            break;
     }
-    // Breakers by hand: the first breaker dialog of the lines put on again fails.
-    ExpectBreakerQuestion(platform::mrNo);
-    responder_.ExpectModal("TInsertAvtomat", [](QDialog&) -> int {
-        throw std::runtime_error("Окно не открылось.");
-    });
+    // Breakers by hand: the first breaker dialog of the command fails.
+    if (c.command != Command::LineDeletion) ExpectBreakerQuestion(platform::mrNo);
+    responder_.ExpectModal("TInsertAvtomat",
+                           [](QDialog&) -> int { throw std::runtime_error("Окно не открылось."); });
     responder_.ExpectMessage(c.told, platform::mrOk);
-    Click(c.panel ? Shiti->Button6 : Shiti->Button7);
+    switch (c.command) {
+        case Command::PanelEdit:
+            Click(Shiti->Button6);
+            break;
+        case Command::SwitchboardEdit:
+            Click(Shiti->Button7);
+            break;
+        case Command::LineDeletion:
+            Delete();
+            break;
+    }
     responder_.VerifyDone();
 
     EXPECT_EQ(ProjectFileDifferences(ProjectBytes(), before), "");
@@ -71,9 +90,12 @@ TEST_P(EditInterrupted, PutsThePanelOrSwitchboardBack) {
 
 INSTANTIATE_TEST_SUITE_P(
     Editors, EditInterrupted,
-    ::testing::Values(Interrupted{"PanelRebuilt", true, "Окно не открылось.\nЩит 12 не изменен."},
-                      Interrupted{"SwitchboardConnectedAnew", false,
-                                  "Окно не открылось.\nГРЩ 1 не изменен."}),
+    ::testing::Values(Interrupted{"PanelRebuilt", Command::PanelEdit,
+                                  "Окно не открылось.\nЩит 12 не изменен."},
+                      Interrupted{"SwitchboardConnectedAnew", Command::SwitchboardEdit,
+                                  "Окно не открылось.\nГРЩ 1 не изменен."},
+                      Interrupted{"LineDeleted", Command::LineDeletion,
+                                  "Окно не открылось.\nГруппа Г1-12 не удалена."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

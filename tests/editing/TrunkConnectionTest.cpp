@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
+#include <stdexcept>
 
 #include "ConnectionFixture.h"
 #include "TreeLookup.h"
@@ -76,6 +78,36 @@ protected:
         EXPECT_TRUE(Shiti->ComboBox5->isEnabled());
     }
 };
+
+// The trunk breaker dialog fails as it opens, in the middle of the connection: panel 2 is taken
+// off again, panel 1 is a plain panel as before, and the error box says so.
+TEST_F(TrunkConnection, AnErrorInTheMiddleTakesTheNewPanelOff) {
+    ProjectWithPlainPanel();
+    const TSitidFields head = *PanelNumbered(1);
+    InstallPanels([&] {
+        ChooseSwitchboard1();
+        ChooseTrunk([] {
+            Choose(FormMagistral->ComboBox1, "1");
+            Click(FormMagistral->Button1);
+        });
+        responder_.ExpectModal("TInsertAvtomat", [](QDialog&) -> int {
+            throw std::runtime_error("Окно не открылось.");
+        });
+        responder_.ExpectMessage("Окно не открылось.\nЩит 2 не подключен.", platform::mrOk);
+        ConnectPanel({"", "2", "15", "", "", "15", "КЩ2"});
+        responder_.VerifyDone();
+    });
+    EXPECT_EQ(PanelNumbered(2), nullptr);
+    EXPECT_EQ(ProjectRoot->Switchboards.First->PanelCount, 1);
+    const TSitid& panel1 = *PanelNumbered(1);
+    EXPECT_EQ(panel1.CascadeFlag, head.CascadeFlag);
+    EXPECT_EQ(panel1.CascadeHeadNumber, head.CascadeHeadNumber);
+    EXPECT_EQ(panel1.CascadeSequence, head.CascadeSequence);
+    EXPECT_EQ(panel1.FedFromSwitchboard, head.FedFromSwitchboard);
+    EXPECT_EQ(panel1.TrunkBreakerType, head.TrunkBreakerType);
+    EXPECT_EQ(panel1.TrunkBreakerRating, head.TrunkBreakerRating);
+    EXPECT_EQ(std::count(Shiti->CableNames.begin(), Shiti->CableNames.end(), "КЩ2"), 0);
+}
 
 TEST_F(TrunkConnection, APanelBehindAPlainPanelMakesItTheHeadOfATrunk) {
     ProjectWithPlainPanel();
