@@ -25,6 +25,7 @@
 #include "platform/ProgramFolder.h"
 #include "refdb/BazaAvt.h"
 #include "refdb/BazaTran.h"
+#include "selection/ProjectRefresh.h"
 
 namespace {
 
@@ -132,10 +133,8 @@ void TForm1::DropProject() {
     ForgetLastScheme();
     // Nothing may keep pointing into the deleted tree: the group change being tracked, the lines
     // waiting to be settled and the edit dialog's undo data belong to the project that is gone.
-    if (Dan1) {
-        Dan1->Change.EndCommand();
-        Dan1->ForgetProject();
-    }
+    if (Dan1) Dan1->Change.EndCommand();
+    if (Refresher) Refresher->ForgetProject();
     if (Form3) {
         Form3->SavedSwitchboard = nullptr;
         Form3->SavedPanel = nullptr;

@@ -24,6 +24,7 @@
 #include "refdb/CableTableLoader.h"
 #include "refdb/TableSchemas.h"
 #include "selection/EquipmentSelection.h"
+#include "selection/ProjectRefresh.h"
 #include "selection/ProjectWalks.h"
 
 namespace {
@@ -230,11 +231,11 @@ bool TForm1::LoadProject(const std::string& path) {
     DistributeAndSumLoads(root);
     // The cables by their currents and the voltage losses and deviations along the network. A
     // pass whose table lookup fails has said why; the project is not opened with the values it
-    // left unfinished. The group line window, when there is one, notes of each panel walked what
-    // its first refresh reads of it.
+    // left unfinished. The refresh notes of each panel walked what its first run after the
+    // opening reads of it.
     EquipmentSelection selecting;
     if (!selection::SelectCablesWithoutRaising(
-            selecting, root, Dan1 ? Dan1->LineRowsFinder() : selection::PanelWalked{})) {
+            selecting, root, Refresher ? Refresher->LineRowsFinder() : selection::PanelWalked{})) {
         DropProject();
         return false;
     }
@@ -251,8 +252,8 @@ bool TForm1::LoadProject(const std::string& path) {
     const std::vector<selection::UntrippedFeeder> untrippedFeeders =
         selection::UntrippedFeeders(root);
     const std::vector<int> unprotectedSupplies = selection::UnprotectedSwitchboardCables(root);
-    // The group line window tells of them again only when a change adds to them.
-    if (Dan1) Dan1->TakeOpenedLines(std::move(untrippedOf), std::move(unprotectedOf));
+    // The refresh tells of them again only when a change adds to them.
+    if (Refresher) Refresher->TakeOpenedLines(std::move(untrippedOf), std::move(unprotectedOf));
     root.ResetCursors();
     if (Dan1) {
         Dan1->GroupCounter = loaded.Extras.GroupCounter;
@@ -270,19 +271,19 @@ bool TForm1::LoadProject(const std::string& path) {
         ShowNetworkScheme();
         // What the next refresh compares with: the project as opened, with the places its
         // drawing gave the switchboards.
-        if (Dan1 && Dan1->KeepOpenedProject()) drawing.Kept();
+        if (Refresher && Refresher->KeepOpenedProject()) drawing.Kept();
     }
     Form2->setWindowTitle(QString::fromStdString(path));
     Form2->ShowOverMainWindow();
     SetStatusText(path);
     // Said once; the project stays as the file has it.
     if (!untripped.empty() || !untrippedFeeders.empty())
-        platform::MessageBox(TDan1::UntrippedBreakersMessage(untripped, untrippedFeeders),
+        platform::MessageBox(ProjectRefresh::UntrippedBreakersMessage(untripped, untrippedFeeders),
                              "Предупреждение", platform::MsgButtons::Ok,
                              platform::MsgIcon::Warning);
     if (!unprotected.empty() || !unprotectedSupplies.empty())
-        platform::MessageBox(TDan1::UnprotectedCablesMessage(unprotected, unprotectedSupplies),
-                             "Предупреждение", platform::MsgButtons::Ok,
-                             platform::MsgIcon::Warning);
+        platform::MessageBox(
+            ProjectRefresh::UnprotectedCablesMessage(unprotected, unprotectedSupplies),
+            "Предупреждение", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     return true;
 }

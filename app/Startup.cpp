@@ -17,9 +17,11 @@
 #include "groups/InsertAvtomat.h"
 #include "groups/NotSimmetr2F.h"
 #include "groups/NotSimmetr3F.h"
+#include "model/ProjectSettling.h"
 #include "refdb/BazaAvt.h"
 #include "refdb/BazaT.h"
 #include "refdb/BazaTran.h"
+#include "selection/ProjectRefresh.h"
 #include "app/PowerSystem.h"
 
 namespace {
@@ -41,6 +43,9 @@ const std::vector<std::string>& WindowCreationOrder() {
 
 void CreateAllWindows() {
     creationOrder.clear();
+    // The refresh that settles the project, before the windows that show it what it does.
+    Refresher = new ProjectRefresh;
+    settling::SetSettling([] { Refresher->RefreshProject(); });
     // The order is fixed: the main window first, so that it is the application's main window.
     Form1 = Create<TForm1>();
     AboutBox = Create<TAboutBox>();
@@ -108,4 +113,9 @@ void DestroyAllWindows() {
     AboutBox = nullptr;
     delete Form1;
     Form1 = nullptr;
+    // No line waits for a refresh that is gone.
+    settling::SetSettling({});
+    settling::MarkSettled();
+    delete Refresher;
+    Refresher = nullptr;
 }

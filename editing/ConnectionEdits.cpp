@@ -25,6 +25,7 @@
 #include "platform/Conversions.h"
 #include "platform/Events.h"
 #include "platform/Messages.h"
+#include "selection/ProjectRefresh.h"
 #include "selection/SelectionSupport.h"
 #include "selection/TreeEdits.h"
 
@@ -274,7 +275,7 @@ void TShiti::ChangePanelConnection() {
     TSitid* panel = form.SavedPanel;
     if (!sw || !panel || form.PanelCopies.empty()) return;
     if (!ValidatePanelEdit()) return;
-    const TDan1::ChangeOf change(*Dan1, {sw});
+    const ProjectRefresh::ChangeOf change(*Refresher, {sw});
 
     // Whether the calculation is touched: the texts against the stored values.
     const bool rebuild = platform::Text(*Edit4) != platform::FloatToStr(panel->FeederLength) ||

@@ -19,6 +19,7 @@
 #include "platform/Events.h"
 #include "platform/Messages.h"
 #include "refdb/BazaAvt.h"
+#include "selection/ProjectRefresh.h"
 #include "selection/SelectionSupport.h"
 #include "selection/TreeEdits.h"
 
@@ -253,7 +254,7 @@ void TForm3::DeleteChosenPanel() {
     platform::WaitCursor hourglass;
     TreeEditing& tree = selection::TreeEdits();
     TGrsed* sw = root.CurrentSwitchboard();
-    const TDan1::ChangeOf change(*Dan1, {sw});
+    const ProjectRefresh::ChangeOf change(*Refresher, {sw});
     if (root.CurrentPanel()->PanelFlagB) {
         tree.DeletePanelsFedFrom(root.CurrentPanel());
         root.Switchboards.Cursor = sw;

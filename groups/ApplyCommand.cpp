@@ -102,7 +102,7 @@ bool TDan1::ApplyGroupLine(QObject* sender, std::optional<platform::WaitCursor>&
     std::vector<const TGrsed*> reached{root->CurrentSwitchboard()};
     if (GroupEditing() && Form3 && Form3->SavedSwitchboard)
         reached.push_back(Form3->SavedSwitchboard);
-    const ChangeOf change(*this, reached);
+    const ProjectRefresh::ChangeOf change(*Refresher, reached);
     if (ValidateInput()) return true;
     if (Form1) Form1->ToolButton4->setEnabled(true);
     const bool editing = GroupEditing();

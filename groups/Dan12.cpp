@@ -13,7 +13,6 @@
 #include "groups/NotSimmetr2F.h"
 #include "groups/NotSimmetr3F.h"
 #include "model/Chains.h"
-#include "model/ProjectSettling.h"
 #include "platform/Canvas.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
@@ -46,7 +45,6 @@ void ShowValues(const std::vector<QLineEdit*>& edits, const Values& values) {
 
 TDan1::TDan1(QWidget* parent) : QDialog(parent) {
     setupUi(this);
-    settling::SetSettling([this] { RefreshProject(); });
     // The window is laid out for its designed face, 11 pixels high.
     platform::InstallFontSubstitutes();
     QFont small = font();
@@ -85,12 +83,12 @@ TDan1::TDan1(QWidget* parent) : QDialog(parent) {
         ConnectNewPanel(separateBreaker, switchboard, std::move(scheme), std::move(single),
                         std::move(two), std::move(three), panel);
     };
+    // The refresh shows the project on the windows, and runs on these checks, while it exists.
+    if (Refresher) Refresher->SetViews(ViewsOfTheRefresh());
 }
 
 TDan1::~TDan1() {
-    // Nothing settles the project without the window: no line is left waiting.
-    settling::SetSettling({});
-    settling::MarkSettled();
+    if (Refresher) Refresher->SetViews({});
 }
 
 void TDan1::ShowEditFace() {

@@ -16,13 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "groups/SettledSwitchboards.h"
 #include "model/NodeResets.h"
 #include "model/TreeCursors.h"
 #include "platform/Messages.h"
 #include "refdb/CableTableLoader.h"
 #include "selection/GroupSearch.h"
 #include "selection/NetworkChecks.h"
+#include "selection/ProjectRefresh.h"
 #include "selection/ProjectWalks.h"
 #include "ui_TDan1.h"
 
@@ -171,16 +171,9 @@ public:
     // and short-circuit values of the whole project are selected again and the picture the
     // scheme window shows is drawn again. The cable and group name lists follow the tree.
     void ApplyAndRefresh(QObject* sender = nullptr);
-    // The refresh's work on the project without ending anything: the window and the edit states
+    // The project refresh (Refresher) without ending anything: the window and the edit states
     // stay as they are.
     void RefreshProject();
-    // Whether a refresh leaves alone the switchboards it finds as the last refresh left them
-    // (the default), or selects every switchboard each time (the reference the faster way is
-    // compared with).
-    static void LimitRefreshesToChanges(bool limit);
-
-    // The project is gone: no line waits to be settled, none was told of as not tripping.
-    void ForgetProject();
     // Takes the group line being added off its panel (only it, and only while it is in the
     // tree), lowers the panel's counts, copies them into the window and lists the group names of
     // the project again. The cursors stay.
@@ -202,51 +195,6 @@ public:
     // The panel the command under way put a new line on, last in its chain, once it is accepted.
     const TSitid* newLineOn_ = nullptr;
 
-    // The switchboards a command changes, as it says, while it runs: the refreshes within it
-    // compare only those, and the ones the commands since the last refresh said they changed,
-    // with what the last refresh left; the others count as left as they were. A refresh outside
-    // every such command compares every switchboard.
-    class ChangeOf {
-    public:
-        ChangeOf(TDan1& dialog, const std::vector<const TGrsed*>& switchboards);
-        ~ChangeOf();
-        ChangeOf(const ChangeOf&) = delete;
-        ChangeOf& operator=(const ChangeOf&) = delete;
-
-    private:
-        TDan1& dialog_;
-        std::optional<std::vector<const TGrsed*>> outer_;
-    };
-    // With `on`, a refresh within a command that said what it changes compares every switchboard
-    // all the same, and counts each changed one the command did not name.
-    static void CheckSaidChanges(bool on);
-    static int UnsaidChanges();
-    // After opening: the lines the opening found not tripping their breakers and those whose
-    // cables their breakers do not protect, by switchboard, count as told; each switchboard's list
-    // is kept for the first refresh, which takes again only those of what it changes.
-    void TakeOpenedLines(selection::LinesBySwitchboard untripped,
-                         selection::LinesBySwitchboard unprotected);
-    // After opening: the switchboards whose every breaker trips with the sections in force are
-    // as a refresh would leave them (the opening selected their cables and computed their fault
-    // currents as a refresh does, and no raise would change them), so that the first change
-    // selects only what it changes; the others are selected by the next refresh. False when
-    // nothing is kept (refreshes select everything).
-    bool KeepOpenedProject();
-    // What the opening's cable walk tells of each panel it walked: what each line's loss reads of
-    // the panel is found while its records are at hand, for the first change that reaches a
-    // switchboard only through the project's load.
-    selection::PanelWalked LineRowsFinder();
-    // The warning that names those lines.
-    static std::string UntrippedLinesMessage(const std::vector<std::string>& names);
-    // The warning that names them.
-    static std::string UnprotectedLinesMessage(const std::vector<std::string>& names);
-    // The same warnings naming, after the lines, the feeder breakers that do not trip, and the
-    // switchboards (by number) whose supply cable its breaker does not protect.
-    static std::string UntrippedBreakersMessage(
-        const std::vector<std::string>& lines,
-        const std::vector<selection::UntrippedFeeder>& feeders);
-    static std::string UnprotectedCablesMessage(const std::vector<std::string>& lines,
-                                                const std::vector<int>& switchboards);
     // After a refused edit: the group line as it was before the edit goes back into the panel
     // with the values the root, the switchboard and the panel had when the edit began.
     bool RestoreEditedGroup(TGrsed* switchboard, TSitid* panel);
@@ -294,55 +242,11 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    // What the last refresh left, and which switchboards the refresh under way selects (every
-    // one when it is not limited, or once a pass changed a value they all read).
-    SettledSwitchboards settled_;
-    bool selectingAll_ = true;
-    // Only the project's load changed: the losses reach every switchboard, the fault currents
-    // and the raising until the breakers trip only the switchboards that changed.
-    bool lossesReachAll_ = false;
-    std::vector<const TGrsed*> selecting_;
-    // The switchboards the command under way changes, when it said so, and those the commands
-    // since the last refresh said they changed.
-    std::optional<std::vector<const TGrsed*>> changeOf_;
-    std::vector<const TGrsed*> saidSinceRefresh_;
-    // A later round of the refresh, or the walk again after a raising: only these switchboards.
-    std::optional<std::vector<const TGrsed*>> roundSelects_;
-    SettledSwitchboards::Shared selectedWith_;
-    // A cable pass of the refresh under way failed somewhere.
-    bool passFailed_ = false;
-    // The loss of each line of the panels of the switchboards that only the project's load
-    // reached, in the panels' order of lines, as the raising walk of the refresh under way took
-    // them: what the drawing shows of their rows.
-    std::unordered_map<const TSitid*, std::vector<double>> lossesTaken_;
-    // What each line's loss reads of its panel, found once for the switchboards whose lines only
-    // the project's load reaches, and kept while the switchboard is left as it is: by
-    // switchboard, by panel. A switchboard that changed loses what was found of it.
-    std::unordered_map<const TGrsed*, std::unordered_map<const TSitid*, selection::PanelLineRows>>
-        lineRows_;
-    const selection::PanelLineRows& LineRowsOf(const TGrsed& sw, TSitid& panel);
-    // The switchboards the refresh under way finds changed since the last one: among those the
-    // commands said they changed, when the one under way said so; else among all.
-    std::vector<const TGrsed*> ChangedSinceRefresh(const TGrsed& root) const;
-    // Whether the refresh under way selects that switchboard: its losses and cables, or (not
-    // `losses`) its short-circuit data.
-    bool Selects(const TGrsed& sw, bool losses = true) const;
-    // After a switchboard was selected: a change of the values every switchboard reads (the
-    // transformer raised) reaches every switchboard from then on.
-    void AfterSelecting();
+    // What the refresh shows on the windows while this window exists (its checks among them).
+    RefreshViews ViewsOfTheRefresh();
 
     // The window is shown for entering new lines (not for editing one).
     bool EnteringNewLines() const;
-    // The lines the user was told do not trip their breakers, and those told their cables are
-    // not protected (on opening or after a refresh).
-    std::vector<std::string> untrippedTold_;
-    std::vector<std::string> unprotectedTold_;
-    // After a refresh: the lines that no longer trip their breakers, and those whose cables their
-    // breakers no longer protect, not told of yet are named, once.
-    // `leftAlone`: the switchboards the refresh found and left as the last one left them.
-    void TellUntrippedLines(const std::vector<const TGrsed*>& leftAlone);
-    // Each switchboard's lists of those lines as the last refresh or the opening took them.
-    selection::KeptLineLists keptLists_;
     // The names each switchboard had when the last refresh (or the opening) listed them: its
     // cable's, then each panel's feeder cable's followed by its lines' cables', and its lines'
     // names.
@@ -355,8 +259,6 @@ private:
     // those of the switchboards known to be as the last refresh left them.
     std::vector<ListedNames*> NamesKeptFor(const std::vector<TGrsed*>& switchboards,
                                            const std::optional<RefreshListing>& refresh);
-    // The switchboards whose fault currents the refresh took.
-    std::vector<const TGrsed*> faultsTaken_;
     // The commands' own closing, which finishes nothing.
     void CloseQuietly();
     bool closingQuietly_ = false;
@@ -447,47 +349,6 @@ private:
     // state before it came back (or the edited line as it was); FailureFlag set.
     void RefuseMovedGroup(const TreeCursors& at, TSitid* added);
     void EndRemedyWithFailure();
-
-    // Steps of the refresh.
-    void ResetUnloadedElements();
-    // Every switchboard, panel and group line raised until its breaker trips, with the fault
-    // current each line then has.
-    void EnsureTripCurrents();
-    // Every cross-section of each switchboard, in tree order.
-    using SwitchboardSections = std::vector<std::pair<const TGrsed*, std::vector<double>>>;
-    // The sections as they stand. Those of a switchboard that no pass walked since `last` was
-    // taken are the ones `last` holds; without `last`, those of a switchboard the refresh found
-    // as the last one left it are the ones kept of it. The rest are read from the tree.
-    SwitchboardSections TakeSections(const SwitchboardSections* last);
-    // The switchboards a pass walked since the sections were last taken.
-    std::set<const TGrsed*> touched_;
-    // Of a switchboard the raising walk took for the project's load alone: its panels as walked
-    // and the lines walked of each. When the walk raised nothing in it and chose no panel's
-    // cables (a panel on a trunk), its lines' sections are those the sections taken before the
-    // walk hold; only its own and its panels' feeder sections are read again.
-    struct LinesKept {
-        std::vector<const TSitid*> panels;
-        std::vector<std::size_t> lines;
-        bool moved = false;
-    };
-    std::map<const TGrsed*, LinesKept> linesKept_;
-    // The sections of a switchboard as `before` holds them with its own and its panels' feeder
-    // sections read again, when the walk kept its lines' sections; nothing otherwise.
-    std::optional<std::vector<double>> SectionsKeptByWalk(const TGrsed& sw,
-                                                          const std::vector<double>& before) const;
-    // The cable pass with each line raised towards the deviation it had; when that changed a
-    // section, the pass again without raising, so that every line's deviation and every loss is
-    // that of the sections as they end. Returns the sections it ends with; `last`, those taken
-    // last.
-    SwitchboardSections SelectCablesAndDeviations(const SwitchboardSections& last);
-    // One walk of the cable pass over the switchboards the refresh selects, nothing raised; false
-    // at the first lookup that failed.
-    bool CablePass();
-    // The same walk with each line raised towards the deviation it had before; it goes on after
-    // a lookup that failed, and is false then.
-    bool RaisingCablePass();
-    void ComputeShortCircuitCurrents();
-    void RedrawPicture();
 };
 
 extern TDan1* Dan1;

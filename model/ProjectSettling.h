@@ -20,7 +20,7 @@ void MarkLinesUnsettled();
 // or the project is gone.
 void MarkSettled();
 bool LinesUnsettled();
-// The refresh that settles the project, installed by the group line window; none without it.
+// The refresh that settles the project, installed at start-up; none before.
 void SetSettling(std::function<void()> settle);
 // The open project (null when none is open), settled first when lines wait to be settled.
 TGrsed* SettledProject();

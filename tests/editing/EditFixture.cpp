@@ -15,6 +15,7 @@
 #include "platform/Conversions.h"
 #include "platform/FileDialogs.h"
 #include "selection/CheckSupport.h"
+#include "selection/ProjectRefresh.h"
 
 void EditTest::SetUp() {
     ConnectionTest::SetUp();
@@ -230,7 +231,7 @@ void ExpectListsAgreeWithTree(bool groupWindowPanels) {
 
 void UseFasterPath(bool on) {
     selection::KeepLookupsWithinPasses(on);
-    TDan1::LimitRefreshesToChanges(on);
+    ProjectRefresh::LimitRefreshesToChanges(on);
     NetworkCalculation::LimitRecalculations(on);
     TreeEditing::SettleSwitchboardDeletionsOnce(on);
 }

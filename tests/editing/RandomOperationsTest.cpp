@@ -695,9 +695,10 @@ protected:
         const std::vector<selection::UntrippedFeeder> feeders =
             selection::UntrippedFeeders(*ProjectRoot);
         if (!lines.empty() || !feeders.empty())
-            warnings.push_back(TDan1::UntrippedBreakersMessage(lines, feeders));
+            warnings.push_back(ProjectRefresh::UntrippedBreakersMessage(lines, feeders));
         const std::vector<int> supplies = selection::UnprotectedSwitchboardCables(*ProjectRoot);
-        if (!supplies.empty()) warnings.push_back(TDan1::UnprotectedCablesMessage({}, supplies));
+        if (!supplies.empty())
+            warnings.push_back(ProjectRefresh::UnprotectedCablesMessage({}, supplies));
         here.failures += FullRefreshChanges(here.bytes);
         here.failures += ReopenedHere(here.bytes, built, warnings);
         return here;
@@ -819,9 +820,9 @@ protected:
     // A refresh that selects every switchboard again, of the project as File > Save writes it.
     std::string FullRefreshChanges(const std::string& bytes) {
         const std::size_t events = responder_.Log().size();
-        TDan1::LimitRefreshesToChanges(false);
+        ProjectRefresh::LimitRefreshesToChanges(false);
         Dan1->RefreshProject();
-        TDan1::LimitRefreshesToChanges(fasterPath_);
+        ProjectRefresh::LimitRefreshesToChanges(fasterPath_);
         std::string changes;
         const std::vector<ScriptedResponder::Event>& log = responder_.Log();
         for (std::size_t i = events; i < log.size(); ++i)

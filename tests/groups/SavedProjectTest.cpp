@@ -11,6 +11,7 @@
 #include "app/SchemeWindow.h"
 #include "editing/EditDialog.h"
 #include "groups/Dan12.h"
+#include "model/ProjectSettling.h"
 
 namespace {
 
@@ -160,6 +161,36 @@ TEST_F(SavedProject, OpenedWithoutTheGroupLineWindowHasEveryValueComputed) {
         EXPECT_EQ(ProjectRoot->Switchboards.First->SwitchboardFaultCurrent3, opened);
     }
     EXPECT_TRUE(Save() == withWindow);
+}
+
+// The refresh is the program's, not the window's: a line accepted and then the group line window
+// gone, whatever reads the project next settles it as closing the window would have. The second
+// line's load reaches the first line's deviation through the transformer's share of the loss.
+TEST_F(SavedProject, LineAcceptedIsSettledWithoutTheGroupLineWindow) {
+    AddFirstLine();
+    Form1->ProjectSaved = 0;
+    Save();
+    const auto firstLine = [] {
+        return ProjectRoot->Switchboards.First->Panels.First->SchemeGroups.First;
+    };
+    const auto acceptSecondLine = [this] {
+        ASSERT_TRUE(Form1->LoadProject(path_));
+        OpenGroupWindow();
+        EnterLine(Entry{});
+    };
+    acceptSecondLine();
+    const double unsettled = firstLine()->VoltageDeviation;
+    Click(*Dan1->ok);
+    const TreeImage closed = ImageOf(*ProjectRoot);
+    ASSERT_LT(firstLine()->VoltageDeviation, unsettled);
+
+    acceptSecondLine();
+    ASSERT_EQ(firstLine()->VoltageDeviation, unsettled);
+    delete Dan1;
+    Dan1 = nullptr;
+    EXPECT_TRUE(settling::LinesUnsettled());
+    EXPECT_EQ(settling::SettledProject(), ProjectRoot);
+    EXPECT_EQ(DifferencesText(closed, ImageOf(*ProjectRoot)), "");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GroupsFixture.h"
-#include "groups/SettledSwitchboards.h"
+#include "selection/SettledSwitchboards.h"
 #include "model/Chains.h"
 #include "refdb/TableSchemas.h"
 

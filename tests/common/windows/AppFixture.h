@@ -8,6 +8,7 @@
 #include "ProgramFolderFixture.h"
 #include "app/Startup.h"
 #include "groups/Dan12.h"
+#include "selection/ProjectRefresh.h"
 
 // A fixture of a lower floor run with all the program's windows in place of its own. Every
 // refresh within a command that says which switchboards it changes compares every switchboard
@@ -17,13 +18,13 @@ class WithAllWindows : public Fixture {
 protected:
     void CreateWindows() override {
         CreateAllWindows();
-        TDan1::CheckSaidChanges(true);
-        unsaid_ = TDan1::UnsaidChanges();
+        ProjectRefresh::CheckSaidChanges(true);
+        unsaid_ = ProjectRefresh::UnsaidChanges();
     }
     void DestroyWindows() override {
-        EXPECT_EQ(TDan1::UnsaidChanges(), unsaid_)
+        EXPECT_EQ(ProjectRefresh::UnsaidChanges(), unsaid_)
             << "a command changed a switchboard it did not say it changes";
-        TDan1::CheckSaidChanges(false);
+        ProjectRefresh::CheckSaidChanges(false);
         DestroyAllWindows();
     }
 

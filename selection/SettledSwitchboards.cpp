@@ -1,4 +1,4 @@
-#include "groups/SettledSwitchboards.h"
+#include "selection/SettledSwitchboards.h"
 
 #include <algorithm>
 #include <array>
