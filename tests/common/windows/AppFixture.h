@@ -8,6 +8,7 @@
 #include "ProgramFolderFixture.h"
 #include "app/Startup.h"
 #include "groups/Dan12.h"
+#include "model/UnsaidChanges.h"
 
 // A fixture of a lower floor run with all the program's windows in place of its own. Every
 // refresh within a command that says which switchboards it changes compares every switchboard
@@ -18,17 +19,17 @@ protected:
     void CreateWindows() override {
         CreateAllWindows();
         TDan1::CheckSaidChanges(true);
-        unsaid_ = TDan1::UnsaidChanges();
+        unsaid_ = unsaid::Found().size();
     }
     void DestroyWindows() override {
-        EXPECT_EQ(TDan1::UnsaidChanges(), unsaid_)
+        EXPECT_EQ(unsaid::Described(unsaid_), "")
             << "a command changed a switchboard it did not say it changes";
         TDan1::CheckSaidChanges(false);
         DestroyAllWindows();
     }
 
 private:
-    int unsaid_ = 0;
+    std::size_t unsaid_ = 0;
 };
 
 class AppFixture : public WithAllWindows<ProgramFolderFixture> {};
