@@ -8,6 +8,7 @@
 #include "model/Chains.h"
 #include "model/NodeResets.h"
 #include "model/ProjectSettling.h"
+#include "model/UnsaidChanges.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Conversions.h"
 #include "platform/MessageBoxes.h"
@@ -17,10 +18,9 @@ ProjectRefresh* Refresher = nullptr;
 
 namespace {
 
-// Whether refreshes within a command that said what it changes compare everything all the same,
-// and the changes they found that it did not say.
+// Whether refreshes within a command that said what it changes compare everything all the same
+// (what they find that it did not say is recorded in model/UnsaidChanges.h).
 bool checkSaidChanges = false;
-int unsaidChanges = 0;
 
 // Every value of a panel's record but its total losses (which the cable pass sums again for
 // every panel after choosing its cables), to compare.
@@ -42,6 +42,42 @@ std::vector<PanelParts> PanelPartsOf(const TGrsed& sw) {
     std::vector<PanelParts> parts;
     for (const TSitid* p : chains::PanelsOf(sw)) parts.emplace_back(*p);
     return parts;
+}
+
+// What choosing a panel's feeder cables again found, of a switchboard whose panels' values
+// were `before`: nothing when it changed none of them.
+std::string FeedersChosenAgain(bool chosen, const std::vector<PanelParts>& before, const TGrsed& sw,
+                               const TSitid& panel) {
+    const std::string choosing =
+        "choosing panel " + platform::IntToStr(panel.PanelNumber) + "'s feeder cables again ";
+    if (!chosen) return choosing + "failed";
+    const std::vector<TSitid*> panels = chains::PanelsOf(sw);
+    const std::vector<PanelParts> after = PanelPartsOf(sw);
+    if (after.size() != before.size()) return choosing + "changed the number of panels";
+    for (std::size_t k = 0; k < after.size(); ++k)
+        if (!(after[k] == before[k]))
+            return choosing + "changed panel " + platform::IntToStr(panels[k]->PanelNumber);
+    return "";
+}
+
+// "line 1.2's section kept 2,5, the tree has 4": the first of a switchboard's sections, in
+// tree order, that differs from those kept.
+std::string SectionsDiffering(const TGrsed& sw, const std::vector<double>& kept) {
+    const std::vector<double> tree = SettledSwitchboards::SectionsOf(sw);
+    std::vector<std::string> whose{"the supply's"};
+    for (const TSitid* panel : chains::PanelsOf(sw)) {
+        const std::string feeder = "panel " + platform::IntToStr(panel->PanelNumber) + "'s feeder";
+        whose.insert(whose.end(), SettledSwitchboards::kFeederSections, feeder);
+        chains::ForEachElement(
+            panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
+            [&](const TCxemaGrupd& group) { whose.push_back("line " + group.GroupName + "'s"); });
+    }
+    for (std::size_t i = 0; i < kept.size() && i < tree.size() && i < whose.size(); ++i)
+        if (kept[i] != tree[i])
+            return whose[i] + " section kept " + platform::FloatToStr(kept[i]) + ", the tree has " +
+                   platform::FloatToStr(tree[i]);
+    return platform::IntToStr(int(kept.size())) + " sections kept, the tree has " +
+           platform::IntToStr(int(tree.size()));
 }
 
 // Rounds of the short-circuit data and the cable pass a refresh runs at most.
@@ -340,7 +376,9 @@ void ProjectRefresh::KeepWhatWasLeft(const TGrsed& root, bool settled, bool all,
         // Checked: what is kept of those is the switchboard whole.
         if (checkSaidChanges)
             for (const TGrsed* sw : lossesOnly)
-                if (!settled_.Unchanged(*sw)) ++unsaidChanges;
+                if (!settled_.Unchanged(*sw))
+                    unsaid::Record("walk for the load alone, records kept", sw->SwitchboardNumber,
+                                   "records other than its losses and deviations changed");
         // Those the passes walked whole (changed, or sections raised) and those gone.
         for (const TGrsed* sw : selecting_) lineRows_.erase(sw);
         for (auto it = lineRows_.begin(); it != lineRows_.end();)
@@ -374,9 +412,6 @@ void ProjectRefresh::CheckSaidChanges(bool on) {
     checkSaidChanges = on;
 }
 
-int ProjectRefresh::UnsaidChanges() {
-    return unsaidChanges;
-}
 
 bool ProjectRefresh::SaidLeftAlone(const TGrsed* sw) const {
     const auto in = [sw](const std::vector<const TGrsed*>& list) {
@@ -395,7 +430,9 @@ const selection::PanelLineRows& ProjectRefresh::LineRowsOf(const TGrsed& sw, TSi
     if (checkSaidChanges) {
         selection::PanelLineRows now(panel);
         if (!(now == found->second)) {
-            ++unsaidChanges;
+            unsaid::Record("lines' rows kept", sw.SwitchboardNumber,
+                           "those of panel " + platform::IntToStr(panel.PanelNumber) +
+                               " differ from its chains");
             found->second = std::move(now);
         }
     }
@@ -409,7 +446,10 @@ std::vector<const TGrsed*> ProjectRefresh::ChangedSinceRefresh(const TGrsed& roo
     std::vector<const TGrsed*> changed = settled_.Changed(root, &said);
     if (checkSaidChanges)
         for (const TGrsed* sw : settled_.Changed(root))
-            if (std::find(changed.begin(), changed.end(), sw) == changed.end()) ++unsaidChanges;
+            if (std::find(changed.begin(), changed.end(), sw) == changed.end())
+                unsaid::Record("refresh within a command", sw->SwitchboardNumber,
+                               "its records differ from those the last refresh left, and no "
+                               "command since named it");
     return changed;
 }
 
@@ -515,7 +555,11 @@ bool ProjectRefresh::RaisingCablePass() {
             } else if (checkSaidChanges) {
                 // Checked: choosing them again changes nothing of the switchboard's panels.
                 const std::vector<PanelParts> before = PanelPartsOf(*sw);
-                if (!checks.CheckPanelCables() || !(PanelPartsOf(*sw) == before)) ++unsaidChanges;
+                const bool chosen = checks.CheckPanelCables();
+                if (const std::string found = FeedersChosenAgain(chosen, before, *sw, *panel);
+                    !found.empty())
+                    unsaid::Record("walk for the load alone, feeders kept", sw->SwitchboardNumber,
+                                   found);
             }
             sw->Panels.Cursor = panel;
             if (panel->OnTrunk) {
@@ -618,7 +662,8 @@ ProjectRefresh::SwitchboardSections ProjectRefresh::TakeSections(const Switchboa
         if (known == nullptr && last != nullptr && sameSwitchboards && (*last)[i].first == sw)
             walked = SectionsKeptByWalk(*sw, (*last)[i].second);
         if (walked && checkSaidChanges && !(*walked == SettledSwitchboards::SectionsOf(*sw))) {
-            ++unsaidChanges;
+            unsaid::Record("walk for the load alone, sections kept", sw->SwitchboardNumber,
+                           SectionsDiffering(*sw, *walked));
             walked.reset();
         }
         if (walked)

@@ -98,9 +98,9 @@ public:
     // refresh named the switchboard, which is as that refresh left it.
     bool SaidLeftAlone(const TGrsed* sw) const;
     // With `on`, a refresh within a command that said what it changes compares every switchboard
-    // all the same, and counts each changed one the command did not name.
+    // all the same, and what a walk for the project's load alone keeps with what choosing it
+    // again gives: each difference is recorded in model/UnsaidChanges.h.
     static void CheckSaidChanges(bool on);
-    static int UnsaidChanges();
 
     // After opening: the lines the opening found not tripping their breakers and those whose
     // cables their breakers do not protect, by switchboard, count as told; each switchboard's list

@@ -26,6 +26,11 @@
 // ("4,9"; "7," for seed 7 alone) or a count ("20": seeds 1 to 20). A run stops at its first
 // failure; with VELTRANOVA_RANDOM_GO_ON=1 it names the failing step and goes on, to gather several
 // faults.
+//
+// Each step's command is bounded: one that has not ended within 30 s (another bound with
+// VELTRANOVA_RANDOM_STEP_SECONDS) ends the test program with the seed, the step, its text and the
+// replay line. What the checked refreshes find changed where no command said it changes fails
+// the step that ran them, or the copy that found it, naming the switchboard and what differed.
 #include <dirent.h>
 #include <poll.h>
 #include <signal.h>
@@ -80,6 +85,7 @@
 #include "groups/NotSimmetr3F.h"
 #include "model/Chains.h"
 #include "model/ProjectSettling.h"
+#include "model/UnsaidChanges.h"
 #include "platform/Conversions.h"
 #include "platform/FileDialogs.h"
 #include "platform/Registry.h"
@@ -145,6 +151,13 @@ int StepsOfEachSeed(unsigned seed) {
     const char* text = std::getenv("VELTRANOVA_RANDOM_STEPS");
     if (text && *text) return std::atoi(text);
     return seed == kLongSeed ? kLongSeedSteps : kDefaultSteps;
+}
+
+// How long a step's command may run before the test program ends, naming the step.
+int StepSeconds() {
+    const char* text = std::getenv("VELTRANOVA_RANDOM_STEP_SECONDS");
+    const int seconds = text && *text ? std::atoi(text) : 0;
+    return seconds > 0 ? seconds : 30;
 }
 
 std::string Quoted(const std::string& text) {
@@ -347,6 +360,7 @@ protected:
         fileCommands_.seed(GetParam() ^ 0x5eed);
         schemeViews_.seed(GetParam() ^ 0x5c4e);
         stepsWanted_ = StepsOfEachSeed(GetParam());
+        unsaidSeen_ = unsaid::Found().size();
         responder_.AnswerFreely([this](const platform::MessageRecord& m) { return Answer(m); },
                                 [this](QDialog& d) { return DriveModal(d); });
         responder_.AnswerEvery("TInsertAvtomat", [this](QDialog& d) { return DriveModal(d); });
@@ -399,13 +413,29 @@ protected:
         }
     }
 
-    std::string Replay() const {
+    // "seed 4, step 17 (replay: ...)".
+    std::string SeedAndStep(int step) const {
         std::ostringstream out;
-        out << "seed " << GetParam() << ", step " << step_
+        out << "seed " << GetParam() << ", step " << step
             << " (replay: VELTRANOVA_RANDOM_SEEDS=" << GetParam()
-            << ", VELTRANOVA_RANDOM_STEPS=" << step_ << ")\nsteps:\n";
-        for (const std::string& line : log_) out << line << "\n";
+            << ", VELTRANOVA_RANDOM_STEPS=" << step << ")";
         return out.str();
+    }
+
+    std::string Replay() const {
+        std::string text = SeedAndStep(step_) + "\nsteps:\n";
+        for (const std::string& line : log_) text += line + "\n";
+        return text;
+    }
+
+    // What the checked refreshes found since the last look fails the step that ran them.
+    void ExpectOnlySaidChanges(int step, const std::string& what) {
+        const std::string found = unsaid::Described(unsaidSeen_);
+        unsaidSeen_ = unsaid::Found().size();
+        if (!found.empty())
+            ADD_FAILURE() << "Step " << step << " " << Quoted(what)
+                          << " changed what no command said it changes:\n"
+                          << found;
     }
 
     // Stops the run at the first failure, with the steps that led to it; or, going on, names
@@ -498,9 +528,17 @@ protected:
         messagesInStep_ = 0;
         const bool outerChanged = changedInside_;
         changedInside_ = false;
+        // What the step this one runs within found before it is that step's.
+        if (!running_.empty()) ExpectOnlySaidChanges(running_.back().first, running_.back().second);
+        running_.emplace_back(step_, lastStep_);
         ++depth_;
-        act();
+        {
+            const HangBound bound(StepSeconds(), SeedAndStep(step_) + ", " + Quoted(lastStep_));
+            act();
+        }
         --depth_;
+        ExpectOnlySaidChanges(running_.back().first, running_.back().second);
+        running_.pop_back();
         CopyResponderLog();
         const bool innerChanged = changedInside_;
         if (!stopped_) {
@@ -616,6 +654,7 @@ protected:
             // The child never returns into the test: whatever happens, it ends here.
             close(channel[0]);
             const int reportedBefore = FailuresSoFar();
+            const std::size_t unsaidBefore = unsaid::Found().size();
             std::string handed;
             std::string failures;
             try {
@@ -626,6 +665,9 @@ protected:
                 failures = "the check threw\n";
             }
             failures += FailuresReportedSince(reportedBefore);
+            if (const std::string found = unsaid::Described(unsaidBefore); !found.empty())
+                failures +=
+                    "Refreshes in the copy changed what no command said it changes:\n" + found;
             std::string framed;
             PutFramed(framed, handed);
             PutFramed(framed, failures);
@@ -1530,6 +1572,10 @@ protected:
     bool changedInside_ = false;
     std::size_t seenEvents_ = 0;
     std::vector<std::string> log_;
+    // The steps running, the outermost first: their numbers and texts.
+    std::vector<std::pair<int, std::string>> running_;
+    // What the checked refreshes found that the steps have looked at.
+    std::size_t unsaidSeen_ = 0;
     std::string ownName_;
     std::string ownCable_;
     int ownPanel_ = INT_MIN;
@@ -1560,6 +1606,7 @@ protected:
         lastStep_.clear();
         seenEvents_ = responder_.Log().size();
         log_.clear();
+        running_.clear();
         ownName_.clear();
         ownCable_.clear();
         ownPanel_ = ownSwitchboard_ = INT_MIN;

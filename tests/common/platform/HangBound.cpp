@@ -4,14 +4,13 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
-// Written ready while the bound is set: the handler may only write and end.
-char message[1024];
-std::size_t messageLength = 0;
+// The message of the innermost bound, written ready before its timer is set: the handler may
+// only write and end.
+const char* volatile message = nullptr;
+volatile std::size_t messageLength = 0;
+const HangBound* innermost = nullptr;
 struct sigaction previous;
 
 void Expired(int) {
@@ -22,22 +21,35 @@ void Expired(int) {
 
 }  // namespace
 
-HangBound::HangBound(int seconds, const std::string& what) {
+HangBound::HangBound(int seconds, const std::string& what) : seconds_(seconds), outer_(innermost) {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string text = "\nFAILED: ";
-    if (test) text += std::string(test->test_suite_name()) + "." + test->name() + ": ";
-    text += what + " did not end within " + std::to_string(seconds) +
-            " s; the test program ends here\n";
-    messageLength = std::min(text.size(), sizeof message);
-    std::memcpy(message, text.data(), messageLength);
-    struct sigaction action {};
-    action.sa_handler = Expired;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGALRM, &action, &previous);
-    alarm(static_cast<unsigned>(seconds));
+    message_ = "\nFAILED: ";
+    if (test) message_ += std::string(test->test_suite_name()) + "." + test->name() + ": ";
+    message_ += what + " did not end within " + std::to_string(seconds) +
+                " s; the test program ends here\n";
+    if (!outer_) {
+        struct sigaction action {};
+        action.sa_handler = Expired;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGALRM, &action, &previous);
+    }
+    innermost = this;
+    Arm();
 }
 
 HangBound::~HangBound() {
     alarm(0);
-    sigaction(SIGALRM, &previous, nullptr);
+    innermost = outer_;
+    if (outer_)
+        outer_->Arm();
+    else
+        sigaction(SIGALRM, &previous, nullptr);
+}
+
+void HangBound::Arm() const {
+    // The timer is off while the message changes.
+    alarm(0);
+    message = message_.data();
+    messageLength = message_.size();
+    alarm(static_cast<unsigned>(seconds_));
 }

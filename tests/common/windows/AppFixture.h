@@ -8,6 +8,7 @@
 #include "ProgramFolderFixture.h"
 #include "app/Startup.h"
 #include "groups/Dan12.h"
+#include "model/UnsaidChanges.h"
 #include "selection/ProjectRefresh.h"
 
 // A fixture of a lower floor run with all the program's windows in place of its own. Every
@@ -19,17 +20,17 @@ protected:
     void CreateWindows() override {
         CreateAllWindows();
         ProjectRefresh::CheckSaidChanges(true);
-        unsaid_ = ProjectRefresh::UnsaidChanges();
+        unsaid_ = unsaid::Found().size();
     }
     void DestroyWindows() override {
-        EXPECT_EQ(ProjectRefresh::UnsaidChanges(), unsaid_)
+        EXPECT_EQ(unsaid::Described(unsaid_), "")
             << "a command changed a switchboard it did not say it changes";
         ProjectRefresh::CheckSaidChanges(false);
         DestroyAllWindows();
     }
 
 private:
-    int unsaid_ = 0;
+    std::size_t unsaid_ = 0;
 };
 
 class AppFixture : public WithAllWindows<ProgramFolderFixture> {};
