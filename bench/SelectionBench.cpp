@@ -178,8 +178,11 @@ void BM_ApplyGroupLine(benchmark::State& state) {
             state.SkipWithError("the line was not added");
             break;
         }
-        Dan1->Change.TrackLine(panel->SchemeGroups.Last);
-        Dan1->RemoveLastGroup();
+        {
+            const ChangeUnderWay::Command command(Dan1->Change);
+            Dan1->Change.TrackLine(panel->SchemeGroups.Last);
+            Dan1->RemoveLastGroup();
+        }
         Dan1->RecalculateNetwork();
         Dan1->ListNamesFromTree();
         state.ResumeTiming();

@@ -62,12 +62,14 @@ void ChangeUnderWay::EndCommand() {
 }
 
 void ChangeUnderWay::KeepValuesBeforeLine() {
+    if (commandsOpen_ == 0) return;
     valuesBeforeLine_ = ProjectRoot
                             ? BranchValues::Of(*ProjectRoot, ProjectRoot->CurrentSwitchboard())
                             : BranchValues();
 }
 
 void ChangeUnderWay::KeepSupply() {
+    if (commandsOpen_ == 0) return;
     if (ProjectRoot) supply_ = Supply{ProjectRoot->TransformerName, ProjectRoot->SupplyScPower};
 }
 
@@ -85,6 +87,7 @@ bool ChangeUnderWay::PutBackSupply() {
 }
 
 void ChangeUnderWay::TrackLine(TCxemaGrupd* group) {
+    if (group && commandsOpen_ == 0) return;
     line_ = group ? Line{group, group->GroupName, TreeCursors::Current().panel} : Line();
     lineUnderWay_ = group != nullptr;
     lineLeft_ = false;

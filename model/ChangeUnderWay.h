@@ -55,6 +55,8 @@ public:
     void PutBackTaken(const Snapshot& snapshot) { snapshot_ = snapshot; }
 
     // --- The command under way ---
+    // What follows is kept only while a Command is open: outside every command nothing of a
+    // change is kept (no values, supply, line or new panel), since nothing would end it.
 
     // Forgets everything of the command (not the snapshot). The Command below does it whatever
     // ends the command.
@@ -133,7 +135,9 @@ public:
         TreeCursors made;
         TSitid* from = nullptr;
     };
-    void TrackNewPanel(const TreeCursors& made, TSitid* from) { newPanel_ = NewPanel{made, from}; }
+    void TrackNewPanel(const TreeCursors& made, TSitid* from) {
+        if (commandsOpen_ > 0) newPanel_ = NewPanel{made, from};
+    }
     bool NewPanelTracked() const { return newPanel_.has_value(); }
     // The new panel, no longer tracked.
     std::optional<NewPanel> TakeNewPanel();

@@ -412,7 +412,6 @@ void ProjectRefresh::CheckSaidChanges(bool on) {
     checkSaidChanges = on;
 }
 
-
 bool ProjectRefresh::SaidLeftAlone(const TGrsed* sw) const {
     const auto in = [sw](const std::vector<const TGrsed*>& list) {
         return std::find(list.begin(), list.end(), sw) != list.end();

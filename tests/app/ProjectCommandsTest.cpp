@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <cerrno>
 #include <functional>
+#include <optional>
 
 #include "ProjectCommandsFixture.h"
 #include "TreeLookup.h"
@@ -624,6 +625,8 @@ TEST_F(ProjectCommands, ClosingTheProjectForgetsEverythingThatPointedIntoIt) {
     TSitid* panel = sw->Panels.First;
     ASSERT_NE(panel, nullptr);
     ASSERT_NE(panel->SchemeGroups.First, nullptr);
+    // A line tracked by a command under way when the project closes.
+    std::optional<ChangeUnderWay::Command> command(std::in_place, Dan1->Change);
     Dan1->Change.TrackLine(panel->SchemeGroups.First);
     Form3->SavedSwitchboard = sw;
     Form3->SavedPanel = panel;

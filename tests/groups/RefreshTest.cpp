@@ -164,6 +164,7 @@ TEST_F(RefreshTest, RemoveLastGroup) {
     TCxemaGrupd* line = SchemeRecord("Гр0");
     ProjectRoot->Switchboards.Cursor = sw;
     sw->Panels.Cursor = panel;
+    const ChangeUnderWay::Command command(Dan1->Change);
     Dan1->Change.TrackLine(line);
     Dan1->RemoveLastGroup();
     EXPECT_EQ(panel->SchemeGroups.First, nullptr);

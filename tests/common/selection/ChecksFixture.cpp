@@ -45,6 +45,8 @@ void ChecksTest::Recalculate(TSitid* p) {
 TCxemaGrupd* ChecksTest::BeginAdding(TSitid* p, const GroupLine& line) {
     MakeCurrent(sw, p);
     checks().Change.TakeProjectSnapshot();
+    // The line's change lasts as the command of its window would, until the test ends.
+    if (!command_) command_.emplace(checks().Change);
     TCxemaGrupd* group =
         AddGroup(p, line, line.table == kCopperWire ? kCopperWireRows : kCopperCableRows);
     checks().Change.TrackLine(group);

@@ -2,6 +2,7 @@
 // The network checks on a hand-built project: a breaker base and a transformer base of our own in
 // the program folder, the adding of a group line as the group dialog does it (snapshot, append,
 // tracked, recalculated), and an image of the whole tree to compare before and after a rollback.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ extern const std::vector<BreakerSeriesRow> kBreakerRows;
 class ChecksTest : public SelectionTest {
 protected:
     void SetUp() override;
+    void TearDown() override {
+        command_.reset();
+        SelectionTest::TearDown();
+    }
 
     void WriteBreakerBase(const std::vector<BreakerSeriesRow>& rows);
     // Writes "tranform.xml" (without the unique index on power) and loads it into the window.
@@ -37,4 +42,8 @@ protected:
 
     TGrsed* sw = nullptr;
     TSitid* panel = nullptr;
+
+private:
+    // The command a line being added is checked within, from BeginAdding to the end of the test.
+    std::optional<ChangeUnderWay::Command> command_;
 };
