@@ -178,12 +178,12 @@ TEST_F(SnapshotRestore, WithoutASnapshotNothingChanges) {
 // The one way back from a line being added: what PutBack does by what is left of the change.
 struct PutBackCase {
     const char* name;
-    bool lineInTree;       // the tracked line is still on its panel
-    bool lineLeftBefore;   // it left the tree earlier in the command
-    bool newPanel;         // the remedy made a panel for it, the cursors on that panel
-    bool secondCall;       // PutBack already ran once in this command
-    bool restored;         // the project before the line comes back
-    const char* steps;     // the steps of the floors above, in order
+    bool lineInTree;      // the tracked line is still on its panel
+    bool lineLeftBefore;  // it left the tree earlier in the command
+    bool newPanel;        // the remedy made a panel for it, the cursors on that panel
+    bool secondCall;      // PutBack already ran once in this command
+    bool restored;        // the project before the line comes back
+    const char* steps;    // the steps of the floors above, in order
 };
 
 class PutBackWay : public SnapshotRestore, public ::testing::WithParamInterface<PutBackCase> {};

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "GroupsFixture.h"
-#include "selection/SettledSwitchboards.h"
 #include "model/Chains.h"
 #include "refdb/TableSchemas.h"
+#include "selection/SettledSwitchboards.h"
 
 namespace {
 
