@@ -27,6 +27,10 @@
 // failure; with VELTRANOVA_RANDOM_GO_ON=1 it names the failing step and goes on, to gather several
 // faults.
 //
+// The runs "NearTheLimit" also enter now and then a line near the deviation at which a refresh
+// raises sections, on one switchboard, save, and enter a heavier line on another: the refresh
+// after it walks the first switchboard for the project's load alone and raises sections there.
+//
 // Each step's command is bounded: one that has not ended within 30 s (another bound with
 // VELTRANOVA_RANDOM_STEP_SECONDS) ends the test program with the seed, the step, its text and the
 // replay line. What the checked refreshes find changed where no command said it changes fails
@@ -84,6 +88,7 @@
 #include "groups/NotSimmetr2F.h"
 #include "groups/NotSimmetr3F.h"
 #include "model/Chains.h"
+#include "model/PanelListItems.h"
 #include "model/ProjectSettling.h"
 #include "model/UnsaidChanges.h"
 #include "platform/Conversions.h"
@@ -359,6 +364,7 @@ protected:
         rng_.seed(GetParam());
         fileCommands_.seed(GetParam() ^ 0x5eed);
         schemeViews_.seed(GetParam() ^ 0x5c4e);
+        nearTheLimitSteps_.seed(GetParam() ^ 0x2e4d);
         stepsWanted_ = StepsOfEachSeed(GetParam());
         unsaidSeen_ = unsaid::Found().size();
         responder_.AnswerFreely([this](const platform::MessageRecord& m) { return Answer(m); },
@@ -923,6 +929,9 @@ protected:
             std::abort();
         }
         if (messagesInStep_ == 60) ADD_FAILURE() << "Messages repeat: " << Quoted(message.text);
+        // The line entered to stay near the deviation limit is kept as it is.
+        if (keepDeviation_ && message.text.rfind("Отклонение напряжения на потребителе", 0) == 0)
+            return platform::mrNo;
         const std::vector<int> answers = ScriptedResponder::AnswersOf(message.buttons);
         // After many messages in one step, the answer that declines.
         if (messagesInStep_ >= 60 || stopped_) return answers.back();
@@ -955,8 +964,11 @@ protected:
     }
     std::string ChooseAny(QComboBox* list, unsigned skipPercent = 5) {
         if (!Usable(list) || list->count() == 0 || Chance(skipPercent)) return "";
-        const std::string item =
-            list->itemText(static_cast<int>(Pick(list->count()))).toStdString();
+        return ChooseItem(list,
+                          list->itemText(static_cast<int>(Pick(list->count()))).toStdString());
+    }
+    std::string ChooseItem(QComboBox* list, const std::string& item) {
+        if (!Usable(list)) return "";
         Choose(list, item);
         return " " + list->objectName().toStdString() + "=" + Quoted(item);
     }
@@ -1337,10 +1349,24 @@ protected:
                     CloseBox(d);
             });
         }
+        if (nearTheLimit_ && nearTheLimitSteps_() % 100 < 20 && LinesNearTheLimit()) return;
+        EnterGroupLine({});
+    }
+
+    // What a group line's entries take in place of a random choice, where set.
+    struct LineChoices {
+        std::string what = "group line";
+        std::optional<std::string> panel, conductors, length, power, cosPhi;
+    };
+
+    // A new line entered in the group line window, "Применить".
+    void EnterGroupLine(const LineChoices& choices) {
+        TDan1& d = *Dan1;
         std::string entered;
-        entered += ChooseAny(d.ComboBox2);
-        entered += ChooseAny(d.ComboBox1);
-        entered += TypeInto(d.Edit4, LengthText());
+        entered += choices.panel ? ChooseItem(d.ComboBox2, *choices.panel) : ChooseAny(d.ComboBox2);
+        entered += choices.conductors ? ChooseItem(d.ComboBox1, *choices.conductors)
+                                      : ChooseAny(d.ComboBox1);
+        entered += TypeInto(d.Edit4, choices.length ? *choices.length : LengthText());
         if (Usable(d.RadioButton2) && Chance(30)) {
             // Already chosen, the choice opens no per-phase dialog.
             const std::string again = d.RadioButton2->isChecked() ? " (already chosen)" : "";
@@ -1351,8 +1377,8 @@ protected:
             entered += " Симметричная";
             Click(d.RadioButton1);
         }
-        entered += TypeInto(d.Edit2, PowerText());
-        entered += TypeInto(d.Edit1, CosText());
+        entered += TypeInto(d.Edit2, choices.power ? *choices.power : PowerText());
+        entered += TypeInto(d.Edit1, choices.cosPhi ? *choices.cosPhi : CosText());
         entered += TypeInto(d.Edit6, NameText("Л", d.GroupNames));
         entered += TypeInto(d.Edit5, TemperatureText("25"));
         entered += ChooseAny(d.ComboBox3);
@@ -1360,7 +1386,7 @@ protected:
         entered += TypeInto(d.Edit7, NameText("К", Shiti->CableNames));
         const bool invalid = d.ComboBox2->currentIndex() < 0 || LineEntriesInvalid("", "");
         const std::size_t from = responder_.Log().size();
-        Run("group line:" + entered + ", Применить", RefusedUnlessAdded(), invalid, [&] {
+        Run(choices.what + ":" + entered + ", Применить", RefusedUnlessAdded(), invalid, [&] {
             Press(d.sledychi);
             if (invalid && !stopped_ && d.ComboBox2->currentIndex() >= 0) {
                 // The user is told why, and the window stays for the next try.
@@ -1369,6 +1395,47 @@ protected:
                 EXPECT_TRUE(d.isVisible()) << "The group line window closed on an invalid line";
             }
         });
+    }
+
+    // A single-phase line long and loaded enough to come out near the deviation at which a
+    // refresh raises sections, on a panel of one switchboard, kept as it is ("Нет" to reducing
+    // its deviation); File > Save, which settles the project; then a heavier line on a panel of
+    // another switchboard. The load it adds worsens the first line by the transformer's share of
+    // the loss alone, in a refresh that walks the first line's switchboard for the project's
+    // load. False, and nothing done, when the window lists no panels of two switchboards.
+    bool LinesNearTheLimit() {
+        const std::vector<std::string> listed = Items(*Dan1->ComboBox2);
+        std::vector<std::vector<std::string>> bySwitchboard;
+        for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
+            std::vector<std::string> panels;
+            for (const TSitid* p : chains::PanelsOf(*sw))
+                if (Listed(listed, PanelListItem(*p))) panels.push_back(PanelListItem(*p));
+            if (!panels.empty()) bySwitchboard.push_back(panels);
+        }
+        if (bySwitchboard.size() < 2) return false;
+        const std::size_t near = Pick(bySwitchboard.size());
+        std::size_t other = Pick(bySwitchboard.size() - 1);
+        if (other >= near) ++other;
+        LineChoices nearLine;
+        nearLine.what = "group line near the limit";
+        nearLine.panel = OneOf(bySwitchboard[near]);
+        nearLine.conductors = "2";
+        nearLine.length = IntToStr(50 + static_cast<int>(Pick(81)));
+        nearLine.power =
+            IntToStr(2 + static_cast<int>(Pick(4))) + "," + IntToStr(static_cast<int>(Pick(10)));
+        nearLine.cosPhi = OneOf<std::string>({"1", "0,9"});
+        keepDeviation_ = true;
+        EnterGroupLine(nearLine);
+        keepDeviation_ = false;
+        if (stopped_ || !Dan1->isVisible() || GroupEditorShown()) return true;
+        FileCommandStep(0);
+        if (stopped_ || !Dan1->isVisible() || GroupEditorShown()) return true;
+        LineChoices elsewhere;
+        elsewhere.what = "group line elsewhere";
+        elsewhere.panel = OneOf(bySwitchboard[other]);
+        elsewhere.power = IntToStr(8 + static_cast<int>(Pick(15)));
+        EnterGroupLine(elsewhere);
+        return true;
     }
 
     // The checks of a group line's entries that need no calculation; `ownName` and `ownCable`
@@ -1556,6 +1623,12 @@ protected:
     std::mt19937 rng_;
     std::mt19937 fileCommands_;
     std::mt19937 schemeViews_;
+    // Whether the group line window now and then enters lines near the deviation limit (see
+    // LinesNearTheLimit), drawn apart so that the runs without them go as they went.
+    bool nearTheLimit_ = false;
+    std::mt19937 nearTheLimitSteps_;
+    // "Нет" to reducing the deviation of the line being entered.
+    bool keepDeviation_ = false;
     int stepsWanted_ = 0;
     int step_ = 0;
     int depth_ = 0;
@@ -1634,10 +1707,16 @@ TEST_P(RandomOperations, KeepTheProjectWhole) {
     RunAll();
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomOperations, ::testing::ValuesIn(Seeds()),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return "seed" + std::to_string(info.param);
-                         });
+namespace {
+
+// "seed4".
+std::string SeedName(const ::testing::TestParamInfo<unsigned>& info) {
+    return "seed" + std::to_string(info.param);
+}
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomOperations, ::testing::ValuesIn(Seeds()), SeedName);
 
 // The same seeded run twice: once the way every refresh selected every switchboard and every
 // lookup read its table, once as the program runs now, leaving alone what a change did not
@@ -1651,9 +1730,14 @@ protected:
         UseFasterPath(true);
         RandomOperations::TearDown();
     }
+    void CompareWithTheFullPath();
 };
 
 TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
+    CompareWithTheFullPath();
+}
+
+void FasterPathOfRandomOperations::CompareWithTheFullPath() {
     UseFasterPath(false);
     fasterPath_ = false;
     RunAll();
@@ -1685,6 +1769,27 @@ TEST_P(FasterPathOfRandomOperations, GivesTheFilesOfTheFullPath) {
     }
 }
 
+// The runs whose group line window now and then enters a line near the deviation limit on one
+// switchboard and, after a save, a line on another: a refresh then walks the first switchboard
+// for the project's load alone and raises sections there.
+class RandomOperationsNearTheLimit : public RandomOperations {
+protected:
+    RandomOperationsNearTheLimit() { nearTheLimit_ = true; }
+};
+
+TEST_P(RandomOperationsNearTheLimit, KeepTheProjectWhole) {
+    RunAll();
+}
+
+class FasterPathOfRandomOperationsNearTheLimit : public FasterPathOfRandomOperations {
+protected:
+    FasterPathOfRandomOperationsNearTheLimit() { nearTheLimit_ = true; }
+};
+
+TEST_P(FasterPathOfRandomOperationsNearTheLimit, GivesTheFilesOfTheFullPath) {
+    CompareWithTheFullPath();
+}
+
 // The run waits for the copy that checks a step a bounded time: a copy that neither writes nor
 // ends is given up, and what it wrote before is kept.
 TEST(CopyOfTheProcess, ThatNeverEndsIsGivenUp) {
@@ -1712,7 +1817,18 @@ std::vector<unsigned> FasterPathSeeds() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FasterPathOfRandomOperations,
-                         ::testing::ValuesIn(FasterPathSeeds()),
-                         [](const ::testing::TestParamInfo<unsigned>& info) {
-                             return "seed" + std::to_string(info.param);
-                         });
+                         ::testing::ValuesIn(FasterPathSeeds()), SeedName);
+
+// Seeds whose runs raise sections of a switchboard walked for the project's load alone, unless
+// VELTRANOVA_RANDOM_SEEDS names others.
+std::vector<unsigned> NearTheLimitSeeds() {
+    const char* text = std::getenv("VELTRANOVA_RANDOM_SEEDS");
+    if (text && *text) return Seeds();
+    return {3u, 44u, 59u, 69u, 82u};
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomOperationsNearTheLimit,
+                         ::testing::ValuesIn(NearTheLimitSeeds()), SeedName);
+
+INSTANTIATE_TEST_SUITE_P(Seeds, FasterPathOfRandomOperationsNearTheLimit,
+                         ::testing::ValuesIn(NearTheLimitSeeds()), SeedName);
