@@ -730,15 +730,18 @@ void TShiti::RecreateSwitchboard() {
     TGrsed* s = root.Switchboards.Last;
     root.Switchboards.Cursor = s;
     form.SavedSwitchboard = s;
-    const bool automatic =
-        platform::MessageBox(kBreakerQuestion, "Установка автоматов.", platform::MsgButtons::YesNo,
-                             platform::MsgIcon::Warning) == platform::mrYes;
-    AutoBreakers = true;
+    // The lists name the switchboard as connected anew before anything can fail: a way back
+    // from here on throws away the switchboard of the number now chosen, not the old one.
     editing::RefillSwitchboardList();
     form.ComboBox4->clear();
     for (const TGrsed* sw : chains::SwitchboardsOf(root))
         form.ComboBox4->addItem(platform::Q(platform::IntToStr(sw->SwitchboardNumber)));
     platform::ChooseText(*form.ComboBox4, platform::IntToStr(s->SwitchboardNumber));
+    root.Switchboards.Cursor = s;
+    const bool automatic =
+        platform::MessageBox(kBreakerQuestion, "Установка автоматов.", platform::MsgButtons::YesNo,
+                             platform::MsgIcon::Warning) == platform::mrYes;
+    AutoBreakers = true;
     root.Switchboards.Cursor = s;
 
     const int copyCount = AddPlainPanelsAgain(*s);

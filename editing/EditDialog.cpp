@@ -233,10 +233,10 @@ void TForm3::DeleteChosenGroup() {
                 panel->DemandFactor = 1.0;
                 selectAgain();
             }
+            FinishDeletion();
             DropUndoCopies();
         },
         putBack, "Группа " + name + " не удалена.");
-    FinishDeletion();
 }
 
 void TForm3::DeleteChosenPanel() {
@@ -254,22 +254,39 @@ void TForm3::DeleteChosenPanel() {
     platform::WaitCursor hourglass;
     TreeEditing& tree = selection::TreeEdits();
     TGrsed* sw = root.CurrentSwitchboard();
-    const ProjectRefresh::ChangeOf change(*Refresher, {sw});
-    if (root.CurrentPanel()->PanelFlagB) {
-        tree.DeletePanelsFedFrom(root.CurrentPanel());
-        root.Switchboards.Cursor = sw;
-        root.FindPanel(number);
-    }
-    tree.DeletePanel(root.CurrentPanel());
-    root.Switchboards.Cursor = sw;
-    root.SectionBreakerType.clear();
-    Dan1->SelectTransformerBreakerRating();
-    // Without a breaker for the section the deletion still stands and is finished.
-    if (Dan1->SelectTransformerVruBreaker()) Dan1->ShowSectionBreakerDialog();
-    root.Switchboards.Cursor = sw;
-    sw->SwitchboardBreakerType.clear();
-    RecalcAfterPanelDeletion();
-    FinishDeletion();
+    std::optional<ProjectRefresh::ChangeOf> change;
+    change.emplace(*Refresher, std::vector<const TGrsed*>{sw});
+    // An error in the middle of the deletion builds the switchboard again as it was, with the
+    // panel and the panels it fed.
+    TakeSwitchboardUndoCopies(sw);
+    const int switchboardNumber = sw->SwitchboardNumber;
+    const std::uint8_t saved = Form1 ? Form1->ProjectSaved : 0;
+    root.FindPanel(number);
+    RunOrTakeBack(
+        [&] {
+            if (root.CurrentPanel()->PanelFlagB) {
+                tree.DeletePanelsFedFrom(root.CurrentPanel());
+                root.Switchboards.Cursor = sw;
+                root.FindPanel(number);
+            }
+            tree.DeletePanel(root.CurrentPanel());
+            root.Switchboards.Cursor = sw;
+            root.SectionBreakerType.clear();
+            Dan1->SelectTransformerBreakerRating();
+            // Without a breaker for the section the deletion still stands and is finished.
+            if (Dan1->SelectTransformerVruBreaker()) Dan1->ShowSectionBreakerDialog();
+            root.Switchboards.Cursor = sw;
+            sw->SwitchboardBreakerType.clear();
+            RecalcAfterPanelDeletion();
+            FinishDeletion();
+            DropUndoCopies();
+        },
+        [&] {
+            // The switchboard comes back as another node, which the change did not name.
+            change.reset();
+            TakeBackDeletion(switchboardNumber, saved);
+        },
+        "Щит " + platform::IntToStr(number) + " не удален.");
 }
 
 void TForm3::DeleteChosenSwitchboard() {
@@ -281,9 +298,26 @@ void TForm3::DeleteChosenSwitchboard() {
         if (!target && number && sw->SwitchboardNumber == *number) target = sw;
     if (!target) return;
     platform::WaitCursor hourglass;
-    root.Switchboards.Cursor = target;
-    selection::TreeEdits().DeleteSwitchboardNode(target);
+    // An error in the middle of the deletion (the section's breaker dialog, the refresh) builds
+    // the switchboard again as it was.
+    TakeSwitchboardUndoCopies(target);
+    const std::uint8_t saved = Form1 ? Form1->ProjectSaved : 0;
+    RunOrTakeBack(
+        [&] {
+            root.Switchboards.Cursor = target;
+            selection::TreeEdits().DeleteSwitchboardNode(target);
+            FinishDeletion();
+            DropUndoCopies();
+        },
+        [&] { TakeBackDeletion(*number, saved); },
+        "ГРЩ " + platform::IntToStr(*number) + " не удален.");
+}
+
+void TForm3::TakeBackDeletion(int switchboardNumber, std::uint8_t saved) {
+    if (SwitchboardCopy) RebuildSwitchboardFromCopies(switchboardNumber);
+    DropUndoCopies();
     FinishDeletion();
+    if (Form1) Form1->ProjectSaved = saved;
 }
 
 void TForm3::FinishDeletion() {

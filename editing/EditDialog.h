@@ -146,6 +146,10 @@ public:
     // The copies a group line is put back from as it was (TDan1::RestoreEditedGroup): the line's
     // records, and the root's, the current switchboard's and the panel's own fields.
     void TakeGroupUndoCopies(TSitid* panel, const std::string& groupName);
+    // The copies a switchboard is built again from (RebuildSwitchboardFromCopies): the root's
+    // and the switchboard's own fields, every panel with its group lines, and the order of the
+    // switchboards.
+    void TakeSwitchboardUndoCopies(TGrsed* sw);
 
     // --- Editors ---
 
@@ -161,6 +165,8 @@ public:
     // The switchboard numbered in ComboBox4 is deleted and built again, last in the chain, with
     // its panels and group lines from the undo copies. Nothing happens without the copies.
     bool RebuildFromUndoCopy();
+    // The same for the switchboard with that number (none left: it is only added again).
+    void RebuildSwitchboardFromCopies(int number);
     // Deletes the switchboard with that number: its panels go, the last switchboard takes its
     // place in the chain, the project totals are recalculated.
     void DeleteSwitchboard(int number);
@@ -174,6 +180,10 @@ private:
     void DeleteChosenPanel();
     void DeleteChosenSwitchboard();
     void FinishDeletion();
+    // A panel's or switchboard's deletion met an error: its switchboard is built again from the
+    // copies taken before it (once, as long as they are held) and the project refreshed, its
+    // saved state back to `saved`.
+    void TakeBackDeletion(int switchboardNumber, std::uint8_t saved);
     // The breakers from the panel up to the substation section; false when a list found none.
     bool SelectBreakersUpward(TGrsed* sw, TSitid* panel);
     // The undo copies of the panels emptied; the current panel's copies added as the next entry.

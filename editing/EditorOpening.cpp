@@ -70,6 +70,26 @@ void TForm3::CopyPanelForUndo() {
 // ---------------------------------------------------------------------------------------------
 // Group line
 
+void TForm3::TakeSwitchboardUndoCopies(TGrsed* sw) {
+    TGrsed* root = ProjectRoot;
+    if (!root || !sw) return;
+    rebuiltFromCopy_ = false;
+    SwitchboardOrderBefore.clear();
+    for (const TGrsed* x : chains::SwitchboardsOf(*root))
+        SwitchboardOrderBefore.push_back(x->SwitchboardNumber);
+    root->Switchboards.Cursor = sw;
+    ProjectCopy = std::make_unique<TGrsed>();
+    SwitchboardCopy = std::make_unique<TGrsed>();
+    BackupProject();
+    BackupSwitchboard();
+    ClearPanelCopies();
+    for (TSitid* p : chains::PanelsOf(*sw)) {
+        TreeCursors{sw, p}.PutBack();
+        CopyPanelForUndo();
+    }
+    root->Switchboards.Cursor = sw;
+}
+
 void TForm3::TakeGroupUndoCopies(TSitid* panel, const std::string& name) {
     SaveEditedGroup(panel, name);
     ProjectCopy = std::make_unique<TGrsed>();
@@ -277,25 +297,10 @@ void TForm3::OpenSwitchboardEditor(QObject*) {
             if (!sw && x->SwitchboardNumber == number) sw = x;
     // A switchboard no longer in the project: nothing opens, nothing is copied.
     if (!sw) return;
-    rebuiltFromCopy_ = false;
-    SwitchboardOrderBefore.clear();
-    for (const TGrsed* x : chains::SwitchboardsOf(*root))
-        SwitchboardOrderBefore.push_back(x->SwitchboardNumber);
-
     s.SetLayout(TShiti::Layout::SwitchboardEdit);
     s.Edit2->setText(platform::Text(*ComboBox4).c_str());
     SavedSwitchboard = sw;
-    root->Switchboards.Cursor = sw;
-    ProjectCopy = std::make_unique<TGrsed>();
-    SwitchboardCopy = std::make_unique<TGrsed>();
-    BackupProject();
-    BackupSwitchboard();
-    ClearPanelCopies();
-    for (TSitid* p : chains::PanelsOf(*sw)) {
-        TreeCursors{sw, p}.PutBack();
-        CopyPanelForUndo();
-    }
-    root->Switchboards.Cursor = sw;
+    TakeSwitchboardUndoCopies(sw);
 
     s.Edit3->setText(platform::Q(platform::FloatToStr(sw->SwitchboardFeederLength)));
     if (ChooseText(*s.ComboBox4, sw->SwitchboardLaying)) s.ComboBox4Change();

@@ -42,12 +42,16 @@ void TForm3::DeleteSwitchboard(int number) {
 }
 
 bool TForm3::RebuildFromUndoCopy() {
-    TGrsed* root = ProjectRoot;
     int number = 0;
+    if (platform::TryStrToInt(platform::Text(*ComboBox4), number))
+        RebuildSwitchboardFromCopies(number);
+    return true;
+}
+
+void TForm3::RebuildSwitchboardFromCopies(int number) {
+    TGrsed* root = ProjectRoot;
     // Once per edit, and only from the copies of that edit.
-    if (!root || !Dan1 || !SwitchboardCopy || rebuiltFromCopy_ ||
-        !platform::TryStrToInt(platform::Text(*ComboBox4), number))
-        return true;
+    if (!root || !Dan1 || !SwitchboardCopy || rebuiltFromCopy_) return;
     rebuiltFromCopy_ = true;
     TDan1& d = *Dan1;
     DeleteSwitchboard(number);
@@ -114,5 +118,4 @@ bool TForm3::RebuildFromUndoCopy() {
     SavedPanel = nullptr;
     editing::RefillGroupEntryLists();
     editing::RefillSwitchboardList();
-    return true;
 }

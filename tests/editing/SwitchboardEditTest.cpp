@@ -202,7 +202,7 @@ TEST_F(EditTest, ALongerSwitchboardFeederBehindALongPanelFeeder) {
     EXPECT_TRUE(differences.empty()) << differences;
 }
 
-enum class Command { PanelEdit, SwitchboardEdit, LineDeletion };
+enum class Command { PanelEdit, SwitchboardEdit, LineDeletion, PanelDeletion, SwitchboardDeletion };
 
 struct Interrupted {
     const char* name;
@@ -233,9 +233,19 @@ TEST_P(EditInterrupted, PutsTheChangedPartBack) {
             ChooseLeft("12");
             ChooseRight("Г1-12");
             break;
+        case Command::PanelDeletion:
+            OpenPanels();
+            ChooseLeft("1");
+            ChooseRight("12");
+            break;
+        case Command::SwitchboardDeletion:
+            OpenSwitchboards();
+            ChooseLeft("1");
+            break;
     }
     // Breakers by hand: the first breaker dialog of the command fails.
-    if (c.command != Command::LineDeletion) ExpectBreakerQuestion(platform::mrNo);
+    if (c.command == Command::PanelEdit || c.command == Command::SwitchboardEdit)
+        ExpectBreakerQuestion(platform::mrNo);
     responder_.ExpectModal("TInsertAvtomat",
                            [](QDialog&) -> int { throw std::runtime_error("Окно не открылось."); });
     responder_.ExpectMessage(c.told, platform::mrOk);
@@ -247,6 +257,8 @@ TEST_P(EditInterrupted, PutsTheChangedPartBack) {
             Click(Shiti->Button7);
             break;
         case Command::LineDeletion:
+        case Command::PanelDeletion:
+        case Command::SwitchboardDeletion:
             Delete();
             break;
     }
@@ -269,7 +281,36 @@ INSTANTIATE_TEST_SUITE_P(
                       Interrupted{"SwitchboardConnectedAnew", Command::SwitchboardEdit,
                                   "Окно не открылось.\nГРЩ 1 не изменен."},
                       Interrupted{"LineDeleted", Command::LineDeletion,
-                                  "Окно не открылось.\nГруппа Г1-12 не удалена."}),
+                                  "Окно не открылось.\nГруппа Г1-12 не удалена."},
+                      Interrupted{"PanelDeleted", Command::PanelDeletion,
+                                  "Окно не открылось.\nЩит 12 не удален."},
+                      Interrupted{"SwitchboardDeleted", Command::SwitchboardDeletion,
+                                  "Окно не открылось.\nГРЩ 1 не удален."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A switchboard given a new number and connected anew, an error at the breaker question that
+// follows: the switchboard goes back under its old number in its old place, and no empty
+// switchboard of the new number is left beside it.
+TEST_F(SwitchboardEdit, AnErrorAfterARenumberedSwitchboardIsConnectedAnew) {
+    const std::string before = ProjectBytes();
+    OpenSwitchboard("1");
+    Type(Shiti->Edit2, "5");
+    Type(Shiti->Edit3, "15");
+    responder_.AnswerFreely(
+        [](const platform::MessageRecord& m) -> int {
+            if (m.caption == "Установка автоматов.") throw std::runtime_error("Окно не открылось.");
+            return platform::mrOk;
+        },
+        {});
+    responder_.ExpectMessage("Окно не открылось.\nГРЩ 1 не изменен.", platform::mrOk);
+    Click(Shiti->Button7);
+    responder_.AnswerFreely({}, {});
+    responder_.VerifyDone();
+
+    EXPECT_EQ(SwitchboardOrder(), (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(ProjectFileDifferences(ProjectBytes(), before), "");
+    EXPECT_EQ(Form3->SwitchboardEditMode, 0);
+    EXPECT_TRUE(Dan1->Change.Ended());
+}
 
 }  // namespace
