@@ -161,10 +161,12 @@ void TForm1::ResetProjectDialogs() {
 }
 
 void TForm1::CloseEmptySchemeWindow() {
-    if (ProjectRoot || !SchemeWindowShown()) return;
+    if (ProjectRoot) return;
+    // No project is shown: nor is the path of one closed before.
+    SetStatusText("");
+    if (!SchemeWindowShown()) return;
     Form2->hide();
     Form2->setWindowTitle(QString::fromStdString(UntitledName));
-    SetStatusText("");
     ToolButton4->setEnabled(false);
 }
 
@@ -311,7 +313,10 @@ bool TForm1::SaveProjectAs() {
     const QString previousCaption = Form2->windowTitle();
     ProjectFileName = WithProjectExtension(chosen);
     Form2->setWindowTitle(QString::fromStdString(ProjectFileName));
-    if (WriteProjectFile()) return true;
+    if (WriteProjectFile()) {
+        SetStatusText(SchemeCaption());
+        return true;
+    }
     // Not written: the project keeps the name it had.
     ProjectFileName = previousName;
     Form2->setWindowTitle(previousCaption);

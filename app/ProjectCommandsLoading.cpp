@@ -3,6 +3,7 @@
 // the windows are filled from it.
 #include <QComboBox>
 #include <climits>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -22,6 +23,7 @@
 #include "refdb/BazaT.h"
 #include "refdb/BazaTran.h"
 #include "refdb/CableTableLoader.h"
+#include "refdb/ProjectTables.h"
 #include "refdb/TableSchemas.h"
 #include "selection/EquipmentSelection.h"
 #include "selection/ProjectRefresh.h"
@@ -83,10 +85,21 @@ std::vector<TCxemaGrupd*> SchemeGroupsOf(const TSitid& panel) {
     return chains::Elements(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount);
 }
 
+// The project is not opened without a table its cables are chosen from: the user is told which
+// table it needs and the first cable of the project chosen from it.
+void RefuseMissingTable(const std::string& path, const projectfile::CableTableRequest& request) {
+    const std::string project = std::filesystem::path(path).filename().string();
+    const std::string user = refdb::FirstUserOfTable(*request.Root, request.Name);
+    platform::MessageBox("Проект " + project + " не открыт: нет таблицы " + request.Name +
+                             ", по ней выбран " + user + ".",
+                         "Предупреждение", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
 // The opening's hooks into the reference tables the file names: the transformer must be in the
 // base, and every cable table is opened once and its cross-sections given to each record that
 // uses it. A refusal closes the wait cursor before it says why.
-projectfile::LoadHooks OpeningHooks(std::map<std::string, TableSections>& tables,
+projectfile::LoadHooks OpeningHooks(const std::string& path,
+                                    std::map<std::string, TableSections>& tables,
                                     std::optional<platform::WaitCursor>& wait) {
     projectfile::LoadHooks hooks;
     hooks.CheckTransformer = [&wait](const std::string& name) {
@@ -96,11 +109,17 @@ projectfile::LoadHooks OpeningHooks(std::map<std::string, TableSections>& tables
                              platform::MsgButtons::Ok, platform::MsgIcon::None);
         return false;
     };
-    hooks.OpenCableTable = [&tables, &wait](const projectfile::CableTableRequest& request) {
+    hooks.OpenCableTable = [&path, &tables, &wait](const projectfile::CableTableRequest& request) {
         auto table = tables.find(request.Name);
         if (table == tables.end()) {
-            // The opener reports a table that is missing or damaged.
-            if (!BazaT || !refdb::OpenCableTable(request.Name)) return false;
+            if (!BazaT) return false;
+            if (request.Root && refdb::CableTableMissing(request.Name)) {
+                wait.reset();
+                RefuseMissingTable(path, request);
+                return false;
+            }
+            // The opener reports a table that is damaged.
+            if (!refdb::OpenCableTable(request.Name)) return false;
             TableSections sections = refdb::ReadOpenCableSections();
             // A table without rows gives no cable a section: said once, naming it, and the
             // project is not opened, as for a missing table.
@@ -205,7 +224,8 @@ bool TForm1::LoadProject(const std::string& path) {
     // Every table file is checked once for the whole opening.
     platform::FileCheckBatch batch;
     std::map<std::string, TableSections> tables;
-    projectfile::LoadResult loaded = projectfile::LoadProjectFile(path, OpeningHooks(tables, wait));
+    projectfile::LoadResult loaded =
+        projectfile::LoadProjectFile(path, OpeningHooks(path, tables, wait));
     switch (loaded.Status) {
         case projectfile::LoadStatus::Loaded:
             break;

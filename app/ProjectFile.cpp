@@ -1064,15 +1064,15 @@ bool OpenCableTables(TGrsed& root, const std::function<bool(const CableTableRequ
     const auto switchboards =
         chains::Elements(root.Switchboards, chains::SwitchboardLink{}, INT_MAX);
     for (TGrsed* sw : switchboards)
-        if (!open({sw->SwitchboardTable, sw, nullptr, nullptr})) return false;
+        if (!open({sw->SwitchboardTable, sw, nullptr, nullptr, &root})) return false;
     for (TGrsed* sw : switchboards)
         for (TSitid* panel : chains::Elements(sw->Panels, chains::PanelLink{}, INT_MAX))
-            if (!open({panel->CurrentTableName, nullptr, panel, nullptr})) return false;
+            if (!open({panel->CurrentTableName, nullptr, panel, nullptr, &root})) return false;
     for (TGrsed* sw : switchboards)
         for (TSitid* panel : chains::Elements(sw->Panels, chains::PanelLink{}, INT_MAX))
             for (TCxemaGrupd* group :
                  chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, INT_MAX))
-                if (!open({group->CableTable, nullptr, nullptr, group})) return false;
+                if (!open({group->CableTable, nullptr, nullptr, group, &root})) return false;
     return true;
 }
 

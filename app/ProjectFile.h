@@ -168,6 +168,8 @@ struct CableTableRequest {
     TGrsed* Switchboard = nullptr;
     TSitid* Panel = nullptr;
     TCxemaGrupd* Group = nullptr;
+    // The tree the record belongs to, to name in a refusal what else uses the table.
+    const TGrsed* Root = nullptr;
 };
 
 // Checks against the reference tables, run after the whole file was read. Each reports its own

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "model/Chains.h"
 #include "model/Classd.h"
-#include "platform/Conversions.h"
 #include "platform/Cp1251.h"
 #include "platform/DBNavigator.h"
 #include "platform/Events.h"
@@ -15,6 +13,7 @@
 #include "platform/Messages.h"
 #include "platform/ProgramFolder.h"
 #include "refdb/CableTableLoader.h"
+#include "refdb/ProjectTables.h"
 #include "refdb/TableSchemas.h"
 #include "refdb/TableWriteBack.h"
 
@@ -45,26 +44,6 @@ std::string RemoveErrorText(const std::error_code& ec) {
         default:
             return ec.message();
     }
-}
-
-// What of the open project has its cable chosen from the table (the file name as the list shows
-// it and the project keeps it), the first in the tree's order; "" when nothing does or no
-// project is open.
-std::string ProjectUserOfTable(const std::string& fileName) {
-    if (ProjectRoot == nullptr) return {};
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot)) {
-        if (sw->SwitchboardTable == fileName)
-            return "питающий кабель ГРЩ " + platform::IntToStr(sw->SwitchboardNumber);
-        for (const TSitid* panel : chains::PanelsOf(*sw)) {
-            const std::string ofPanel = "щита " + platform::IntToStr(panel->PanelNumber);
-            if (panel->CurrentTableName == fileName) return "питающий кабель " + ofPanel;
-            const TCxemaGrupd* line = chains::FindFirst(
-                panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
-                [&](const TCxemaGrupd& group) { return group.CableTable == fileName; });
-            if (line) return "кабель группы \"" + line->GroupName + "\" " + ofPanel;
-        }
-    }
-    return {};
 }
 
 }  // namespace
@@ -241,7 +220,9 @@ void TBazaT::Button2Click() {
     FileListBox1->scrollToItem(FileListBox1->item(selected));
     // A table the open project's cables are chosen from stays: without it every later
     // recalculation would find the table missing.
-    if (const std::string user = ProjectUserOfTable(fileName); !user.empty()) {
+    if (const std::string user =
+            ProjectRoot ? refdb::FirstUserOfTable(*ProjectRoot, fileName) : std::string();
+        !user.empty()) {
         Warn("Таблицу «" + fileName + "» нельзя удалить: по ней выбран " + user +
              " открытого проекта.");
         ShowOpenTableInList();

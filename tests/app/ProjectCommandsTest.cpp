@@ -350,6 +350,7 @@ TEST_P(YesWithoutASave, KeepsTheProjectOpen) {
     EXPECT_EQ(ProjectRoot, untitled);
     EXPECT_TRUE(Form1->SchemeWindowShown());
     EXPECT_EQ(Form1->SchemeCaption(), "Untitled");
+    EXPECT_EQ(Form1->StatusText(), "Untitled");
     EXPECT_EQ(Form1->ProjectFileName, "Untitled");
     EXPECT_EQ(Form1->ProjectSaved, 0);
     EXPECT_EQ(dialogs_.size(), 1u);  // the save dialog, no open dialog after it
@@ -376,12 +377,17 @@ INSTANTIATE_TEST_SUITE_P(
         YesWithoutSave{"closing the scheme window, file not written", Caller::CloseSchemeWindow,
                        "Veltranovaplanir 2.1", true}));
 
-// "Yes" saved and dropped the project, then the open dialog was cancelled: no project is left, and
-// the next Open works.
-TEST_F(ProjectCommands, ACancelledOpenAfterTheSaveQuestionLeavesNoProjectWindow) {
+// "Да" saved and dropped the project, "Нет" dropped it unsaved and closed its window; then the
+// open dialog was cancelled: no project is left, nor its path in the status bar, and the next
+// Open works.
+class CancelledOpenAfterTheSaveQuestion : public ProjectCommands,
+                                          public ::testing::WithParamInterface<int> {};
+
+TEST_P(CancelledOpenAfterTheSaveQuestion, LeavesNoProjectWindowNorItsPath) {
     const std::string path = OpenSmallProject();
+    AdjustmentProjectForm->DevelopedBy = "Новиков";
     Form1->ProjectSaved = 0;
-    responder_.ExpectMessage(kQuestion + path, "Veltranovaplanir 1.1", mrYes);
+    responder_.ExpectMessage(kQuestion + path, "Veltranovaplanir 1.1", GetParam());
     AnswerFileDialog("");
     Form1->Open1->trigger();
     EXPECT_EQ(ProjectRoot, nullptr);
@@ -391,6 +397,23 @@ TEST_F(ProjectCommands, ACancelledOpenAfterTheSaveQuestionLeavesNoProjectWindow)
     OpenThroughMenu(path);
     EXPECT_NE(ProjectRoot, nullptr);
     EXPECT_EQ(Form1->SchemeCaption(), path);
+    EXPECT_EQ(Form1->StatusText(), path);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CancelledOpenAfterTheSaveQuestion, ::testing::Values(mrYes, mrNo),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == mrYes ? "Yes" : "No";
+                         });
+
+// An unchanged project is not closed by the question: after a cancelled open dialog it is still
+// shown, under its path.
+TEST_F(ProjectCommands, ACancelledOpenKeepsTheProjectShownAndItsPath) {
+    const std::string path = OpenSmallProject();
+    AnswerFileDialog("");
+    Form1->Open1->trigger();
+    EXPECT_NE(ProjectRoot, nullptr);
+    EXPECT_TRUE(Form1->SchemeWindowShown());
+    EXPECT_EQ(Form1->StatusText(), path);
 }
 
 TEST_F(ProjectCommands, NoToTheQuestionOfTheSchemeWindowDropsTheProject) {
@@ -445,6 +468,7 @@ TEST_P(SaveAsNames, WritesTheFileUnderTheNameWithOneExtension) {
     EXPECT_TRUE(FileBytes(written) == ProjectBytes());
     EXPECT_EQ(Form1->ProjectFileName, written);
     EXPECT_EQ(Form1->SchemeCaption(), written);
+    EXPECT_EQ(Form1->StatusText(), written);
     EXPECT_EQ(Form1->ProjectSaved, 1);
     EXPECT_FALSE(Form1->ToolButton4->isEnabled());
 }
@@ -488,6 +512,7 @@ TEST_F(ProjectCommands, SaveOfAnUntitledProjectShowingAPhasingPictureGoesThrough
     EXPECT_EQ(dialogs_.size(), 1u);
     EXPECT_EQ(Form1->ProjectFileName, chosen + ".VPQ");
     EXPECT_EQ(Form1->SchemeCaption(), chosen + ".VPQ");
+    EXPECT_EQ(Form1->StatusText(), chosen + ".VPQ");
     EXPECT_EQ(Form1->ProjectSaved, 1);
     EXPECT_TRUE(ProjectFiles().contains("Новый.VPQ"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(ProgramFile("Untitled"))));

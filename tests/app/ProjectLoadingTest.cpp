@@ -139,6 +139,13 @@ void PrintTo(const MissingReference& c, std::ostream* os) {
     *os << c.what;
 }
 
+// The table's file taken out of the program folder.
+std::function<void(const std::string&)> Removed(const char* table) {
+    return [table](const std::string&) {
+        ASSERT_TRUE(QFile::remove(QString::fromStdString(platform::ProgramFolder() + table)));
+    };
+}
+
 class MissingReferences : public ProjectCommandsTest,
                           public ::testing::WithParamInterface<MissingReference> {};
 
@@ -149,6 +156,7 @@ TEST_P(MissingReferences, AreReportedAndLeaveNoProjectOpen) {
     OpenThroughMenu(path);
     EXPECT_EQ(ProjectRoot, nullptr);
     EXPECT_FALSE(Form1->SchemeWindowShown());
+    EXPECT_EQ(Form1->StatusText(), "");
     for (const auto& entry : Form1->RecentFiles) EXPECT_NE(entry->Path, path);
 }
 
@@ -163,12 +171,29 @@ INSTANTIATE_TEST_SUITE_P(
                                        "");
                          },
                          "В базе данных отсутствует трансформатор ТМ-9999/10", "Ошибка"},
-        MissingReference{"a cable table not in the program folder",
-                         [](const std::string&) {
-                             ASSERT_TRUE(QFile::remove(
-                                 QString::fromStdString(platform::ProgramFolder() + "ВВГв3.xml")));
-                         },
-                         "Таблица  ВВГв3.xml  несуществует в базе данных", "Предупреждение"},
+        // One box says that the project was not opened and why: the table, and the first cable
+        // of the project chosen from it (switchboard 1 fed on АВВГз4; panels 1, 2 and 3 on
+        // ВВГв4; line 1.1 of panel 1 on ВВГв2, 2.1 of panel 2 on ВВГв4, 3.1 of panel 3 on
+        // ВВГв3).
+        MissingReference{"a line's cable table not in the program folder", Removed("ВВГв3.xml"),
+                         "Проект Малый.VPQ не открыт: нет таблицы ВВГв3.xml, по ней выбран "
+                         "кабель группы \"3.1\" щита 3.",
+                         "Предупреждение"},
+        MissingReference{"the first line's cable table not in the program folder",
+                         Removed("ВВГв2.xml"),
+                         "Проект Малый.VPQ не открыт: нет таблицы ВВГв2.xml, по ней выбран "
+                         "кабель группы \"1.1\" щита 1.",
+                         "Предупреждение"},
+        MissingReference{"the panel feeders' and a line's table not in the program folder",
+                         Removed("ВВГв4.xml"),
+                         "Проект Малый.VPQ не открыт: нет таблицы ВВГв4.xml, по ней выбран "
+                         "питающий кабель щита 1.",
+                         "Предупреждение"},
+        MissingReference{"the switchboard feeder's table not in the program folder",
+                         Removed("АВВГз4.xml"),
+                         "Проект Малый.VPQ не открыт: нет таблицы АВВГз4.xml, по ней выбран "
+                         "питающий кабель ГРЩ 1.",
+                         "Предупреждение"},
         // Said once for the table, not once for every cable that uses it.
         MissingReference{"a cable table without rows",
                          [](const std::string&) {
@@ -200,6 +225,26 @@ INSTANTIATE_TEST_SUITE_P(
                 table.SaveToFile(platform::ProgramFolder() + "ВВГв3.xml");
             },
             "Ошибка E201. В базе данных поврежден файл  ВВГв3.xml", ""}));
+
+// The project open before was not changed, so nothing closed it: it stays shown, under its path.
+TEST_F(ProjectCommandsTest, AProjectWithoutItsCableTableLeavesThePreviousProjectShown) {
+    const std::string path = WriteProject(SmallProject(), ProjectPath("Малый.VPQ"));
+    const std::string previous = ProgramFile("Project/Example1.VPQ");
+    OpenThroughMenu(previous);
+    TGrsed* open = ProjectRoot;
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(ProgramFile("ВВГв3.xml"))));
+
+    responder_.ExpectMessage(
+        "Проект Малый.VPQ не открыт: нет таблицы ВВГв3.xml, по ней выбран "
+        "кабель группы \"3.1\" щита 3.",
+        "Предупреждение", mrOk);
+    OpenThroughMenu(path);
+    EXPECT_EQ(ProjectRoot, open);
+    EXPECT_TRUE(Form1->SchemeWindowShown());
+    EXPECT_EQ(Form1->ProjectFileName, previous);
+    EXPECT_EQ(Form1->SchemeCaption(), previous);
+    EXPECT_EQ(Form1->StatusText(), previous);
+}
 
 TEST_F(ProjectCommandsTest, AFileThatIsGoneIsReported) {
     responder_.ExpectMessage("Невозможно открыть файл. Файл перемещен или удален.", "", mrOk);

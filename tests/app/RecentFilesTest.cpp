@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "ProjectCommandsFixture.h"
+#include "ScreenCapture.h"
 #include "app/Mainform.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Registry.h"
@@ -14,6 +15,7 @@
 namespace {
 
 using platform::mrCancel;
+using platform::mrNo;
 using platform::mrOk;
 
 constexpr char kProgramKey[] = "Software\\Veltranovaplanir";
@@ -148,6 +150,50 @@ TEST_F(RecentFiles, AnItemAsksBeforeAnUnsavedProjectIsReplaced) {
     Click(1);
     EXPECT_EQ(ProjectRoot, first);
     EXPECT_EQ(Form1->SchemeCaption(), Example(1));
+}
+
+// Example2 changed, ВВГв2.xml taken out of the program folder, Example1 from the list and "Нет"
+// to the save question: one box says that Example1 was not opened, the table it needs and its
+// first cable chosen from it (line 1.1 of panel 1; switchboard 1 and panel 1 are fed on other
+// tables). No project is shown, nor Example2's path. With the table back, the item opens it.
+TEST_F(RecentFiles, AProjectWhoseCableTableIsGoneIsNotOpenedAndSaysWhy) {
+    Form1->show();
+    Click(1);
+    ASSERT_NE(ProjectRoot, nullptr);
+    Form1->ProjectSaved = 0;
+    const QString table = QString::fromStdString(ProgramFile("ВВГв2.xml"));
+    const QString away = QString::fromStdString(ProjectPath("ВВГв2.xml"));
+    ASSERT_TRUE(QFile::rename(table, away));
+
+    const std::string folder = ScreenshotFolder();
+    responder_.ShowMessageBoxes([&](QWidget& box) {
+        if (folder.empty() || !box.windowTitle().startsWith("Предупреждение")) return;
+        CaptureWindow(box, folder, "TForm1-project-not-opened-box.png");
+        CaptureScreen(folder, "TForm1-project-not-opened-screen.png");
+    });
+    responder_.ExpectMessage("Сохранить изменения в файле?" + Example(2), "Veltranovaplanir 1.1",
+                             mrNo);
+    responder_.ExpectMessage(
+        "Проект Example1.VPQ не открыт: нет таблицы ВВГв2.xml, по ней выбран "
+        "кабель группы \"1.1\" щита 1.",
+        "Предупреждение", mrOk);
+    Click(0);
+    responder_.VerifyDone();
+    ASSERT_EQ(responder_.Messages().size(), 2u);
+    EXPECT_EQ(responder_.Messages().back().icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(ProjectRoot, nullptr);
+    EXPECT_FALSE(Form1->SchemeWindowShown());
+    EXPECT_EQ(Form1->StatusText(), "");
+    if (!folder.empty()) CaptureWindow(*Form1, folder, "TForm1-after-project-not-opened.png");
+    // The file is whole: it stays in the list.
+    ExpectList({Example(1), Example(2), Example(3)});
+
+    ASSERT_TRUE(QFile::rename(away, table));
+    Click(0);
+    ASSERT_NE(ProjectRoot, nullptr);
+    EXPECT_EQ(Form1->SchemeCaption(), Example(1));
+    EXPECT_EQ(Form1->StatusText(), Example(1));
+    EXPECT_EQ(responder_.Messages().size(), 2u);
 }
 
 TEST_F(RecentFiles, AFileGoneSinceStartIsDroppedWhenItsItemIsClicked) {
