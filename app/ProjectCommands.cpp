@@ -240,6 +240,8 @@ bool TForm1::QueryCloseProject() {
             ResetProjectDialogs();
             if (Dan1) Dan1->GroupCounterCode = 0;
             Form2->close();
+            // Nor does its path stay while the next project is opened.
+            SetStatusText("");
             return true;
         default:
             return false;

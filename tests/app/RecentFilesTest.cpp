@@ -166,8 +166,11 @@ TEST_F(RecentFiles, AProjectWhoseCableTableIsGoneIsNotOpenedAndSaysWhy) {
     ASSERT_TRUE(QFile::rename(table, away));
 
     const std::string folder = ScreenshotFolder();
+    std::string statusWhileTold = "(no box)";
     responder_.ShowMessageBoxes([&](QWidget& box) {
-        if (folder.empty() || !box.windowTitle().startsWith("Предупреждение")) return;
+        if (!box.windowTitle().startsWith("Предупреждение")) return;
+        statusWhileTold = Form1->StatusText();
+        if (folder.empty()) return;
         CaptureWindow(box, folder, "TForm1-project-not-opened-box.png");
         CaptureScreen(folder, "TForm1-project-not-opened-screen.png");
     });
@@ -181,6 +184,7 @@ TEST_F(RecentFiles, AProjectWhoseCableTableIsGoneIsNotOpenedAndSaysWhy) {
     responder_.VerifyDone();
     ASSERT_EQ(responder_.Messages().size(), 2u);
     EXPECT_EQ(responder_.Messages().back().icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(statusWhileTold, "");
     EXPECT_EQ(ProjectRoot, nullptr);
     EXPECT_FALSE(Form1->SchemeWindowShown());
     EXPECT_EQ(Form1->StatusText(), "");
