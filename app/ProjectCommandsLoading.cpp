@@ -303,7 +303,8 @@ bool TForm1::LoadProject(const std::string& path) {
                              platform::MsgIcon::Warning);
     if (!unprotected.empty() || !unprotectedSupplies.empty())
         platform::MessageBox(
-            ProjectRefresh::UnprotectedCablesMessage(unprotected, unprotectedSupplies),
+            ProjectRefresh::UnprotectedCablesMessage(
+                selection::UnprotectedLinesDescribed(root, unprotected), unprotectedSupplies),
             "Предупреждение", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     return true;
 }

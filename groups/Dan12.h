@@ -156,7 +156,9 @@ public:
     bool CheckCurrentTableRow(const std::string& tableName, double current, double factor = 1.0);
     // The cable table of the current panel's current group line has no section that carries the
     // line's current and the rating its breaker will have (the table corrected for the line's
-    // temperature and laying, as the section is chosen): the same message and true.
+    // temperature and laying, as the section is chosen): true, after the same message for the
+    // current, or for the rating "Номинальный ток автомата ... А больше допустимого тока
+    // наибольшего сечения таблицы ...", naming the table, its largest section and both currents.
     bool CheckLineTableRow();
     // A current above 630 A: "Для данной мощности, нет данных для автомата." and true.
     bool CheckBreakerData(double current);

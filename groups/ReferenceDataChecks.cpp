@@ -12,6 +12,7 @@
 #include "platform/Messages.h"
 #include "refdb/BazaT.h"
 #include "refdb/TableSchemas.h"
+#include "selection/CheckSupport.h"
 #include "selection/CheckWindows.h"
 #include "selection/SelectionSupport.h"
 #include "selection/TemperatureCorrection.h"
@@ -24,6 +25,23 @@ constexpr double kLargestBreakerCurrent = 630.0;
 
 void Warn(const std::string& text) {
     platform::MessageBox(text, kCaption, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
+// A current or a breaker that a cable table does not carry: the message, and true. During a
+// panel connection change of a panel that others hang on, the typed route length goes into the
+// saved panel copies instead.
+bool RefuseTableRow(const std::string& text) {
+    TSitid* panel = ProjectRoot ? ProjectRoot->CurrentPanel() : nullptr;
+    if (panel && Form3 && Form3->PanelEditMode && panel->PanelFlagB) {
+        // A panel that others hang on keeps the route length typed in the connection window.
+        double length = 0;
+        const QLineEdit* typed = Shiti ? Shiti->Edit4 : nullptr;
+        if (typed && platform::TryStrToFloat(platform::Text(*typed), length))
+            for (TSitid& copy : Form3->PanelCopies) copy.FeederLength = length;
+        return true;
+    }
+    Warn(text);
+    return true;
 }
 
 }  // namespace
@@ -41,18 +59,7 @@ bool TDan1::CheckCurrentTableRow(const std::string& tableName, double current, d
         return true;
     }
     if (largest * factor >= current) return false;
-
-    TSitid* panel = ProjectRoot ? ProjectRoot->CurrentPanel() : nullptr;
-    if (panel && Form3 && Form3->PanelEditMode && panel->PanelFlagB) {
-        // A panel that others hang on keeps the route length typed in the connection window.
-        double length = 0;
-        const QLineEdit* typed = Shiti ? Shiti->Edit4 : nullptr;
-        if (typed && platform::TryStrToFloat(platform::Text(*typed), length))
-            for (TSitid& copy : Form3->PanelCopies) copy.FeederLength = length;
-        return true;
-    }
-    Warn("Для данной мощности, в таблице нет данных.");
-    return true;
+    return RefuseTableRow("Для данной мощности, в таблице нет данных.");
 }
 
 bool TDan1::CheckLineTableRow() {
@@ -60,10 +67,21 @@ bool TDan1::CheckLineTableRow() {
     const TCxemaGrupd* line = panel ? panel->SchemeGroups.Cursor : nullptr;
     if (!line) return false;
     const double current = LineDesignCurrent();
-    return CheckCurrentTableRow(
-        line->CableTable, std::max(current, StandardRatingAbove(current)),
-        CableCurrentCorrection::AmbientTemperatureFactor(line->AmbientTemperature,
-                                                         selection::InAir(line->LayingMethod)));
+    const double factor = CableCurrentCorrection::AmbientTemperatureFactor(
+        line->AmbientTemperature, selection::InAir(line->LayingMethod));
+    if (CheckCurrentTableRow(line->CableTable, current, factor)) return true;
+    // The table carries the current, but its largest section may not carry the breaker's rating,
+    // which must protect the cable against overload: said with the numbers, the rating against
+    // what that section carries at the line's temperature and laying.
+    const double rating = StandardRatingAbove(current);
+    const std::optional<selection::LargestCableRow> largest =
+        selection::LargestRowOfTable(line->CableTable);
+    if (!largest || largest->current * factor >= rating) return false;
+    return RefuseTableRow(
+        "Номинальный ток автомата " + platform::FloatToStr(rating) +
+        " А больше допустимого тока наибольшего сечения таблицы " +
+        selection::LargestRowText(line->CableTable, largest->section, largest->current * factor) +
+        ".");
 }
 
 bool TDan1::CheckBreakerData(double current) {

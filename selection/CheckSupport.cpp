@@ -7,7 +7,9 @@
 
 #include "model/Classd.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Conversions.h"
 #include "platform/ProgramFolder.h"
+#include "refdb/CableTableLoader.h"
 #include "refdb/ReferenceTables.h"
 #include "refdb/TableSchemas.h"
 #include "refdb/TableWriteBack.h"
@@ -189,6 +191,25 @@ std::vector<std::string> BreakerSeriesInBaseOrder() {
         series.clear();
     }
     return series;
+}
+
+std::optional<LargestCableRow> LargestRowOfTable(const std::string& tableName) {
+    if (!refdb::OpenCableTable(tableName)) return std::nullopt;
+    platform::TClientDataSet& ds = refdb::Cables().DataSet();
+    try {
+        if (ds.IsEmpty()) return std::nullopt;
+        ds.SetIndexFieldNames(refdb::kCrossSection);
+        ds.Last();
+        return LargestCableRow{ds.FieldByName(refdb::kCrossSection).AsFloat(),
+                               ds.FieldByName(refdb::kContinuousCurrent).AsFloat()};
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+std::string LargestRowText(const std::string& tableName, double section, double current) {
+    return tableName + ": " + platform::FloatToStr(section) + " мм², " +
+           platform::FloatToStr(platform::RoundTo(current, -2)) + " А";
 }
 
 FaultPath FaultPathThrough(const TGrsed& sw, double s, TSitid* panel, double p,

@@ -65,6 +65,18 @@ std::vector<BreakerRow> BreakerRows();
 // and its cursor (on the first row) are put back afterwards.
 std::vector<std::string> BreakerSeriesInBaseOrder();
 
+// The last row of a cable table in ascending order of sections: its section, mm², and the
+// continuous current it carries as the table holds it, A. Nothing when the table cannot be opened
+// (said by the table loader) or holds no row.
+struct LargestCableRow {
+    double section = 0;
+    double current = 0;
+};
+std::optional<LargestCableRow> LargestRowOfTable(const std::string& tableName);
+// "ВВГв4.xml: 185 мм², 322 А": a table's largest section and the current it carries (corrected
+// for the cable's ambient temperature and laying by the caller), to the hundredth of an ampere.
+std::string LargestRowText(const std::string& tableName, double section, double current);
+
 // Whether a pass over the project (a FileCheckBatch) keeps what it read of the breaker base for
 // its later lookups; on from the start. Off, every lookup reads the base: the full path that the
 // faster one is held against.

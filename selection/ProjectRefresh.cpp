@@ -889,6 +889,8 @@ void ProjectRefresh::TellUntrippedLines(const std::vector<const TGrsed*>& leftAl
     const std::vector<std::string> unprotected = NotToldBefore(
         keptLists_.UnprotectedAfterRefresh(*ProjectRoot, leftAlone), unprotectedTold_);
     if (!unprotected.empty())
-        platform::MessageBox(UnprotectedLinesMessage(unprotected), "Предупреждение",
-                             platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+        platform::MessageBox(UnprotectedLinesMessage(
+                                 selection::UnprotectedLinesDescribed(*ProjectRoot, unprotected)),
+                             "Предупреждение", platform::MsgButtons::Ok,
+                             platform::MsgIcon::Warning);
 }

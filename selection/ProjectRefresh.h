@@ -120,7 +120,8 @@ public:
 
     // The warning that names the lines whose breakers do not trip.
     static std::string UntrippedLinesMessage(const std::vector<std::string>& names);
-    // The warning that names the lines whose cables their breakers do not protect.
+    // The warning that names the lines whose cables their breakers do not protect (each as
+    // selection::UnprotectedLinesDescribed gives it).
     static std::string UnprotectedLinesMessage(const std::vector<std::string>& names);
     // The same warnings naming, after the lines, the feeder breakers that do not trip, and the
     // switchboards (by number) whose supply cable its breaker does not protect.

@@ -5,9 +5,11 @@
 #include <utility>
 
 #include "model/Cascades.h"
+#include "platform/Conversions.h"
 #include "selection/CheckSupport.h"
 #include "selection/EquipmentSelection.h"
 #include "selection/SelectionSupport.h"
+#include "selection/TemperatureCorrection.h"
 
 namespace selection {
 
@@ -154,6 +156,37 @@ std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw) {
                                        unprotected.push_back(group.GroupName);
                                });
     return unprotected;
+}
+
+std::vector<std::string> UnprotectedLinesDescribed(const TGrsed& root,
+                                                   const std::vector<std::string>& names) {
+    std::map<std::string, std::string> described;
+    for (const std::string& name : names) described.emplace(name, name);
+    std::map<std::string, std::optional<LargestCableRow>> largest;
+    for (const TGrsed* sw : chains::SwitchboardsOf(root))
+        for (const TSitid* panel : chains::PanelsOf(*sw))
+            chains::ForEachElement(
+                panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
+                [&](const TCxemaGrupd& group) {
+                    const auto entry = described.find(group.GroupName);
+                    if (!group.CableUnprotected || entry == described.end()) return;
+                    auto row = largest.find(group.CableTable);
+                    if (row == largest.end())
+                        row = largest.emplace(group.CableTable, LargestRowOfTable(group.CableTable))
+                                  .first;
+                    if (!row->second) return;
+                    const double factor = CableCurrentCorrection::AmbientTemperatureFactor(
+                        group.AmbientTemperature, InAir(group.LayingMethod));
+                    entry->second = group.GroupName + " (щит " +
+                                    platform::IntToStr(panel->PanelNumber) + ", автомат " +
+                                    platform::FloatToStr(group.BreakerRating) + " А, " +
+                                    LargestRowText(group.CableTable, row->second->section,
+                                                   row->second->current * factor) +
+                                    ")";
+                });
+    std::vector<std::string> lines;
+    for (const std::string& name : names) lines.push_back(described[name]);
+    return lines;
 }
 
 // Source: PUE 1.7.79, as for the lines: the fault at the switchboard, at each panel.

@@ -65,6 +65,12 @@ std::vector<std::string> UntrippedLinesOf(const TGrsed& sw);
 // The group lines of a switchboard whose breaker's rating is above what the largest section of
 // their cable table carries, as the last cable pass marked them, in tree order.
 std::vector<std::string> UnprotectedLinesOf(const TGrsed& sw);
+// Those lines as the warning names them, in the order given: "1.1 (щит 1, автомат 400 А,
+// ВВГв4.xml: 185 мм², 322 А)", its panel, its breaker's rating and its table's largest section
+// with what that carries at the line's temperature and laying. A name no line of the project
+// bears, or whose table cannot be read, stays as it is.
+std::vector<std::string> UnprotectedLinesDescribed(const TGrsed& root,
+                                                   const std::vector<std::string>& names);
 
 // A feeder breaker that does not trip on the fault current stored at the far end of what it
 // protects: the breaker feeding a switchboard's supply line, a radial panel's feeder breaker, or

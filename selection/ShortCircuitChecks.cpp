@@ -38,6 +38,17 @@ void Warn(const std::string& text) {
     platform::MessageBox(text, kWarning, platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 
+// A feeder edit refused, naming where the breaker that does not trip is, as the refusals of a
+// line do: the switchboard ("Грщ-") or the panel ("Щит-").
+std::string RefusedFeederEdit(const TGrsed* sw, const TSitid* panel) {
+    if (panel)
+        return std::string(kRefusedEdit) + ". Щит-" + platform::IntToStr(panel->PanelNumber) + ".";
+    if (sw)
+        return std::string(kRefusedEdit) + ". Грщ-" + platform::IntToStr(sw->SwitchboardNumber) +
+               ".";
+    return kRefusedEdit;
+}
+
 using cascades::InCascade;
 
 // The largest transformer of the base (no data for an empty base).
@@ -53,13 +64,16 @@ selection::TransformerRow LargestTransformer() {
 
 void NetworkChecks::FailWithoutRemedy(Check check, selection::CommandSender sender,
                                       const TreeCursors& at) {
+    // Named before a rollback takes the panel away.
+    const std::string feederEdit =
+        RefusedFeederEdit(at.switchboard, check == Check::Switchboard ? nullptr : at.panel);
     switch (selection::CurrentChange()) {
         case selection::ChangeKind::SwitchboardEdit:
-            Warn(kRefusedEdit);
+            Warn(feederEdit);
             selection::MarkShortCircuitFailed();
             return;
         case selection::ChangeKind::PanelEdit:
-            Warn(kRefusedEdit);
+            Warn(feederEdit);
             RollbackPanelEdit(sender, at, false);
             if (check == Check::Group) FailureFlag = 1;
             return;

@@ -524,6 +524,8 @@ INSTANTIATE_TEST_SUITE_P(
             {std::string(kUntripped) + "автомата питающей линии ГРЩ 1.",
              std::string("Номинальный ток автомата питающей линии ГРЩ") + kUnprotected + "ГРЩ 1."},
             false},
+        // Line 1.1 lies in air at 25 C on the shipped ВВГв2.xml, whose largest section, 185 mm²,
+        // carries 405 A: named with its panel, its breaker and that section.
         UntrippedCase{
             "the switchboard's feeder and a line beyond their tables",
             [](TGrsed& root) {
@@ -532,7 +534,7 @@ INSTANTIATE_TEST_SUITE_P(
             },
             {std::string(kUntripped) + "автомата групп: 1.1; автомата питающей линии ГРЩ 1.",
              std::string("Номинальный ток автомата групп и питающей линии ГРЩ") + kUnprotected +
-                 "1.1; ГРЩ 1."},
+                 "1.1 (щит 1, автомат 1000 А, ВВГв2.xml: 185 мм², 405 А); ГРЩ 1."},
             false}));
 
 }  // namespace

@@ -43,7 +43,9 @@ protected:
     }
 
     // A breaker of 1000 A on the line, then a line of another panel deleted: the refresh names
-    // the line in both warnings.
+    // the line in both warnings, the second with its panel, its breaker and the largest section
+    // of its table with what it carries (the shipped ВВГв4.xml ends at 185 mm² with 322 A; the
+    // line lies in air at 25 C, where the table's currents hold as they are).
     void BreakerBeyondEveryTrip(int panel, const std::string& name, int otherPanel,
                                 const std::string& deleted) {
         TCxemaGrupd* line = LineNamed(panel, name);
@@ -58,7 +60,8 @@ protected:
         DeleteLine(otherPanel, deleted,
                    "Номинальный ток автомата групп больше длительно допустимого тока "
                    "наибольшего сечения кабеля в таблице, кабель не защищен от перегрузки: " +
-                       name + ".");
+                       name + " (щит " + std::to_string(panel) +
+                       ", автомат 1000 А, ВВГв4.xml: 185 мм², 322 А).");
     }
 };
 

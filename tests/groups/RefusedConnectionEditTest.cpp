@@ -171,12 +171,12 @@ INSTANTIATE_TEST_SUITE_P(
             {{"Максимальный номинальный ток автомата 4000 А.Ввод группы отменяется", kCaption},
              {kCancelled, kCaption}}},
         // 3 km of even the largest cable of the feeder's table keep a fault at the panel below
-        // what trips its breaker.
+        // what trips its breaker: the refusal names the panel.
         PanelCase{"short circuit",
                   &RefusedPanelEdit::TripAt50Times,
                   "3000",
                   "",
-                  {{kShortCircuit, kCaption}}},
+                  {{std::string(kShortCircuit) + ". Щит-1.", kCaption}}},
         PanelCase{"deviation", nullptr, "2000", "", {{kDeviation, kCaption}}}));
 
 // Switchboard 2 with panel 2 and its lines "Гр2" and "Гр3" (3 kW on one phase each) stands
@@ -233,9 +233,12 @@ TEST_F(RefusedSwitchboardEdit, ByTheBreakerList) {
                   false);
 }
 
+// 3 km of the switchboard's supply keep a fault at the switchboard below what trips the breaker
+// feeding it: the refusal names the switchboard.
 TEST_F(RefusedSwitchboardEdit, ByAShortCircuit) {
     TripAt50Times();
-    ExpectRefused([] { EditSwitchboard("3000"); }, {{kShortCircuit, kCaption}});
+    ExpectRefused([] { EditSwitchboard("3000"); },
+                  {{std::string(kShortCircuit) + ". Грщ-2.", kCaption}});
 }
 
 TEST_F(RefusedSwitchboardEdit, ByTheDeviation) {

@@ -2,6 +2,7 @@
 // taken back: after "закрыть" the project and the window's lists are those before the command,
 // and the names it reserved are free again.
 #include <QTest>
+#include <filesystem>
 
 #include "GroupsFixture.h"
 #include "TreeLookup.h"
@@ -74,9 +75,12 @@ TEST_F(RollbackTest, TheCableTableOfTheLineCarriesTheCurrent) {
     const State before = Closed();
     OpenGroupWindow();
     Fill(Refused("21,94"));
-    responder_.ExpectMessage("Для данной мощности, в таблице нет данных.", kCaption, mrOk);
+    const std::string refused =
+        "Номинальный ток автомата 125 А больше допустимого тока наибольшего сечения таблицы "
+        "Провод2.xml: 16 мм², 100 А.";
+    responder_.ExpectMessage(refused, kCaption, mrOk);
     Apply();
-    ExpectShown({{"Для данной мощности, в таблице нет данных.", kCaption, MsgIcon::Warning}});
+    ExpectShown({{refused, kCaption, MsgIcon::Warning}});
     ExpectTakenBack(before, "above the table");
 
     OpenGroupWindow();
@@ -103,7 +107,10 @@ TEST_F(RollbackTest, TheWarmCableCarriesTheLinesBreaker) {
     hot.temperature = "40";
     OpenGroupWindow();
     Fill(hot);
-    responder_.ExpectMessage("Для данной мощности, в таблице нет данных.", kCaption, mrOk);
+    responder_.ExpectMessage(
+        "Номинальный ток автомата 80 А больше допустимого тока наибольшего сечения таблицы "
+        "Провод2.xml: 16 мм², 79 А.",
+        kCaption, mrOk);
     Apply();
     ExpectTakenBack(before, "breaker above the warm table");
 
@@ -116,6 +123,49 @@ TEST_F(RollbackTest, TheWarmCableCarriesTheLinesBreaker) {
     ASSERT_NE(accepted, nullptr);
     EXPECT_EQ(accepted->BreakerRating, 63);
     EXPECT_EQ(accepted->CrossSection, 16);
+}
+
+// A line that the shipped ВВГв4.xml carries but whose breaker it does not: the refusal names the
+// breaker's rating, the table, its largest section and what that section carries; a current the
+// table does not carry keeps its own text. The table ends at 185 mm² with 322 A; balanced lines
+// of four conductors at cos phi 1 draw P / (sqrt 3 x 380) = P / 658.18 A a phase, the breaker is
+// the first rating of the series strictly above:
+// - 211 kW: 320.58 A, carried by 185 mm², but its breaker of 400 A is not;
+// - at 40 C in air the table carries 0.79 of its currents, 322 x 0.79 = 254.38 A at 185 mm²:
+//   166 kW draws 252.21 A, carried, breaker 320 A, not carried;
+// - 215 kW: 326.66 A, above the table.
+TEST_F(RollbackTest, TheRefusedBreakerIsNamedWithTheTable) {
+    const std::string table = "ВВГв4.xml";
+    // The shipped table in place of the test folder's shorter one of that name.
+    std::filesystem::copy_file(std::string(PROGRAM_DATA_DIR) + "/" + table, ProgramFile(table),
+                               std::filesystem::copy_options::overwrite_existing);
+    const struct {
+        const char* power;
+        const char* temperature;
+        std::string message;
+    } cases[] = {
+        {"211", "25",
+         "Номинальный ток автомата 400 А больше допустимого тока наибольшего сечения таблицы "
+         "ВВГв4.xml: 185 мм², 322 А."},
+        {"166", "40",
+         "Номинальный ток автомата 320 А больше допустимого тока наибольшего сечения таблицы "
+         "ВВГв4.xml: 185 мм², 254,38 А."},
+        {"215", "25", "Для данной мощности, в таблице нет данных."},
+    };
+    AddFirstLine();
+    for (const auto& c : cases) {
+        const State before = Closed();
+        Entry entry = Refused(c.power, "4", table);
+        entry.cosPhi = "1";
+        entry.temperature = c.temperature;
+        OpenGroupWindow();
+        Fill(entry);
+        responder_.ExpectMessage(c.message, kCaption, mrOk);
+        Apply();
+        responder_.VerifyDone();
+        EXPECT_EQ(responder_.Messages().back().icon, MsgIcon::Warning) << c.power;
+        ExpectTakenBack(before, c.power);
+    }
 }
 
 // The data checks before any breaker is chosen: the breaker range (630 A: 140 kW on one phase

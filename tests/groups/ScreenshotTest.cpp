@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
 
 #include "GroupsFixture.h"
 #include "ScreenCapture.h"
@@ -37,6 +38,35 @@ TEST_F(Screenshots, GroupLineWindow) {
     OpenGroupEditor("Гр0");
     CaptureWindow(*Dan1, folder_, "TDan1-edit.png");
     Click(*Dan1->Button1);
+}
+
+// The refusal of a line whose breaker the largest section of its table does not carry, as its
+// box shows it over the group line window (211 kW on the shipped ВВГв4.xml: 320.58 A, breaker
+// 400 A, 185 mm² carries 322 A).
+TEST_F(Screenshots, RefusedBreakerAboveItsTable) {
+    const std::string table = "ВВГв4.xml";
+    // The shipped table in place of the test folder's shorter one of that name.
+    std::filesystem::copy_file(std::string(PROGRAM_DATA_DIR) + "/" + table, ProgramFile(table),
+                               std::filesystem::copy_options::overwrite_existing);
+    AddFirstLine();
+    OpenGroupWindow();
+    Entry entry;
+    entry.name = "Гр9";
+    entry.cable = "К9";
+    entry.power = "211";
+    entry.conductors = "4";
+    entry.table = table;
+    Fill(entry);
+    responder_.ShowMessageBoxes([&](QWidget& box) {
+        CaptureWindow(box, folder_, "TDan1-refused-breaker-box.png");
+        CaptureScreen(folder_, "TDan1-refused-breaker-screen.png");
+    });
+    responder_.ExpectMessage(
+        "Номинальный ток автомата 400 А больше допустимого тока наибольшего сечения таблицы "
+        "ВВГв4.xml: 185 мм², 322 А.",
+        "Предупреждение.", platform::mrOk);
+    Apply();
+    responder_.VerifyDone();
 }
 
 // "Результаты" > "Группы" of a line of 2, 3 and 4 kW on its three phases: as opened, scrolled

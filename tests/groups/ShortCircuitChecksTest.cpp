@@ -129,17 +129,18 @@ TEST_F(ShortCircuitChecksTest, CurrentEqualToTheTripCurrentFails) {
     EXPECT_EQ(sw->Panels.Cursor, panel);
 }
 
-// The same failure, by the change in progress.
+// The same failure, by the change in progress; a feeder's edit names the panel of the line.
 TEST_F(ShortCircuitChecksTest, GroupCheckFailureByChange) {
+    const std::string onPanel1 = std::string(kRefusedEdit) + ". Щит-1.";
     const struct {
         const char* mode;
-        const char* message;
+        std::string message;
         std::vector<std::string> calls;
         bool failureFlag;
         bool shortCircuitFailed;
     } cases[] = {
-        {"switchboard", kRefusedEdit, {}, false, true},
-        {"panel", kRefusedEdit, {"RefillEditLists", "RestorePanel"}, true, false},
+        {"switchboard", onPanel1, {}, false, true},
+        {"panel", onPanel1, {"RefillEditLists", "RestorePanel"}, true, false},
         {"group", kRefusedEdit, {"RestoreEditedGroup"}, true, false},
     };
     for (const auto& c : cases) {
@@ -316,11 +317,12 @@ TEST_F(ShortCircuitChecksTest, SwitchboardCheck) {
     EXPECT_EQ(calls, std::vector<std::string>{"RestoreEditedGroup"});
     EXPECT_EQ(dan().FailureFlag, 1);
 
-    // In a switchboard edit the one line of the panel is refused with the plain message.
+    // In a switchboard edit the one line of the panel is refused with the plain message, the
+    // switchboard named after it.
     Form3->GroupEditMode = 0;
     Form3->SwitchboardEditMode = 1;
     MakeCurrent(sw, panel);
-    responder_.ExpectMessage(kRefusedEdit, kCaption, mrOk);
+    responder_.ExpectMessage(std::string(kRefusedEdit) + ". Грщ-1.", kCaption, mrOk);
     dan().CheckSwitchboardShortCircuit(nullptr);
     EXPECT_EQ(Form3->ShortCircuitFailed, 1);
 
@@ -385,6 +387,13 @@ TEST_F(ShortCircuitChecksTest, PanelSupplyTakesTheSmallestSectionThatTrips) {
 
 constexpr char kUnknown[] = "Z9";  // not in the breaker base
 constexpr char kRaisePower[] = "Увеличите мощность короткого замыкания внешней энергосистемы.";
+// The switchboard edit's refusal, naming the panel or the switchboard whose check refused.
+constexpr char kRefusedAtPanel1[] =
+    "Ток короткого замыкания превышает ток электромагнитного расцепителя.Редактирование "
+    "отменяется. Щит-1.";
+constexpr char kRefusedAtSwitchboard1[] =
+    "Ток короткого замыкания превышает ток электромагнитного расцепителя.Редактирование "
+    "отменяется. Грщ-1.";
 
 // The same project: with the series of the base every breaker trips on the fault at the far end
 // of what it protects.
@@ -450,13 +459,13 @@ TEST_F(UnknownSeriesTest, EveryCheckRefusesASeriesTheBaseDoesNotHold) {
     const auto powerCheck = [this] { return dan().CheckSystemShortCircuitPower(); };
     const SeriesCase cases[] = {
         {"group line", seriesOf(group->BreakerType), check(&NetworkChecks::CheckGroupShortCircuit),
-         "A3", true, kRefusedEdit},
+         "A3", true, kRefusedAtPanel1},
         {"panel supply", seriesOf(panel->PanelBreakerType),
-         check(&NetworkChecks::CheckPanelShortCircuit), "B3", true, kRefusedEdit},
+         check(&NetworkChecks::CheckPanelShortCircuit), "B3", true, kRefusedAtPanel1},
         {"panel feeder", seriesOf(panel->PanelBreakerType),
-         check(&NetworkChecks::CheckCascadeShortCircuit), "B3", true, kRefusedEdit},
+         check(&NetworkChecks::CheckCascadeShortCircuit), "B3", true, kRefusedAtPanel1},
         {"switchboard", seriesOf(sw->SwitchboardBreakerType),
-         check(&NetworkChecks::CheckSwitchboardShortCircuit), "B3", true, kRefusedEdit},
+         check(&NetworkChecks::CheckSwitchboardShortCircuit), "B3", true, kRefusedAtSwitchboard1},
         {"short-circuit power, switchboard", seriesOf(sw->SwitchboardBreakerType), powerCheck, "B3",
          true, kRaisePower},
         {"short-circuit power, group line", seriesOf(group->BreakerType), powerCheck, "A3", true,
