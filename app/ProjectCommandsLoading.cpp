@@ -85,20 +85,25 @@ std::vector<TCxemaGrupd*> SchemeGroupsOf(const TSitid& panel) {
     return chains::Elements(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount);
 }
 
+// "Проект <file> не открыт", and after it the reason when one is given.
+void SayNotOpened(const std::string& path, const std::string& reason = "") {
+    const std::string project = std::filesystem::path(path).filename().string();
+    platform::MessageBox(
+        "Проект " + project + " не открыт" + (reason.empty() ? "." : ": " + reason),
+        "Предупреждение", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
 // The project is not opened without a table its cables are chosen from: the user is told which
 // table it needs and the first cable of the project chosen from it.
 void RefuseMissingTable(const std::string& path, const projectfile::CableTableRequest& request) {
-    const std::string project = std::filesystem::path(path).filename().string();
     const std::string user = refdb::FirstUserOfTable(*request.Root, request.Name);
-    platform::MessageBox("Проект " + project + " не открыт: нет таблицы " + request.Name +
-                             ", по ней выбран " + user + ".",
-                         "Предупреждение", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    SayNotOpened(path, "нет таблицы " + request.Name + ", по ней выбран " + user + ".");
 }
 
 // The opening's hooks into the reference tables the file names: the transformer must be in the
 // base, and every cable table is opened once and its cross-sections given to each record that
 // uses it. A refusal closes the wait cursor before it says why.
-projectfile::LoadHooks OpeningHooks(const std::string& path,
+projectfile::LoadHooks OpeningHooks(const std::string& path, bool& toldNotOpened,
                                     std::map<std::string, TableSections>& tables,
                                     std::optional<platform::WaitCursor>& wait) {
     projectfile::LoadHooks hooks;
@@ -109,13 +114,15 @@ projectfile::LoadHooks OpeningHooks(const std::string& path,
                              platform::MsgButtons::Ok, platform::MsgIcon::None);
         return false;
     };
-    hooks.OpenCableTable = [&path, &tables, &wait](const projectfile::CableTableRequest& request) {
+    hooks.OpenCableTable = [&path, &toldNotOpened, &tables,
+                            &wait](const projectfile::CableTableRequest& request) {
         auto table = tables.find(request.Name);
         if (table == tables.end()) {
             if (!BazaT) return false;
             if (request.Root && refdb::CableTableMissing(request.Name)) {
                 wait.reset();
                 RefuseMissingTable(path, request);
+                toldNotOpened = true;
                 return false;
             }
             // The opener reports a table that is damaged.
@@ -224,8 +231,9 @@ bool TForm1::LoadProject(const std::string& path) {
     // Every table file is checked once for the whole opening.
     platform::FileCheckBatch batch;
     std::map<std::string, TableSections> tables;
+    bool toldNotOpened = false;
     projectfile::LoadResult loaded =
-        projectfile::LoadProjectFile(path, OpeningHooks(path, tables, wait));
+        projectfile::LoadProjectFile(path, OpeningHooks(path, toldNotOpened, tables, wait));
     switch (loaded.Status) {
         case projectfile::LoadStatus::Loaded:
             break;
@@ -241,6 +249,10 @@ bool TForm1::LoadProject(const std::string& path) {
                                  platform::MsgIcon::Warning);
             return false;
         case projectfile::LoadStatus::Stopped:
+            // The reference data refused the file and said why; that the project did not open
+            // is said once more where that box did not say it.
+            wait.reset();
+            if (!toldNotOpened) SayNotOpened(path);
             return false;
     }
 
@@ -257,6 +269,8 @@ bool TForm1::LoadProject(const std::string& path) {
     if (!selection::SelectCablesWithoutRaising(
             selecting, root, Refresher ? Refresher->LineRowsFinder() : selection::PanelWalked{})) {
         DropProject();
+        wait.reset();
+        SayNotOpened(path);
         return false;
     }
     // The fault currents are computed again, not read back: those of a file saved with other

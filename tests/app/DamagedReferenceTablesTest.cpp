@@ -60,6 +60,7 @@ TEST_F(DamagedReferenceTables, ACableTableWithTextInItsCrossSectionsStopsTheLoad
     AlterFile(table, "<ROW Сечение=\"1.5\"", "<ROW Сечение=\"x\"");
 
     responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  ВВГв4.xml", "", mrOk);
+    responder_.ExpectMessage("Проект Другой.VPQ не открыт.", "Предупреждение", mrOk);
     OpenThroughMenu(other);
     ExpectTheOpenProjectAsItWas();
     EXPECT_FALSE(BazaT->ClientDataSet1.Active());

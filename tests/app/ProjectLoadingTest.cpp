@@ -153,7 +153,11 @@ TEST_P(MissingReferences, AreReportedAndLeaveNoProjectOpen) {
     const std::string path = WriteProject(SmallProject(), ProjectPath("Малый.VPQ"));
     GetParam().prepare(path);
     responder_.ExpectMessage(GetParam().message, GetParam().caption, mrOk);
+    // A box that does not say that the project was not opened is followed by one that does.
+    if (std::string(GetParam().message).rfind("Проект ", 0) != 0)
+        responder_.ExpectMessage("Проект Малый.VPQ не открыт.", "Предупреждение", mrOk);
     OpenThroughMenu(path);
+    responder_.VerifyDone();
     EXPECT_EQ(ProjectRoot, nullptr);
     EXPECT_FALSE(Form1->SchemeWindowShown());
     EXPECT_EQ(Form1->StatusText(), "");
