@@ -676,6 +676,31 @@ bool TShiti::ValidatePanelConnection() {
     return CheckNewCableName(platform::Text(*Edit8), CableNames);
 }
 
+void TShiti::OfferFreePanelNumber() {
+    const TGrsed* root = ProjectRoot;
+    if (!root) return;
+    std::set<int> taken;
+    for (const TGrsed* sw : chains::SwitchboardsOf(*root))
+        for (const TSitid* p : chains::PanelsOf(*sw)) taken.insert(p->PanelNumber);
+    int held = 0;
+    const bool numberHeld = ReadInt(*Edit1, held) && held > 0;
+    const std::string heldCable = platform::Text(*Edit8);
+    if (numberHeld && !taken.count(held) && CableNameProblem(heldCable).empty() &&
+        !Listed(CableNames, heldCable))
+        return;
+    // "КЩ" and the number fit the cable name's five characters up to 999.
+    constexpr int kLargest = 999;
+    const auto cableOf = [](int n) { return "КЩ" + platform::IntToStr(n); };
+    const int start = numberHeld && held <= kLargest ? held : 1;
+    for (int i = 0; i < kLargest; ++i) {
+        const int n = (start - 1 + i) % kLargest + 1;
+        if (taken.count(n) || Listed(CableNames, cableOf(n))) continue;
+        Edit1->setText(platform::Q(platform::IntToStr(n)));
+        Edit8->setText(platform::Q(cableOf(n)));
+        return;
+    }
+}
+
 int TShiti::TakeTrunkHead(int upstream, bool sameSection) {
     TGrsed* root = ProjectRoot;
     // A radial connection names no panel.

@@ -93,6 +93,10 @@ public:
     bool ConnectSwitchboardToVru();
     // Checks the new panel's entries in their order, showing the message of the first that fails.
     bool ValidatePanelConnection();
+    // The new-panel remedy's number and cable name: those the window holds while no panel has
+    // the number and no feeder the name; else the next number up that no panel has, with its
+    // cable name "КЩ" and the number, which no feeder uses.
+    void OfferFreePanelNumber();
     // Appends the new panel to the chosen main switchboard, radially or as the next member of the
     // chosen trunk; a trunk member gets its breakers and cables at once. False when its cable
     // table cannot be opened (nothing changed) or when no breaker series fits the new trunk

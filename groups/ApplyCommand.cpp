@@ -268,8 +268,12 @@ std::string TDan1::NotMadeText(std::exception_ptr error, const std::string& notM
         what = e.what();
     } catch (...) {
     }
-    if (what.empty()) return notMade;
-    return notMade.empty() ? what : what + "\n" + notMade;
+    return NotMadeText(what, notMade);
+}
+
+std::string TDan1::NotMadeText(const std::string& cause, const std::string& notMade) {
+    if (cause.empty()) return notMade;
+    return notMade.empty() ? cause : cause + "\n" + notMade;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -231,6 +231,8 @@ public:
 
     // The error's own text (none for an error that carries none), then what was not made.
     static std::string NotMadeText(std::exception_ptr error, const std::string& notMade);
+    // The cause (none when empty), then what was not made, on the next line.
+    static std::string NotMadeText(const std::string& cause, const std::string& notMade);
 
 protected:
     void showEvent(QShowEvent* event) override;

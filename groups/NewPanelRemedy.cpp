@@ -68,9 +68,15 @@ void TDan1::ConnectNewPanel(bool separateBreaker, TGrsed* switchboard, TCxemaGru
     switchboard->ChangedMark = 1;
 
     if (!ShowNewPanelDialog(at)) {
-        // Closed without a new panel: as if the offer had been declined.
+        // Closed without a new panel: as if the offer had been declined, but a line being added
+        // is refused aloud, as the remedy's other refusals are.
         Change.PutBackTaken(beforeLine);
         DeclineNewPanelDialog(at);
+        if (adding)
+            platform::MessageBox(NotMadeText("Новый щит не подключен.",
+                                             "Группа " + scheme.GroupName + " не добавлена."),
+                                 "Предупреждение", platform::MsgButtons::Ok,
+                                 platform::MsgIcon::Warning);
         return;
     }
     if (!(Form3 && Form3->PanelRestoredFlag)) {
@@ -133,6 +139,7 @@ bool TDan1::ShowNewPanelDialog(const TreeCursors& at) {
     shiti.ComboBox2->setCurrentIndex(shiti.ComboBox2->findText(
         platform::Q(platform::FloatToStr(switchboard->SwitchboardNumber))));
     shiti.ComboBox2Change();
+    shiti.OfferFreePanelNumber();
     const int panelsBefore = switchboard->PanelCount;
     const TSitid* lastBefore = switchboard->Panels.Last;
     RemedyActive = 1;

@@ -7,6 +7,7 @@
 #include "ProjectFileDiff.h"
 #include "ScreenCapture.h"
 #include "WindowChecks.h"
+#include "WindowManager.h"
 #include "app/Mainform.h"
 #include "app/SchemeWindow.h"
 #include "editing/EditDialog.h"
@@ -32,6 +33,8 @@ constexpr char kLongOffer[] =
     "Ток короткого замыкания превышает ток электромагнитного расцепителя.Проложить новый "
     "кабель,установить отдельный автомат и подключить новый щит?";
 constexpr char kCaption[] = "Предупреждение";
+// The reduced connection window closed without a new panel while "Гр1" was being added.
+constexpr char kNotAdded[] = "Новый щит не подключен.\nГруппа Гр1 не добавлена.";
 
 }  // namespace
 
@@ -75,8 +78,8 @@ protected:
     // 20000 / (sqrt 3 x 380) = 30.39 A, so the group breaker is 32 A, the panel's 32 A and its
     // feeder breaker one step above, 40 A. The switchboard's series decides which check fails
     // later: "A3" the switchboard's (the offer of a new cable and a separate breaker), "C3" the
-    // panel feeder's (the offer of a new panel only).
-    void AddLargeLine(const std::string& switchboardSeries) {
+    // panel feeder's (the offer of a new panel only). `cable`: the line's cable name.
+    void AddLargeLine(const std::string& switchboardSeries, const std::string& cable = "К0") {
         Entry large;
         large.panel = "3";
         large.conductors = "4";
@@ -84,7 +87,7 @@ protected:
         large.length = "2";
         large.table = kCable4;
         large.name = "Гр0";
-        large.cable = "К0";
+        large.cable = cable;
         Fill(large);
         ExpectBreakerDialogs({"Группы", "Щит"});
         ExpectBreakerChoice("Грщ", switchboardSeries);
@@ -159,6 +162,66 @@ protected:
             Click(*s.Button4);
             return platform::mrNone;
         });
+    }
+
+    // "Гр0" on panel 3 and "закрыть", breakers then held against a short circuit; in the group
+    // window opened again "Гр1" on panel 3, the offer of a new panel that it brings answered so.
+    // The project as it was before "Гр1".
+    TreeImage OfferNewPanelForSecondLine(int answer) {
+        AddLargeLine("C3");
+        HoldBreakersAgainstShortCircuit();
+        Click(*Dan1->ok);
+        TreeImage before = ImageWithoutResultSectionCopies(*ProjectRoot);
+        OpenGroupWindow();
+        Fill(SmallLine("3", "Гр1", "К1"));
+        ExpectBreakerDialogs({"Группы"});
+        responder_.ExpectMessage(kShortOffer, kCaption, answer);
+        return before;
+    }
+
+    // The line entered once breakers are held against a short circuit: the offer after that
+    // switchboard series answered Yes, the old panel checked again, and the reduced connection
+    // window offering that number and cable name connected as offered (the user chooses the
+    // laying method and the table and presses "Соединить"), the new panel's breaker chosen.
+    void MoveLineAsOffered(const Entry& line, const std::string& switchboardSeries,
+                           const std::string& number, const std::string& cable) {
+        Fill(line);
+        ExpectBreakerDialogs({"Группы"});
+        responder_.ExpectMessage(switchboardSeries == "A3" ? kLongOffer : kShortOffer, kCaption,
+                                 mrYes);
+        ExpectRecheckBreakers(switchboardSeries);
+        responder_.ExpectModal("TShiti", [number, cable](QDialog&) {
+            TShiti& s = *Shiti;
+            EXPECT_EQ(s.Edit1->text().toStdString(), number);
+            EXPECT_EQ(s.Edit8->text().toStdString(), cable);
+            Choose(*s.ComboBox5, "В воздухе");
+            Choose(*s.ComboBox3, kFeeder);
+            Click(*s.Button4);
+            return platform::mrNone;
+        });
+        ExpectNewPanelBreakers();
+        Apply();
+        responder_.VerifyDone();
+    }
+
+    // "Установка щитов", the group window closed first: the panel connection chosen, that
+    // number and cable name typed, and the window left by "Закрыть" without a connection; then
+    // the group window again.
+    void TypeIntoTheConnectionWindow(const std::string& number, const std::string& cable) {
+        Click(*Dan1->ok);
+        Form2->show();  // the project's window, which "Установка щитов" needs
+        responder_.ExpectModal("TShiti", [number, cable](QDialog& window) {
+            TShiti& s = *Shiti;
+            window.show();
+            if (!s.RadioButton2->isChecked()) Click(*s.RadioButton2);
+            Type(*s.Edit1, number);
+            Type(*s.Edit8, cable);
+            Click(*s.Button1);
+            return platform::mrNone;
+        });
+        Form1->N21->trigger();
+        responder_.VerifyDone();
+        OpenGroupWindow();
     }
 
     // The old panel without the line is checked again with its breakers from the panel up to
@@ -498,6 +561,107 @@ TEST_F(NewPanelRemedyTest, ReducedWindowOnScreen) {
     EXPECT_NE(Panel(7), nullptr);
 }
 
+// The reduced connection window closed by its close box as the user closes it (under a window
+// manager a click on the close button of its frame): the line is not added, and a warning says
+// so; the project is as it was before the line. With VELTRANOVA_SCREENSHOTS, pictures of the
+// window as offered and of the warning.
+TEST_F(NewPanelRemedyTest, ClosedByItsCloseBoxSaysTheLineWasNotAdded) {
+    const std::string folder = ScreenshotFolder();
+    Form1->show();
+    const TreeImage before = OfferNewPanelForSecondLine(mrYes);
+    ExpectRecheckBreakers("C3");
+    responder_.ExpectModal("TShiti", [this, folder](QDialog& window) {
+        window.show();
+        if (!folder.empty()) CaptureWindow(window, folder, "TShiti-new-panel-offered.png");
+        // The warning that comes after, on the screen as the program shows it.
+        responder_.ShowMessageBoxes([folder](QWidget& box) {
+            if (!folder.empty()) CaptureWindow(box, folder, "TShiti-closed-line-not-added.png");
+        });
+        CloseByTheCloseBox(window);
+        EXPECT_FALSE(window.isVisible());
+        return platform::mrNone;
+    });
+    responder_.ExpectMessage(kNotAdded, kCaption, platform::mrOk);
+    Apply();
+    responder_.VerifyDone();
+
+    ASSERT_FALSE(responder_.Messages().empty());
+    EXPECT_EQ(responder_.Messages().back().icon, platform::MsgIcon::Warning);
+    EXPECT_EQ(DifferencesText(ImageWithoutResultSectionCopies(*ProjectRoot), before), "");
+    EXPECT_EQ(SchemeRecord("Гр1"), nullptr);
+    EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3"}));
+    EXPECT_TRUE(Dan1->Change.Ended());
+    EXPECT_EQ(Dan1->RemedyActive, 0);
+}
+
+struct OfferCase {
+    const char* how;
+    // Typed into the connection window before (nothing typed when the number is empty), and
+    // the cable name of the line that fills panel 3.
+    const char* typedNumber;
+    const char* typedCable;
+    const char* lineCable;
+    // What the remedy's window offers, and "Соединить" connects.
+    const char* number;
+    const char* cable;
+};
+
+void PrintTo(const OfferCase& c, std::ostream* out) {
+    *out << c.how;
+}
+
+class OfferedNumberTest : public NewPanelRemedyTest,
+                          public ::testing::WithParamInterface<OfferCase> {};
+
+// The remedy's window offers the number and cable name it holds (from the last connection
+// window) while no panel has that number and no feeder or line that cable name; else the next
+// number up that no panel has, whose cable name "КЩ" and the number is free too (panels 1 and 3
+// are taken, and "КЩ1", "КЩ3" and the cable of the line on panel 3). "Соединить" as offered
+// makes that panel, holding the line.
+TEST_P(OfferedNumberTest, ConnectedAsOffered) {
+    const OfferCase& c = GetParam();
+    if (*c.typedNumber) TypeIntoTheConnectionWindow(c.typedNumber, c.typedCable);
+    AddLargeLine("C3", c.lineCable);
+    HoldBreakersAgainstShortCircuit();
+    MoveLineAsOffered(SmallLine("3", "Гр1", "К1"), "C3", c.number, c.cable);
+
+    const TSitid* added = Panel(platform::StrToInt(c.number));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->FeederCableName, c.cable);
+    ASSERT_NE(added->SchemeGroups.First, nullptr);
+    EXPECT_EQ(added->SchemeGroups.First->GroupName, "Гр1");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OfferedNumberTest,
+    ::testing::Values(OfferCase{"NothingTyped", "", "", "К0", "2", "КЩ2"},
+                      OfferCase{"ANumberInUse", "3", "КЩ3", "К0", "4", "КЩ4"},
+                      OfferCase{"TheNextNumbersCableInUse", "3", "КЩ3", "КЩ4", "5", "КЩ5"},
+                      OfferCase{"AFreeNumberAndName", "7", "Щ7", "К0", "7", "Щ7"},
+                      OfferCase{"AFreeNumberWithANameInUse", "7", "КЩ1", "К0", "7", "КЩ7"}),
+    [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.how); });
+
+// The window holds the number and cable name of the panel the last remedy made: the next
+// remedy offers the next number no panel has. Nothing typed, the first remedy offers 2; panel
+// 2 made, the second offers 4, past panel 3.
+TEST_F(NewPanelRemedyTest, TheNextRemedyOffersTheNextFreeNumber) {
+    AddLargeLine("A3");
+    HoldBreakersAgainstShortCircuit();
+    MoveLineAsOffered(SmallLine("3", "Гр1", "К1"), "A3", "2", "КЩ2");
+    ASSERT_NE(Panel(2), nullptr);
+
+    // 18 kW on three phases on panel 2 takes the switchboard's breaker beyond what the fault
+    // current trips, as in AChainOfRemediesHangsOnTheFirstPanel.
+    Entry large = SmallLine("3(2)", "Гр2", "К2", "4");
+    large.power = "18";
+    MoveLineAsOffered(large, "A3", "4", "КЩ4");
+
+    const TSitid* four = Panel(4);
+    ASSERT_NE(four, nullptr);
+    EXPECT_EQ(four->SchemeGroups.First->GroupName, "Гр2");
+    EXPECT_EQ(Items(*Dan1->ComboBox2), (std::vector<std::string>{"1", "3", "3(2)", "3(4)"}));
+}
+
 struct DeclineCase {
     const char* how;
     int answer;
@@ -508,20 +672,15 @@ class DeclineNewPanelTest : public NewPanelRemedyTest,
                             public ::testing::WithParamInterface<DeclineCase> {};
 
 // Declining the offer, or leaving the reduced connection window without a new panel by its
-// close box or Escape, leaves the project as it was before the line.
+// close box or Escape, leaves the project as it was before the line; the window left so says
+// that the line was not added.
 TEST_P(DeclineNewPanelTest, TheProjectStaysAsBefore) {
     const DeclineCase& c = GetParam();
-    AddLargeLine("C3");
-    HoldBreakersAgainstShortCircuit();
-    Click(*Dan1->ok);
-    const TreeImage before = ImageWithoutResultSectionCopies(*ProjectRoot);
-    OpenGroupWindow();
-    Fill(SmallLine("3", "Гр1", "К1"));
-    ExpectBreakerDialogs({"Группы"});
-    responder_.ExpectMessage(kShortOffer, kCaption, c.answer);
+    const TreeImage before = OfferNewPanelForSecondLine(c.answer);
     if (c.closeWindow) {
         ExpectRecheckBreakers("C3");
         responder_.ExpectModal("TShiti", c.closeWindow);
+        responder_.ExpectMessage(kNotAdded, kCaption, platform::mrOk);
     }
     Apply();
     responder_.VerifyDone();
@@ -879,6 +1038,7 @@ public:
             window.close();
             return platform::mrNone;
         });
+        responder_.ExpectMessage(kNotAdded, kCaption, platform::mrOk);
         Apply();
     }
     // Series "Z3" chosen for the switchboard trips at no fault current: the recheck of panel 3

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -108,4 +109,27 @@ void PressAsTheUser(Qt::Key key, Qt::KeyboardModifiers modifiers) {
         << "xdotool cannot press " << keys.toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&released] { return released.Seen(); }, 5000))
         << "the keys never came: " << keys.toStdString();
+}
+
+void CloseByTheCloseBox(QWidget& window) {
+    const Arrival closed([&window](QObject* watched, QEvent* event) {
+        return event->type() == QEvent::Close && watched == &window;
+    });
+    if (!WindowManagerRunning()) {
+        ASSERT_NE(window.windowHandle(), nullptr) << "the window is not shown";
+        window.windowHandle()->close();
+        EXPECT_TRUE(closed.Seen()) << "the window had no close event";
+        return;
+    }
+    // The frame is known once the window manager has drawn it round the window.
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&window] { return window.frameGeometry().top() < window.geometry().top(); }, 5000))
+        << "the window manager drew no frame round " << window.objectName().toStdString();
+    // The title bar is the frame above the window; its buttons are square, the close button
+    // the last one at the right.
+    const QRect frame = window.frameGeometry();
+    const int title = window.geometry().top() - frame.top();
+    ClickOnScreen(QPoint(frame.right() - title / 2, frame.top() + title / 2));
+    EXPECT_TRUE(QTest::qWaitFor([&closed] { return closed.Seen(); }, 5000))
+        << "the click on the close box did not close " << window.objectName().toStdString();
 }

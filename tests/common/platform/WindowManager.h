@@ -25,3 +25,9 @@ void ClickAsTheUser(QWidget& widget, QPoint local = QPoint(-1, -1));
 // Presses the keys as the user does, where the keyboard is: the focus widget of the active
 // window; returns once the program has had them.
 void PressAsTheUser(Qt::Key key, Qt::KeyboardModifiers modifiers);
+
+// Closes the window by its close box as the user does, and returns once the program has had the
+// close event: under a window manager a click on the close button of the frame it draws (the
+// rightmost button of the title bar); offscreen, where there is no frame, the platform's request
+// to close the window, which is what the window manager sends on that click.
+void CloseByTheCloseBox(QWidget& window);
