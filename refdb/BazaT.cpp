@@ -61,7 +61,7 @@ std::string ProjectUserOfTable(const std::string& fileName) {
             const TCxemaGrupd* line = chains::FindFirst(
                 panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
                 [&](const TCxemaGrupd& group) { return group.CableTable == fileName; });
-            if (line) return "кабель группы \"" + line->GroupName + "\" " + ofPanel;
+            if (line) return "кабель группы «" + line->GroupName + "» " + ofPanel;
         }
     }
     return {};
@@ -169,7 +169,7 @@ void TBazaT::Button1Click() {
     }
     const std::string fileName = name + ".xml";
     if (FileListBox1->IndexOf(fileName) >= 0) {
-        Warn("Файл с таким именим существует.Измените название.");
+        Warn("Файл с таким именим существует. Измените название.");
         return;
     }
     platform::MakeProgramFolderCurrent();
@@ -218,7 +218,7 @@ void TBazaT::Button1Click() {
         ClientDataSet1.Open();
     } catch (const platform::EDatabaseError&) {
         noTableOpen();
-        Warn("Ошибка E201. В базе данных поврежден файл  " + fileName, "");
+        Warn("Ошибка E201. В базе данных поврежден файл " + fileName, "");
         return;
     }
     CableTableOpened();

@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                              ASSERT_TRUE(QFile::remove(
                                  QString::fromStdString(platform::ProgramFolder() + "ВВГв3.xml")));
                          },
-                         "Таблица  ВВГв3.xml  несуществует в базе данных", "Предупреждение"},
+                         "Таблица ВВГв3.xml несуществует в базе данных", "Предупреждение"},
         // Said once for the table, not once for every cable that uses it.
         MissingReference{"a cable table without rows",
                          [](const std::string&) {
@@ -181,7 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
                              }
                              table.SaveToFile(file);
                          },
-                         "В таблице  ВВГв4.xml  нет данных.", "Предупреждение."},
+                         "В таблице ВВГв4.xml нет данных.", "Предупреждение."},
         // A group line's table without "Длительный ток": the cable pass of that line cannot
         // choose a section, and the project is not opened with what the passes left unfinished.
         MissingReference{
@@ -199,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }
                 table.SaveToFile(platform::ProgramFolder() + "ВВГв3.xml");
             },
-            "Ошибка E201. В базе данных поврежден файл  ВВГв3.xml", ""}));
+            "Ошибка E201. В базе данных поврежден файл ВВГв3.xml", ""}));
 
 TEST_F(ProjectCommandsTest, AFileThatIsGoneIsReported) {
     responder_.ExpectMessage("Невозможно открыть файл. Файл перемещен или удален.", "", mrOk);

@@ -16,7 +16,7 @@ using platform::mrOk;
 using platform::mrYes;
 
 constexpr char kBeyondSeries[] =
-    "Максимальный номинальный ток автомата 4000 А.Ввод группы отменяется";
+    "Максимальный номинальный ток автомата 4000 А. Ввод группы отменяется";
 
 class BreakerSeriesTest : public OnTheWindows<ChecksTest> {
 protected:
