@@ -374,14 +374,14 @@ void TForm1::N12Click() {
 void TForm1::N13Click() {
     if (BazaTran == nullptr) return;
     LayOutTransformers(true);
-    BazaTran->setWindowTitle("Ваза данных");
+    BazaTran->setWindowTitle("База данных");
     ShowCentred(*this, *BazaTran);
 }
 
 void TForm1::N14Click() {
     if (BazaAvt == nullptr) return;
     LayOutBreakers(true);
-    BazaAvt->setWindowTitle("Ваза данных");
+    BazaAvt->setWindowTitle("База данных");
     ShowCentred(*this, *BazaAvt);
 }
 

@@ -177,10 +177,10 @@ int TForm1::AskSaveQuestion(const std::string& caption) {
 
 bool TForm1::CheckReferenceDatabases() {
     return ReferenceTableFilled(BazaAvt && BazaAvt->AVT1.IsEmpty(),
-                                "В базе данных <Автоматы> нет данных.Открыть базу данных?",
+                                "В базе данных <Автоматы> нет данных. Открыть базу данных?",
                                 BazaAvt) &&
            ReferenceTableFilled(BazaTran && BazaTran->ClientDataSet2.IsEmpty(),
-                                "В базе данных <Трансформаторы> нет данных.Открыть базу данных?",
+                                "В базе данных <Трансформаторы> нет данных. Открыть базу данных?",
                                 BazaTran);
 }
 

@@ -132,7 +132,7 @@ projectfile::LoadHooks OpeningHooks(const std::string& path, bool& toldNotOpened
             // project is not opened, as for a missing table.
             if (sections.sections.empty()) {
                 wait.reset();
-                platform::MessageBox("В таблице  " + request.Name + "  нет данных.",
+                platform::MessageBox("В таблице " + request.Name + " нет данных.",
                                      "Предупреждение.", platform::MsgButtons::Ok,
                                      platform::MsgIcon::Warning);
                 return false;

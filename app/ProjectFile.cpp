@@ -373,10 +373,10 @@ FieldValue ValueAt(const RecordDef& def, const WriteTargets& t) {
 // Whose field it is, for the writer's messages.
 std::string OwnerText(const WriteTargets& t, bool root) {
     const auto panel = [&] { return " щита " + platform::IntToStr(t.panel->PanelNumber); };
-    if (t.scheme) return "группы \"" + t.scheme->GroupName + "\"" + panel();
-    if (t.single) return "группы \"" + t.single->GroupName1 + "\"" + panel();
-    if (t.two) return "группы \"" + t.two->GroupName2 + "\"" + panel();
-    if (t.three) return "группы \"" + t.three->GroupName3 + "\"" + panel();
+    if (t.scheme) return "группы «" + t.scheme->GroupName + "»" + panel();
+    if (t.single) return "группы «" + t.single->GroupName1 + "»" + panel();
+    if (t.two) return "группы «" + t.two->GroupName2 + "»" + panel();
+    if (t.three) return "группы «" + t.three->GroupName3 + "»" + panel();
     if (t.panel) return panel().substr(1);
     if (t.grsed && !root) return "ГРЩ " + platform::IntToStr(t.grsed->SwitchboardNumber);
     return "проекта";

@@ -91,14 +91,12 @@ double SinglePhaseCurrent(const TFasaGrup1d& e, int phase) {
     return phase == 0 ? e.PhaseCurrentA1 : phase == 1 ? e.PhaseCurrentB1 : e.PhaseCurrentC1;
 }
 
-// The columns of the phase a single-phase line was placed on.
+// The columns of the phase a single-phase line was placed on; the cells of the phases it leaves
+// free stay empty, as every cell of a phase a line does not load.
 void SinglePhaseColumns(const TFasaGrup1d& e, int phase, const std::string& rating, Row& row) {
     const double current = SinglePhaseCurrent(e, phase);
     row[kBrand] = e.CableBrand1;
     row[kCurrentA + phase] = FloatToStr(current);
-    if (phase > 0)
-        for (int other = 0; other < 3; ++other)
-            if (other != phase) row[kCurrentA + other] = "0";
     row[kNeutral] = FloatToStr(current);
     row[kRatingA + phase] = rating;
     row[kLossA + phase] = LossText(e.ConsumerVoltageLoss1);
@@ -144,7 +142,7 @@ void TwoPhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
                 f = 0, s = 1;
             }
             if (f >= 0) {
-                const int free = 3 - f - s;
+                // The free phase's cells stay empty; it counts 0 A in the neutral.
                 std::array<double, 3> current{};
                 current[f] = PhaseCurrent(at[f]->Power2, at[f]->CosPhi2);
                 current[s] = PhaseCurrent(at[s]->Power2, at[s]->CosPhi2);
@@ -153,7 +151,6 @@ void TwoPhaseRows(TSitid& panel, std::vector<Row>& rows, std::size_t first) {
                 row[kName] = name.GroupName2;
                 const std::string rating = LineRating(SchemeColumns(panel, row));
                 row[kBrand] = name.CableBrand2;
-                row[kCurrentA + free] = "0";
                 for (int phase : {f, s}) {
                     row[kCurrentA + phase] = FloatToStr(current[phase]);
                     row[kLossA + phase] = LossText(at[phase]->ConsumerVoltageLoss2);

@@ -48,6 +48,12 @@ void ShowReportFailure(const std::string& text) {
     platform::MessageBox(text, "Error", platform::MsgButtons::Ok, platform::MsgIcon::Error);
 }
 
+// The document is written: only opening it failed, which is no failure of the report.
+void ShowReportWritten(const std::string& text) {
+    platform::MessageBox(text, "Информация", platform::MsgButtons::Ok,
+                         platform::MsgIcon::Information);
+}
+
 }  // namespace
 
 std::string ReportFolder() {
@@ -125,7 +131,7 @@ void TForm8::ShowWord(WordDocument& word, const std::string& reportName) {
                                 .toEncoded(QUrl::FullyEncoded)
                                 .toStdString();
     platform::ShellOpen(url, [path] {
-        reports::ShowReportFailure("Документ " + path +
+        reports::ShowReportWritten("Документ " + path +
                                    " записан, но не удается открыть его: нет программы для "
                                    "документов Word.");
     });

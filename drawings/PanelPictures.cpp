@@ -159,7 +159,7 @@ void TForm1::DrawPanelPhasing(int panelNumber) {
     platform::TImage* image =
         PreparePanelPicture(width, MainWindowHeight(), kPhasingSheetWidth, kPhasingSheetHeight);
     Form2->setWindowTitle(
-        QString::fromStdString("Фазировка групп. Щит №  " + platform::IntToStr(panelNumber)));
+        QString::fromStdString("Фазировка групп. Щит № " + platform::IntToStr(panelNumber)));
     if (!DrawWithinBudget(*image, [&] {
             PaintPanelPhasing(*image->Canvas(), PanelPhasingFrame{s, ClientHeight() / 4}, *panel,
                               *this);

@@ -36,7 +36,7 @@ using editing::InCascade;
 
 constexpr char kDemandFactorRange[] = "Коэффициент спроса больше 0 и меньше 1.";
 constexpr char kBreakerQuestion[] =
-    "Автоматы можно установить автоиатически или вручную.\nУстановить автоматически?";
+    "Автоматы можно установить автоматически или вручную.\nУстановить автоматически?";
 
 bool Hanging(const TSitid& panel) {
     return panel.OnTrunk || panel.PanelFlagC;

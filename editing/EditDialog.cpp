@@ -111,7 +111,7 @@ void TForm3::ComboBox4Change(QObject*) {
 bool TForm3::BreakerBaseEmpty() {
     if (!BazaAvt || !BazaAvt->AVT1.IsEmpty()) return false;
     const int answer = platform::MessageBox(
-        "В базе данных <Автоматы> нет данных.Открыть базу данных?", "предупреждение.",
+        "В базе данных <Автоматы> нет данных. Открыть базу данных?", "предупреждение.",
         platform::MsgButtons::YesNo, platform::MsgIcon::Warning);
     close();
     if (answer == platform::mrYes) platform::ShowModal(*BazaAvt);

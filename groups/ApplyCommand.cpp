@@ -463,8 +463,8 @@ void TDan1::WarnVoltageRefusal() {
 
 bool TDan1::AskToReduceDeviation(double deviation, const std::function<void()>& lineCurrent) {
     const int answer = platform::MessageBox(
-        "Отклонение напряжения на потребителе  " + platform::FloatToStr(deviation) + "%." +
-            "  Уменьшить отклонение напряжения?",
+        "Отклонение напряжения на потребителе " + platform::FloatToStr(deviation) + "%." +
+            " Уменьшить отклонение напряжения?",
         "Предупреждение.", platform::MsgButtons::YesNo, platform::MsgIcon::Warning);
     if (answer != platform::mrYes) return false;
     // The dialog's button reduces the deviation and stores it; the dialog closed otherwise (its

@@ -126,19 +126,19 @@ bool TDan1::ValidateInput() {
     if (!OpenCurrentTable(platform::Text(*ComboBox4))) return true;  // the loader said why
     if (BazaT && BazaT->ClientDataSet1.IsEmpty()) {
         const bool open =
-            Ask("В базе данных <Допустимые длительные токи> нет данных.Открыть базу данных?");
+            Ask("В базе данных <Допустимые длительные токи> нет данных. Открыть базу данных?");
         CloseQuietly();
         if (open) platform::ShowModal(*BazaT);
         return true;
     }
     if (BazaTran && BazaTran->ClientDataSet2.IsEmpty()) {
-        const bool open = Ask("В базе данных <Трансформаторы> нет данных.Открыть базу данных?");
+        const bool open = Ask("В базе данных <Трансформаторы> нет данных. Открыть базу данных?");
         CloseQuietly();
         if (open) platform::ShowModal(*BazaTran);
         return true;
     }
     if (BazaAvt && BazaAvt->AVT1.IsEmpty()) {
-        const bool open = Ask("В базе данных <Автоматы> нет данных.Открыть базу данных?");
+        const bool open = Ask("В базе данных <Автоматы> нет данных. Открыть базу данных?");
         CloseQuietly();
         if (open) platform::ShowModal(*BazaAvt);
         return true;
@@ -154,11 +154,11 @@ bool TDan1::ValidateInput() {
         // A breaker of the line's own pole count, and one of 3 or 4 poles for the panel.
         const char* missing = nullptr;
         if (ComboBox1->currentIndex() == 0 && !BaseHoldsPoles(base, {1}))
-            missing = "В базе данных <Автоматы> нет однополюсных автоматов.Открыть базу данных?";
+            missing = "В базе данных <Автоматы> нет однополюсных автоматов. Открыть базу данных?";
         else if (ComboBox1->currentIndex() == 1 && !BaseHoldsPoles(base, {2}))
-            missing = "В базе данных <Автоматы> нет двухполюсных автоматов.Открыть базу данных?";
+            missing = "В базе данных <Автоматы> нет двухполюсных автоматов. Открыть базу данных?";
         else if (!BaseHoldsPoles(base, {3, 4}))
-            missing = "В базе данных <Автоматы> нет трехполюсных автоматов.Открыть базу данных?";
+            missing = "В базе данных <Автоматы> нет трехполюсных автоматов. Открыть базу данных?";
         if (missing) {
             if (Ask(missing)) {
                 CloseQuietly();

@@ -148,7 +148,7 @@ void TBazaT::Button1Click() {
     }
     const std::string fileName = name + ".xml";
     if (FileListBox1->IndexOf(fileName) >= 0) {
-        Warn("Файл с таким именим существует.Измените название.");
+        Warn("Файл с таким именим существует. Измените название.");
         return;
     }
     platform::MakeProgramFolderCurrent();
@@ -197,7 +197,7 @@ void TBazaT::Button1Click() {
         ClientDataSet1.Open();
     } catch (const platform::EDatabaseError&) {
         noTableOpen();
-        Warn("Ошибка E201. В базе данных поврежден файл  " + fileName, "");
+        Warn("Ошибка E201. В базе данных поврежден файл " + fileName, "");
         return;
     }
     CableTableOpened();

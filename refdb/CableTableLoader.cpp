@@ -50,7 +50,7 @@ bool OpenCableTable(const std::string& tableName) {
     if (table.ReopenUnchanged(path)) return true;
     if (!platform::TClientDataSet::IsRegularFile(path) && !HasKeptRows(path)) {
         if (!MissingToldInThisPass(tableName))
-            platform::MessageBox("Таблица  " + tableName + "  несуществует в базе данных",
+            platform::MessageBox("Таблица " + tableName + " несуществует в базе данных",
                                  "Предупреждение", platform::MsgButtons::Ok,
                                  platform::MsgIcon::Warning);
         return false;
@@ -61,7 +61,7 @@ bool OpenCableTable(const std::string& tableName) {
     } catch (const platform::EDatabaseError&) {
         // The dataset is closed and empty; callers that read it find no rows.
         table.Opened();
-        platform::MessageBox("Ошибка E201. В базе данных поврежден файл  " + tableName, "",
+        platform::MessageBox("Ошибка E201. В базе данных поврежден файл " + tableName, "",
                              platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return false;
     }

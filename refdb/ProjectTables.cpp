@@ -24,7 +24,7 @@ std::string FirstUserOfTable(const TGrsed& root, const std::string& fileName) {
             const TCxemaGrupd* line = chains::FindFirst(
                 panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
                 [&](const TCxemaGrupd& group) { return group.CableTable == fileName; });
-            if (line) return "кабель группы \"" + line->GroupName + "\" " + ofPanel;
+            if (line) return "кабель группы «" + line->GroupName + "» " + ofPanel;
         }
     }
     return {};

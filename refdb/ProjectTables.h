@@ -13,7 +13,7 @@ bool CableTableMissing(const std::string& tableName);
 // What of the project has its cable chosen from the table (the file name as the project keeps
 // it), the first in the tree's order (a switchboard's feeder, then each of its panels' feeder
 // and lines), as the messages name it: "питающий кабель ГРЩ 1", "питающий кабель щита 2",
-// "кабель группы \"2.1\" щита 2"; "" when nothing does.
+// "кабель группы «2.1» щита 2"; "" when nothing does.
 std::string FirstUserOfTable(const TGrsed& root, const std::string& fileName);
 
 }  // namespace refdb

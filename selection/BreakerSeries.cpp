@@ -17,9 +17,9 @@ namespace {
 
 constexpr char kWarning[] = "Предупреждение";
 constexpr char kBeyondSeriesText[] =
-    "Максимальный номинальный ток автомата 4000 А.Ввод группы отменяется";
+    "Максимальный номинальный ток автомата 4000 А. Ввод группы отменяется";
 constexpr char kNoSuchBreaker[] =
-    "  В базе данных нет такого автомата. Открыть базу данных для редактирования?";
+    "В базе данных нет такого автомата. Открыть базу данных для редактирования?";
 constexpr char kNoPanelBreaker[] =
     "В базе данных нет нужного автомата. Открыть базу данных для редактирования?";
 
@@ -115,8 +115,9 @@ bool NetworkChecks::ListSeries(double low, double high, const std::vector<int>& 
             }))
             fitting.push_back(series);
     selection::SetBreakerSeriesList(fitting, first != rows->end() ? first->series : "");
-    const std::string notFound =
-        "Номинальный ток автомата " + platform::FloatToStr(high) + " A." + section + kNoSuchBreaker;
+    // The section, when named, is a sentence of its own.
+    const std::string notFound = "Номинальный ток автомата " + platform::FloatToStr(high) + " A." +
+                                 (section.empty() ? "" : section + ".") + " " + kNoSuchBreaker;
     const double largest = rows->empty() ? 0.0 : rows->back().maxRating;
     if (largest < high) return AskForBreakerBase(notFound);
     if (fitting.empty()) return AskForBreakerBase(panelTexts ? kNoPanelBreaker : notFound);

@@ -63,7 +63,7 @@ void ReportNoData() {
 // A table whose fields are not those of a cable table, named as the table loader names a file it
 // cannot read.
 void ReportDamaged(const std::string& tableName) {
-    platform::MessageBox("Ошибка E201. В базе данных поврежден файл  " + tableName, "",
+    platform::MessageBox("Ошибка E201. В базе данных поврежден файл " + tableName, "",
                          platform::MsgButtons::Ok, platform::MsgIcon::Warning);
 }
 

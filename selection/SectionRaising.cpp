@@ -412,7 +412,7 @@ void NetworkChecks::ReduceDeviationToLimit(double limit) {
     }
     group->VoltageDeviation = DeviationAt(name, group->CrossSection);
     putBack();
-    platform::MessageBox("Макснмальное отклонение напряжения  " +
+    platform::MessageBox("Макснмальное отклонение напряжения " +
                              platform::FloatToStr(group->VoltageDeviation) + "%.",
                          "", platform::MsgButtons::Ok, platform::MsgIcon::None);
 

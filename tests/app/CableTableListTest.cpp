@@ -127,7 +127,7 @@ TEST_P(CableTableList, TheHighlightAlwaysNamesTheTableInTheGrid) {
     // A table whose file went away behind the list's back: the list loses it and shows the table
     // still open.
     fs::remove(ProgramFile("ПВ1т2.xml"));
-    responder_.ExpectMessage("Таблица  ПВ1т2.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица ПВ1т2.xml несуществует в базе данных", "Предупреждение",
                              mrOk);
     ClickEntry("ПВ1т2.xml");
     EXPECT_EQ(BazaT->FileListBox1->IndexOf("ПВ1т2.xml"), -1);
@@ -137,7 +137,7 @@ TEST_P(CableTableList, TheHighlightAlwaysNamesTheTableInTheGrid) {
     // deleted.
     WriteBytes(ProgramFile("Битая.xml"), "<DATAPACKET>");
     BazaT->FileListBox1->Update();
-    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  Битая.xml", "", mrOk);
+    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл Битая.xml", "", mrOk);
     ClickEntry("Битая.xml");
     ExpectGridEmpty();
     EXPECT_EQ(Highlighted(), "Битая.xml");

@@ -89,15 +89,14 @@ TEST_P(TableOfTheOpenProject, IsNotDeleted) {
     EXPECT_EQ(Listed(), listed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CableTablesOfTheProject, TableOfTheOpenProject,
-    ::testing::Values(UsedTable{"АВВГз4.xml", "питающий кабель ГРЩ 1"},
-                      UsedTable{"ВВГв4.xml", "питающий кабель щита 1"},
-                      UsedTable{"ВВГв2.xml", "кабель группы \"1.1\" щита 1"},
-                      UsedTable{"ВВГв3.xml", "кабель группы \"3.1\" щита 3"}),
-    [](const ::testing::TestParamInfo<UsedTable>& info) {
-        return "Table" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(CableTablesOfTheProject, TableOfTheOpenProject,
+                         ::testing::Values(UsedTable{"АВВГз4.xml", "питающий кабель ГРЩ 1"},
+                                           UsedTable{"ВВГв4.xml", "питающий кабель щита 1"},
+                                           UsedTable{"ВВГв2.xml", "кабель группы «1.1» щита 1"},
+                                           UsedTable{"ВВГв3.xml", "кабель группы «3.1» щита 3"}),
+                         [](const ::testing::TestParamInfo<UsedTable>& info) {
+                             return "Table" + std::to_string(info.index);
+                         });
 
 // A table nothing of the project uses is deleted as before; so is a used one once another
 // project is open.
@@ -128,8 +127,8 @@ TEST_F(CableTablesOfTheProject, AMissingTableIsNamedOnceByARefresh) {
             QTest::mouseClick(PowerSystem->Button1, Qt::LeftButton);
             return mrNone;
         });
-        responder_.ExpectMessage("Таблица  ВВГв2.xml  несуществует в базе данных",
-                                 "Предупреждение", mrOk);
+        responder_.ExpectMessage("Таблица ВВГв2.xml несуществует в базе данных", "Предупреждение",
+                                 mrOk);
         Form1->N11->trigger();
         responder_.VerifyDone();
         EXPECT_EQ(ProjectRoot->SupplyScPower, std::stod(power));

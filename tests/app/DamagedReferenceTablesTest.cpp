@@ -59,7 +59,7 @@ TEST_F(DamagedReferenceTables, ACableTableWithTextInItsCrossSectionsStopsTheLoad
               "attrname=\"Сечение\" fieldtype=\"string\" WIDTH=\"10\"");
     AlterFile(table, "<ROW Сечение=\"1.5\"", "<ROW Сечение=\"x\"");
 
-    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  ВВГв4.xml", "", mrOk);
+    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл ВВГв4.xml", "", mrOk);
     responder_.ExpectMessage("Проект Другой.VPQ не открыт.", "Предупреждение", mrOk);
     OpenThroughMenu(other);
     ExpectTheOpenProjectAsItWas();
@@ -80,7 +80,7 @@ TEST_F(DamagedReferenceTables, ATransformerBaseWithoutItsTransformerFieldIsNamed
 
     // Opening a project then finds no transformers to choose from; declining stops before a
     // file is chosen.
-    responder_.ExpectMessage("В базе данных <Трансформаторы> нет данных.Открыть базу данных?",
+    responder_.ExpectMessage("В базе данных <Трансформаторы> нет данных. Открыть базу данных?",
                              mrNo);
     Form1->Open1->trigger();
     ExpectTheOpenProjectAsItWas();

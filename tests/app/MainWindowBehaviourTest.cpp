@@ -106,8 +106,8 @@ TEST_F(MainWindowBehaviour, ReferenceAndDatabaseCommandsWorkWithoutAProject) {
     };
     const std::vector<Case> cases = {
         {Form1->N12, BazaT, "Сечение и длительные токи"},
-        {Form1->N13, BazaTran, "Ваза данных"},
-        {Form1->N14, BazaAvt, "Ваза данных"},
+        {Form1->N13, BazaTran, "База данных"},
+        {Form1->N14, BazaAvt, "База данных"},
         {Form1->N18, BazaT, "Справочник"},
         {Form1->N19, BazaTran, "Справочник"},
         {Form1->N20, BazaAvt, "Справочник"},
@@ -159,7 +159,7 @@ TEST_F(MainWindowBehaviour, ScaleRedrawsThePictureTheSchemeWindowShows) {
         {"general scheme", GeneralSchemePicture, -1, GeneralSchemePicture, 0, path},
         {"one-line diagram of panel 2", PanelDiagramPicture, 1, PanelDiagramPicture, 2, path},
         {"phasing of panel 3", PanelPhasingPicture, 2, PanelPhasingPicture, 3,
-         "Фазировка групп. Щит №  3"},
+         "Фазировка групп. Щит № 3"},
         {"panel picture, nothing chosen", PanelDiagramPicture, -1, 0, 0, ""},
         {"phasing, nothing chosen", PanelPhasingPicture, -1, 0, 0, ""},
         {"a panel the project does not have", PanelPhasingPicture, 3, 0, 0, ""},

@@ -504,7 +504,7 @@ TEST_F(ProjectCommands, SaveOfAnUntitledProjectShowingAPhasingPictureGoesThrough
     ProjectRoot->AddPanel(1, panel);
     ++ProjectRoot->Switchboards.First->PanelCount;
     Form1->DrawPanelPhasing(1);
-    ASSERT_EQ(Form1->SchemeCaption(), "Фазировка групп. Щит №  1");
+    ASSERT_EQ(Form1->SchemeCaption(), "Фазировка групп. Щит № 1");
 
     const std::string chosen = ProjectPath("Новый");
     AnswerFileDialog(chosen);
@@ -559,7 +559,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SpoiledText{"a line's cable name with a snowman",
                     [] { PanelNumbered(1)->SchemeGroups.First->CableName = "Кабель ☃"; },
-                    "Проект не сохранён: текст поля «название кабеля» группы \"1.1\" щита 1 "
+                    "Проект не сохранён: текст поля «название кабеля» группы «1.1» щита 1 "
                     "нельзя записать в кодировке Windows-1251."},
         SpoiledText{"a feeder cable name of 255 letters",
                     [] {
@@ -625,8 +625,9 @@ TEST_P(EmptyReferenceTable, StopsTheCommandAndOffersTheTable) {
     EXPECT_TRUE(dialogs_.empty());
 }
 
-constexpr char kNoBreakers[] = "В базе данных <Автоматы> нет данных.Открыть базу данных?";
-constexpr char kNoTransformers[] = "В базе данных <Трансформаторы> нет данных.Открыть базу данных?";
+constexpr char kNoBreakers[] = "В базе данных <Автоматы> нет данных. Открыть базу данных?";
+constexpr char kNoTransformers[] =
+    "В базе данных <Трансформаторы> нет данных. Открыть базу данных?";
 
 INSTANTIATE_TEST_SUITE_P(Tables, EmptyReferenceTable,
                          ::testing::Values(EmptyTable{"no breakers, New", "Avtomat.xml",

@@ -181,12 +181,12 @@ INSTANTIATE_TEST_SUITE_P(
         // ВВГв3).
         MissingReference{"a line's cable table not in the program folder", Removed("ВВГв3.xml"),
                          "Проект Малый.VPQ не открыт: нет таблицы ВВГв3.xml, по ней выбран "
-                         "кабель группы \"3.1\" щита 3.",
+                         "кабель группы «3.1» щита 3.",
                          "Предупреждение"},
         MissingReference{"the first line's cable table not in the program folder",
                          Removed("ВВГв2.xml"),
                          "Проект Малый.VPQ не открыт: нет таблицы ВВГв2.xml, по ней выбран "
-                         "кабель группы \"1.1\" щита 1.",
+                         "кабель группы «1.1» щита 1.",
                          "Предупреждение"},
         MissingReference{"the panel feeders' and a line's table not in the program folder",
                          Removed("ВВГв4.xml"),
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                              }
                              table.SaveToFile(file);
                          },
-                         "В таблице  ВВГв4.xml  нет данных.", "Предупреждение."},
+                         "В таблице ВВГв4.xml нет данных.", "Предупреждение."},
         // A group line's table without "Длительный ток": the cable pass of that line cannot
         // choose a section, and the project is not opened with what the passes left unfinished.
         MissingReference{
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                 }
                 table.SaveToFile(platform::ProgramFolder() + "ВВГв3.xml");
             },
-            "Ошибка E201. В базе данных поврежден файл  ВВГв3.xml", ""}));
+            "Ошибка E201. В базе данных поврежден файл ВВГв3.xml", ""}));
 
 // The project open before was not changed, so nothing closed it: it stays shown, under its path.
 TEST_F(ProjectCommandsTest, AProjectWithoutItsCableTableLeavesThePreviousProjectShown) {
@@ -240,7 +240,7 @@ TEST_F(ProjectCommandsTest, AProjectWithoutItsCableTableLeavesThePreviousProject
 
     responder_.ExpectMessage(
         "Проект Малый.VPQ не открыт: нет таблицы ВВГв3.xml, по ней выбран "
-        "кабель группы \"3.1\" щита 3.",
+        "кабель группы «3.1» щита 3.",
         "Предупреждение", mrOk);
     OpenThroughMenu(path);
     EXPECT_EQ(ProjectRoot, open);

@@ -178,7 +178,7 @@ TEST_F(RecentFiles, AProjectWhoseCableTableIsGoneIsNotOpenedAndSaysWhy) {
                              mrNo);
     responder_.ExpectMessage(
         "Проект Example1.VPQ не открыт: нет таблицы ВВГв2.xml, по ней выбран "
-        "кабель группы \"1.1\" щита 1.",
+        "кабель группы «1.1» щита 1.",
         "Предупреждение", mrOk);
     Click(0);
     responder_.VerifyDone();

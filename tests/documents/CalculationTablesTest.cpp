@@ -323,15 +323,15 @@ TEST_F(ConsumerTable, GroupResultsRowsByPhase) {
 
     const std::vector<Row> rows = GroupResultRows(p);
     ASSERT_EQ(rows.size(), 2u);
-    // Phase B: "0" on A and C, its current also in the neutral, its breaker (6 A, above 5.2 A);
+    // Phase B: A and C empty, its current also in the neutral, its breaker (6 A, above 5.2 A);
     // at 220 V: Us = 230.94 V, U = 230.94 x 0.98 = 226.32 V -> 226.3 V, 226.32 / 220 = +2.87 %.
     EXPECT_EQ(rows[0], (Row{"1",
                             "1,1",
                             "ВВГ",
                             "2,5",
-                            "0",
+                            "",
                             "5,2",
-                            "0",
+                            "",
                             "5,2",
                             "ВА47",
                             "",
@@ -349,13 +349,13 @@ TEST_F(ConsumerTable, GroupResultsRowsByPhase) {
                             "",
                             "0"}));
     // Phases A and C used: I = P x 1000 / (219.39 x cos f): 9.116 -> 9.12 A and 5.698 -> 5.7 A;
-    // the line's breaker of 10 A (above 9.12 A) on both; B free: "0". The neutral, each phase at
+    // the line's breaker of 10 A (above 9.12 A) on both; B free: empty. The neutral, each phase at
     // its cos f, A at 1 (P 9.12, Q 0) and C, 120 degrees ahead, at 0.8 (P 4.56, Q 3.42):
     // Re = 9.12 - 2.28 + 2.962 = 9.802, Im = 1.71 + 3.949 = 5.659: 11.32 A.
     const Row& r = rows[1];
     EXPECT_EQ(r[0], "2");
     EXPECT_EQ(r[2], "АВВГ");
-    EXPECT_EQ((Row{r[4], r[5], r[6], r[7]}), (Row{"9,12", "0", "5,7", "11,32"}));
+    EXPECT_EQ((Row{r[4], r[5], r[6], r[7]}), (Row{"9,12", "", "5,7", "11,32"}));
     EXPECT_EQ((Row{r[9], r[10], r[11]}), (Row{"10", "", "10"}));
     EXPECT_EQ((Row{r[12], r[13], r[14]}), (Row{"1 %", "", "0 %"}));
     EXPECT_EQ((Row{r[19], r[20], r[21]}), (Row{"1", "", "0,8"}));
@@ -400,7 +400,7 @@ const RatedLine kRatedLines[] = {
      {10.13, 0, 22.79},
      25,
      false,
-     {"10,13", "0", "22,79"},
+     {"10,13", "", "22,79"},
      {"25", "", "25"},
      "10,13/22,79",
      "25"},
@@ -425,7 +425,7 @@ const RatedLine kRatedLines[] = {
      {0, 10.13, 0},
      12.5,
      true,
-     {"0", "10,13", "0"},
+     {"", "10,13", ""},
      {"", "12,5", ""},
      "10,13",
      "12,5"},

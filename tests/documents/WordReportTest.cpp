@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "FakeOpener.h"
+#include "ScreenCapture.h"
 #include "TablesFixture.h"
 #include "WindowChecks.h"
 #include "WordPackage.h"
@@ -93,6 +94,19 @@ protected:
         AdjustmentProjectForm->CheckedBy = kStamp[2];
         AdjustmentProjectForm->ApprovedBy = kStamp[3];
         AdjustmentProjectForm->NormControl = kStamp[4];
+    }
+    // The desktop has no program for Word documents: the box that says the document was
+    // written, and names it, is expected.
+    void NoProgramForWordDocuments() {
+        platform::SetShellOpenHook([this](const std::string& url) {
+            const std::string path =
+                QUrl::fromEncoded(QByteArray::fromStdString(url)).toLocalFile().toStdString();
+            responder_.ExpectMessage("Документ " + path +
+                                         " записан, но не удается открыть его: нет программы для "
+                                         "документов Word.",
+                                     "Информация", platform::mrOk);
+            return false;
+        });
     }
     void TearDown() override {
         // scripts/convert-reports keeps the documents to look at them in a word processor.
@@ -394,22 +408,34 @@ TEST_F(WordReport, UnwritableFolderShowsAMessage) {
     EXPECT_TRUE(opened_.empty());
 }
 
-// The document is written; the message names it.
+// The document is written; the message names it. It tells of a success, in an information box,
+// not in the error box of a report that failed.
 TEST_F(WordReport, NoDesktopApplicationIsReported) {
-    platform::SetShellOpenHook([this](const std::string& url) {
-        const std::string path =
-            QUrl::fromEncoded(QByteArray::fromStdString(url)).toLocalFile().toStdString();
-        responder_.ExpectMessage("Документ " + path +
-                                     " записан, но не удается открыть его: нет программы для "
-                                     "документов Word.",
-                                 "Error", platform::mrOk);
-        return false;
-    });
+    NoProgramForWordDocuments();
     AddPanel(AddSwitchboard(1), 1);
-    TForm4::NewResultWindow()->BitBtn3->click();
+    TForm4* window = TForm4::NewResultWindow();
+    window->show();
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
     responder_.VerifyDone();
     ASSERT_EQ(Written().size(), 1);
-    EXPECT_EQ(responder_.Messages().size(), 1u);
+    ASSERT_EQ(responder_.Messages().size(), 1u);
+    EXPECT_EQ(responder_.Messages()[0].icon, platform::MsgIcon::Information);
+    EXPECT_EQ(responder_.Messages()[0].buttons, platform::MsgButtons::Ok);
+}
+
+// The box of a document written but not opened, taken from the screen when
+// VELTRANOVA_SCREENSHOTS names a folder.
+TEST_F(WordReport, ScreenshotOfTheWrittenDocumentBox) {
+    const std::string folder = ScreenshotFolder();
+    if (folder.empty()) GTEST_SKIP() << "VELTRANOVA_SCREENSHOTS not set";
+    NoProgramForWordDocuments();
+    responder_.ShowMessageBoxes(
+        [&](QWidget& box) { CaptureWindow(box, folder, "MessageBox-word-written.png"); });
+    AddPanel(AddSwitchboard(1), 1);
+    TForm4* window = TForm4::NewResultWindow();
+    window->show();
+    QTest::mouseClick(window->BitBtn3, Qt::LeftButton);
+    responder_.VerifyDone();
 }
 
 // The document is opened by the desktop's opener, a process that may take its time, or keep
@@ -449,7 +475,7 @@ TEST_F(WordReport, TheWindowGoesOnWhileTheOpenerRuns) {
             responder_.ExpectMessage("Документ " + path +
                                          " записан, но не удается открыть его: нет программы "
                                          "для документов Word.",
-                                     "Error", platform::mrOk);
+                                     "Информация", platform::mrOk);
         ASSERT_TRUE(gate.Release());
         QTRY_VERIFY(platform::WaitForShellOpeners(0));
         responder_.VerifyDone();

@@ -60,7 +60,7 @@ TEST_F(PanelChooser, DrawsThePictureOfThePanelPickedInAnySwitchboard) {
         std::string caption;
     };
     const std::vector<Case> cases = {
-        {Form1->N65, PanelPhasingPicture, "Фазировка групп. Щит №  3"},
+        {Form1->N65, PanelPhasingPicture, "Фазировка групп. Щит № 3"},
         // The scheme window's own caption again after the phasing picture's.
         {Form1->N64, PanelDiagramPicture, "/home/user/Сеть.VPQ"},
     };

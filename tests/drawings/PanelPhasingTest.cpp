@@ -182,7 +182,7 @@ TEST_F(PanelPhasing, PlacesEveryElementAtFullScale) {
     EXPECT_EQ(Form2->Image1->height(), Form1->MainWindowHeight());
     EXPECT_EQ(Form1->SheetColumns, 1);
     EXPECT_EQ(Form1->SheetPageCount, 1);
-    EXPECT_EQ(Form2->windowTitle().toStdString(), "Фазировка групп. Щит №  1");
+    EXPECT_EQ(Form2->windowTitle().toStdString(), "Фазировка групп. Щит № 1");
     EXPECT_EQ(Form2->PictureKind(), PanelPhasingPicture);
     EXPECT_EQ(sw_->Panels.Cursor, panel_);
     EXPECT_NE(sw_->Panels.Cursor, other);
@@ -351,7 +351,7 @@ TEST_F(PanelPhasing, NumberNoPanelCarriesChangesNothing) {
     EXPECT_EQ(Form2->PictureKind(), PanelPhasingPicture);
     EXPECT_EQ(Form1->SheetPageCount, 5);
     EXPECT_EQ(Form1->SheetNumberCounter, 7);
-    EXPECT_EQ(Form2->windowTitle().toStdString(), "Фазировка групп. Щит №  1");
+    EXPECT_EQ(Form2->windowTitle().toStdString(), "Фазировка групп. Щит № 1");
     EXPECT_EQ(sw_->Panels.Cursor, nullptr);
 }
 

@@ -28,7 +28,7 @@ TEST_F(CableLookupTest, ScalingIsTakenBackBySetSavePoint) {
     ds.SetSavePoint(savePoint);
     EXPECT_EQ(TableColumn(refdb::kContinuousCurrent), stored);
 
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение",
                              platform::mrOk);
     EXPECT_EQ(Shiti->ScaleContinuousCurrents("Нет.xml", 0.5), -1);
 }

@@ -95,7 +95,7 @@ void EditTest::ChangeFeeder(const std::string& sw, const std::string& panel, int
 
 void EditTest::ExpectBreakerQuestion(int answer) {
     responder_.ExpectMessage(
-        "Автоматы можно установить автоиатически или вручную.\nУстановить автоматически?",
+        "Автоматы можно установить автоматически или вручную.\nУстановить автоматически?",
         "Установка автоматов.", answer);
 }
 

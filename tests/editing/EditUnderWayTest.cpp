@@ -88,7 +88,7 @@ TEST_F(EditUnderWay, NoDeletionWhileTheGroupEditorHoldsTheLineWindow) {
     AddProgramFile("editing/" + std::string(kCaseProject), "Project/" + std::string(kCaseProject));
     const std::string path = ProgramFile("Project") + "/" + kCaseProject;
     const std::string question =
-        "Номинальный ток автомата 63 A. На участке Грщ - Вру  В базе данных нет такого автомата. "
+        "Номинальный ток автомата 63 A. На участке Грщ - Вру. В базе данных нет такого автомата. "
         "Открыть базу данных для редактирования?";
     const auto deletePanel8 = [&] {
         OpenPanels();

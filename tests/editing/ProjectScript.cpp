@@ -184,7 +184,7 @@ void ProjectScriptTest::EnterDemandFactors(const Project& project) {
             Type(Shiti->Edit9, p.demandFactor);
             ASSERT_EQ(Shiti->Edit9->text().toStdString(), p.demandFactor);
             responder_.ExpectMessage(
-                "Автоматы можно установить автоиатически или "
+                "Автоматы можно установить автоматически или "
                 "вручную.\nУстановить автоматически?",
                 "Установка автоматов.", platform::mrYes);
             Click(Shiti->Button6);

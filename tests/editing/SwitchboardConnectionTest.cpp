@@ -272,7 +272,7 @@ TEST_F(SwitchboardConnection, ATableThatCannotBeOpenedConnectsNothing) {
     NewProject([this] {
         EnterSwitchboard({"1", "50", "В воздухе", "ВВГв4.xml", "15", "КГ1"});
         QFile::remove(QString::fromStdString(ProgramFile("ВВГв4.xml")));
-        responder_.ExpectMessage("Таблица  ВВГв4.xml  несуществует в базе данных", "Предупреждение",
+        responder_.ExpectMessage("Таблица ВВГв4.xml несуществует в базе данных", "Предупреждение",
                                  platform::mrOk);
         Click(Shiti->Button2);
         EXPECT_EQ(ProjectRoot->Switchboards.First, nullptr);

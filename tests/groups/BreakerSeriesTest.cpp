@@ -16,7 +16,7 @@ using platform::mrOk;
 using platform::mrYes;
 
 constexpr char kBeyondSeries[] =
-    "Максимальный номинальный ток автомата 4000 А.Ввод группы отменяется";
+    "Максимальный номинальный ток автомата 4000 А. Ввод группы отменяется";
 
 class BreakerSeriesTest : public OnTheWindows<ChecksTest> {
 protected:
@@ -95,7 +95,7 @@ TEST_F(BreakerSeriesTest, RefusedEditIsUndone) {
 
 TEST_F(BreakerSeriesTest, RatingBeyondTheBaseAsksAndRefuses) {
     const std::string question =
-        "Номинальный ток автомата 2500 A. На участке трансформатор- Вру  В базе данных нет "
+        "Номинальный ток автомата 2500 A. На участке трансформатор- Вру. В базе данных нет "
         "такого автомата. Открыть базу данных для редактирования?";
     AddGroup(panel, {"G1", 4, 9, 1, 10}, kCopperCableRows);
     Recalculate(panel);
@@ -126,7 +126,7 @@ TEST_F(BreakerSeriesTest, NoSeriesForTheGroupNamesItsSection) {
     TCxemaGrupd* g = BeginAdding(panel, {"G1", 2, 1, 1, 10});
     g->BreakerRating = 80;  // no one-pole series reaches 80 A, though the base does
     responder_.ExpectMessage(
-        "Номинальный ток автомата 80 A. На участке группа - щит  В базе данных нет такого "
+        "Номинальный ток автомата 80 A. На участке группа - щит. В базе данных нет такого "
         "автомата. Открыть базу данных для редактирования?",
         "Предупреждение", mrNo);
     EXPECT_FALSE(dan().SelectGroupPanelBreaker());

@@ -76,7 +76,7 @@ constexpr char kEditRefused[] =
 constexpr char kErrorAdding[] = "Окно не открылось.\nГруппа Гр1 не добавлена.";
 constexpr char kErrorEditing[] = "Окно не открылось.\nГруппа Гр0 не изменена.";
 constexpr char kAsked[] =
-    "Отклонение напряжения на потребителе  -2,51%.  Уменьшить отклонение напряжения?";
+    "Отклонение напряжения на потребителе -2,51%. Уменьшить отклонение напряжения?";
 
 TEST_P(ChangeEndsTest, NothingOfTheChangeIsLeftBehind) {
     const std::string before = ProjectBytes();

@@ -39,7 +39,7 @@ TEST_P(DecimalSeparatorTest, EveryNumberFieldTakesIt) {
     Fill(far);
     ExpectBreakerDialogs(kNewProjectBreakers);
     responder_.ExpectMessage(
-        "Отклонение напряжения на потребителе  -2,51%.  Уменьшить отклонение напряжения?",
+        "Отклонение напряжения на потребителе -2,51%. Уменьшить отклонение напряжения?",
         "Предупреждение.", mrYes);
     responder_.ExpectModal("QDialog", [](QDialog&) {
         Type(*Dan1->DeviationEdit, N("-2", "5"));
@@ -49,7 +49,7 @@ TEST_P(DecimalSeparatorTest, EveryNumberFieldTakesIt) {
     Apply();
     responder_.VerifyDone();
     ExpectShown(
-        {{"Отклонение напряжения на потребителе  -2,51%.  Уменьшить отклонение "
+        {{"Отклонение напряжения на потребителе -2,51%. Уменьшить отклонение "
           "напряжения?",
           "Предупреждение.", platform::MsgIcon::Warning, platform::MsgButtons::YesNo}});
 

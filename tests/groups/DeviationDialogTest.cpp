@@ -67,7 +67,7 @@ TEST_F(DeviationDialogTest, LimitBeyondReachGivesTheLargestSections) {
         button->click();
         return platform::mrNone;
     });
-    responder_.ExpectMessage("Макснмальное отклонение напряжения  -1,84%.", "", mrOk);
+    responder_.ExpectMessage("Макснмальное отклонение напряжения -1,84%.", "", mrOk);
     platform::ShowModal(*dan().DeviationForm);
     EXPECT_EQ(LastMessage().icon, platform::MsgIcon::None);
     EXPECT_EQ(group->CrossSection, 120);

@@ -19,8 +19,8 @@ using platform::MsgIcon;
 namespace {
 
 std::string Question(const std::string& deviation) {
-    return "Отклонение напряжения на потребителе  " + deviation + "%." +
-           "  Уменьшить отклонение напряжения?";
+    return "Отклонение напряжения на потребителе " + deviation + "%." +
+           " Уменьшить отклонение напряжения?";
 }
 
 Entry Line(const std::string& power, const std::string& length) {

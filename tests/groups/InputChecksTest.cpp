@@ -236,7 +236,7 @@ TEST_F(InputChecksTest, NoConductorCount) {
 // "No" there leaves the window open.
 TEST_F(InputChecksTest, ReferenceTablesWithoutData) {
     const std::string emptyTable =
-        "В базе данных <Допустимые длительные токи> нет данных.Открыть "
+        "В базе данных <Допустимые длительные токи> нет данных. Открыть "
         "базу данных?";
     // The chosen table loses its rows after it was listed.
     Fill(Entry{});
@@ -250,9 +250,9 @@ TEST_F(InputChecksTest, ReferenceTablesWithoutData) {
 
 TEST_F(InputChecksTest, BreakerBaseWithoutThePolesOfTheLine) {
     const std::string single =
-        "В базе данных <Автоматы> нет однополюсных автоматов.Открыть базу данных?";
+        "В базе данных <Автоматы> нет однополюсных автоматов. Открыть базу данных?";
     const std::string three =
-        "В базе данных <Автоматы> нет трехполюсных автоматов.Открыть базу данных?";
+        "В базе данных <Автоматы> нет трехполюсных автоматов. Открыть базу данных?";
     const struct {
         std::vector<BreakerSeriesRow> base;
         std::string conductors, table, question;

@@ -47,7 +47,7 @@ const LineCase kLines[] = {
      "",
      {"2", "4"},
      {"0,9", "0,8"},
-     {"22,79", "10,13", "0"},
+     {"22,79", "10,13", ""},
      {"25", "25", ""}},
     // 6.582 kW in three equal parts at cos phi 1: 2194 / 219.393 = 10.0003 -> 10 A, a rating of
     // the series; the breaker is the one above it, 12.5 A, not 10 A.

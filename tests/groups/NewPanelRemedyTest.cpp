@@ -25,12 +25,12 @@ using platform::mrYes;
 namespace {
 
 constexpr char kShortOffer[] =
-    "Ток короткого замыкания превышает ток электромагнитного расцепителя.Подключить новый щит?";
+    "Ток короткого замыкания превышает ток электромагнитного расцепителя. Подключить новый щит?";
 constexpr char kRefusedGroup[] =
-    "Ток короткого замыкания превышает ток электромагнитного расцепителя.Данная группа "
+    "Ток короткого замыкания превышает ток электромагнитного расцепителя. Данная группа "
     "отменяется";
 constexpr char kLongOffer[] =
-    "Ток короткого замыкания превышает ток электромагнитного расцепителя.Проложить новый "
+    "Ток короткого замыкания превышает ток электромагнитного расцепителя. Проложить новый "
     "кабель,установить отдельный автомат и подключить новый щит?";
 constexpr char kCaption[] = "Предупреждение";
 // The reduced connection window closed without a new panel while "Гр1" was being added.
@@ -50,7 +50,7 @@ protected:
         panel3->FeederLength = 50;
         sw->SwitchboardFeederLength = 100;
         // With that supply some lines' deviation is worth the question; it plays no part here.
-        responder_.AnswerEveryMessage("Отклонение напряжения на потребителе  ", platform::mrNo);
+        responder_.AnswerEveryMessage("Отклонение напряжения на потребителе ", platform::mrNo);
         // The connection window lists the switchboards of the project, as after opening it.
         Shiti->ComboBox2->addItem("1");
         // Series "C3" is never held against a short circuit.
@@ -826,7 +826,7 @@ protected:
     // panel 7 connected.
     void ExpectRebuildOffer() {
         responder_.ExpectMessage(
-            "Автоматы можно установить автоиатически или вручную.\nУстановить автоматически?",
+            "Автоматы можно установить автоматически или вручную.\nУстановить автоматически?",
             "Установка автоматов.", mrNo);
         responder_.ExpectMessage(kShortOffer, kCaption, mrYes);
         ExpectNewPanelWindow("7", "КЩ7");

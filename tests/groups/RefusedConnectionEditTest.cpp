@@ -19,14 +19,14 @@ namespace {
 using Messages = std::vector<std::pair<std::string, std::string>>;
 
 constexpr char kBreakerQuestion[] =
-    "Автоматы можно установить автоиатически или вручную.\nУстановить автоматически?";
+    "Автоматы можно установить автоматически или вручную.\nУстановить автоматически?";
 constexpr char kCaption[] = "Предупреждение";
 constexpr char kCancelled[] = "Редактирование отменяется";
 constexpr char kNoRow[] = "Для данной мощности, в таблице нет данных.";
 constexpr char kNoPanelBreaker[] =
     "В базе данных нет нужного автомата. Открыть базу данных для редактирования?";
 constexpr char kShortCircuit[] =
-    "Ток короткого замыкания превышает ток электромагнитного расцепителя.Редактирование "
+    "Ток короткого замыкания превышает ток электромагнитного расцепителя. Редактирование "
     "отменяется";
 constexpr char kDeviation[] =
     "Отклонение напряжения на потребителе более 10 %,редактирование отменяется";
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
             &RefusedPanelEdit::SevenHeavyLines,
             "5",
             "1",
-            {{"Максимальный номинальный ток автомата 4000 А.Ввод группы отменяется", kCaption},
+            {{"Максимальный номинальный ток автомата 4000 А. Ввод группы отменяется", kCaption},
              {kCancelled, kCaption}}},
         // 3 km of even the largest cable of the feeder's table keep a fault at the panel below
         // what trips its breaker: the refusal names the panel.
@@ -226,7 +226,7 @@ TEST_F(RefusedSwitchboardEdit, ByTheBreakerList) {
         platform::FloatToStr(ProjectRoot->Switchboards.First->SwitchboardInputRating);
     ExpectRefused([] { EditSwitchboard("5"); },
                   {{"Номинальный ток автомата " + rating +
-                        " A. На участке трансформатор- Вру  В базе данных нет такого автомата. "
+                        " A. На участке трансформатор- Вру. В базе данных нет такого автомата. "
                         "Открыть базу данных для редактирования?",
                     kCaption},
                    {kCancelled, kCaption}},

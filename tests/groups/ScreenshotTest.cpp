@@ -13,6 +13,7 @@
 #include "documents/Preview.h"
 #include "documents/ResultTable.h"
 #include "groups/Dan12.h"
+#include "groups/NotSimmetr3F.h"
 
 namespace {
 
@@ -89,6 +90,26 @@ TEST_F(Screenshots, ResultsOfAnUnbalancedLine) {
     CaptureWindow(*Form4, folder_, "TForm4-groups-unbalanced-ratings.png");
     QTest::mouseClick(Form4->ToolBar1->widgetForAction(Form4->ToolButton1), Qt::LeftButton);
     CaptureWindow(*Form7, folder_, "TForm7-consumers-unbalanced.png");
+}
+
+// The unbalanced-load dialog of a four-conductor line, its three phases filled in.
+TEST_F(Screenshots, UnbalancedLoadDialog) {
+    OpenGroupWindow();
+    Entry entry;
+    entry.conductors = "4";
+    entry.table = kCable4;
+    Fill(entry);
+    responder_.ExpectModal("TNotSimmetr_3F", [this](QDialog& dialog) {
+        dialog.show();
+        Type(*NotSimmetr_3F->Edit1, "2");
+        Type(*NotSimmetr_3F->Edit2, "3");
+        Type(*NotSimmetr_3F->Edit3, "4");
+        CaptureWindow(dialog, folder_, "TNotSimmetr_3F.png");
+        QTest::mouseClick(NotSimmetr_3F->Button1, Qt::LeftButton);
+        return platform::mrNone;
+    });
+    Click(*Dan1->RadioButton2);
+    responder_.VerifyDone();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "GroupsFixture.h"
 #include "WindowChecks.h"
+#include "documents/ResultTable.h"
 #include "groups/Dan12.h"
 #include "groups/InsertAvtomat.h"
 #include "groups/NotSimmetr2F.h"
@@ -57,4 +58,21 @@ TEST_F(WindowLayoutTest, TheEditFaceKeepsTheEntryLayout) {
     Click(*Dan1->Button1);
     OpenGroupWindow();
     ExpectNothingCutOff(*Dan1);
+}
+
+// The boxes of the unbalanced-load dialogs and the menu of the results window read as words:
+// each phase "Фаза" with its letter after one blank, the menu "Результаты".
+TEST_F(WindowLayoutTest, TitlesReadAsWords) {
+    AddFirstLine();
+    ShowGroupResults("1");
+    ASSERT_NE(Form4, nullptr);
+    const std::pair<QString, const char*> titles[] = {
+        {NotSimmetr_3F->GroupBox2->title(), "Фаза А"},
+        {NotSimmetr_3F->GroupBox3->title(), "Фаза В"},
+        {NotSimmetr_3F->GroupBox4->title(), "Фаза С"},
+        {NotSimmetr_2F->GroupBox2->title(), "Фаза"},
+        {NotSimmetr_2F->GroupBox3->title(), "Фаза"},
+        {Form4->N1->title(), "Результаты"},
+    };
+    for (const auto& [shown, expected] : titles) EXPECT_EQ(shown.toStdString(), expected);
 }

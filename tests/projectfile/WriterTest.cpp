@@ -353,14 +353,14 @@ INSTANTIATE_TEST_SUITE_P(
                     [](Context& c) { c.sw.SwitchboardCableName = Repeated("ж", 255); },
                     "Проект не сохранён: текст поля «название кабеля» ГРЩ 1 длиннее 254 байт."},
         RefusedText{"no Windows-1251 form", [](Context& c) { c.line.scheme->GroupName = "中"; },
-                    "Проект не сохранён: текст поля «название группы» группы \"中\" щита 1 "
+                    "Проект не сохранён: текст поля «название группы» группы «中» щита 1 "
                     "нельзя записать в кодировке Windows-1251."},
         RefusedText{"not UTF-8", [](Context& c) { c.line.single->CableTable1 = "\xFF"; },
-                    "Проект не сохранён: текст поля «таблица длительных токов» группы \"Гр1\" "
+                    "Проект не сохранён: текст поля «таблица длительных токов» группы «Гр1» "
                     "щита 1 нельзя записать в кодировке Windows-1251."},
         RefusedText{"inherited breaker type of a phase record",
                     [](Context& c) { c.line.single->BreakerType = "✓"; },
-                    "Проект не сохранён: текст поля «тип автомата» группы \"Гр1\" щита 1 нельзя "
+                    "Проект не сохранён: текст поля «тип автомата» группы «Гр1» щита 1 нельзя "
                     "записать в кодировке Windows-1251."},
         RefusedText{"NUL inside",
                     [](Context& c) { c.root.TransformerName = std::string("ТМ") + '\0' + "-400"; },
@@ -375,14 +375,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "конечным числом (INF)."},
         RefusedText{"negative infinity",
                     [](Context& c) { c.line.scheme->VoltageDeviation = -HUGE_VAL; },
-                    "Проект не сохранён: значение поля «отклонение напряжения» группы \"Гр1\" "
+                    "Проект не сохранён: значение поля «отклонение напряжения» группы «Гр1» "
                     "щита 1 не является конечным числом (-INF)."},
         RefusedText{"not a number", [](Context& c) { c.sw.SwitchboardLossB = std::nan(""); },
                     "Проект не сохранён: значение поля «потеря напряжения, фаза В» ГРЩ 1 не "
                     "является конечным числом (NAN)."},
         RefusedText{"extended power beyond a double",
                     [](Context& c) { c.line.single->Power1 = 1e400L; },
-                    "Проект не сохранён: значение поля «мощность» группы \"Гр1\" щита 1 не "
+                    "Проект не сохранён: значение поля «мощность» группы «Гр1» щита 1 не "
                     "является конечным числом (INF)."},
         // 1,79769313486232E308, the largest double in 15 digits, is beyond the largest double.
         RefusedText{"largest double", [](Context& c) { c.sw.SwitchboardFeederLength = DBL_MAX; },

@@ -67,7 +67,7 @@ TEST_F(CableTableLoading, AMissingTableIsReportedAndThePreviousOneStaysOpen) {
     ds.Last();
 
     // "0" is the table name of a panel without a chosen table.
-    responder_.ExpectMessage("Таблица  0  несуществует в базе данных", "Предупреждение", mrOk);
+    responder_.ExpectMessage("Таблица 0 несуществует в базе данных", "Предупреждение", mrOk);
     EXPECT_FALSE(OpenCurrentTable("0"));
     EXPECT_TRUE(ds.Active());
     EXPECT_TRUE(fs::equivalent(ds.FileName(), ProgramFile("ПВ1т2.xml")));
@@ -79,7 +79,7 @@ TEST_F(CableTableLoading, ADamagedTableIsReportedAndNothingEnds) {
     WriteBytes(ProgramFile("Битая.xml"), "<DATAPACKET><METADATA><FIELDS>");
     ASSERT_TRUE(OpenCurrentTable("ВВГв4.xml"));
 
-    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  Битая.xml", "", mrOk);
+    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл Битая.xml", "", mrOk);
     EXPECT_FALSE(OpenCurrentTable("Битая.xml"));
 
     EXPECT_FALSE(responder_.TerminateRequested());
@@ -95,7 +95,7 @@ TEST_F(CableTableLoading, ADamagedTableIsReportedAndNothingEnds) {
     EXPECT_THROW(ds.FieldByName("Сечение"), EDatabaseError);
 
     // The brand of a table that cannot be opened is empty.
-    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  Битая.xml", "", mrOk);
+    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл Битая.xml", "", mrOk);
     EXPECT_EQ(CableTableBrandOf("Битая.xml"), "");
 
     // The program goes on: the other tables open as before.
@@ -137,14 +137,14 @@ TEST_F(CableTableLoading, ATableWithoutTheNumbersThatAreReadIsReportedAsDamaged)
         WriteBytes(ProgramFile(name), bytes);
         ASSERT_TRUE(OpenCurrentTable("ВВГв4.xml"));
 
-        responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  " + name, "", mrOk);
+        responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл " + name, "", mrOk);
         EXPECT_FALSE(OpenCurrentTable(name));
         EXPECT_FALSE(ds.Active());
         EXPECT_EQ(ds.FieldDefs().Count(), 0);
         EXPECT_EQ(BazaT->DBGrid1->model()->rowCount(), 0);
         EXPECT_EQ(ReadBytes(ProgramFile(name)), bytes);
 
-        responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  " + name, "", mrOk);
+        responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл " + name, "", mrOk);
         EXPECT_EQ(CableTableBrandOf(name), "");
     }
     EXPECT_FALSE(responder_.TerminateRequested());
@@ -154,8 +154,7 @@ TEST_F(CableTableLoading, TheBrandIsTheNameOfTheBrandField) {
     EXPECT_EQ(CableTableBrandOf("ПВ1т2.xml"), "ПВ1");  // 7 fields: position 2
     EXPECT_EQ(CableTableBrandOf("ВВГв4.xml"), "ВВГ");  // 8 fields: position 3
     EXPECT_EQ(CableTableBrandOf("АВВГз3.xml"), "АВВГ");
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
-                             mrOk);
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение", mrOk);
     EXPECT_EQ(CableTableBrandOf("Нет.xml"), "");
 }
 
@@ -242,7 +241,7 @@ using RecordsCableTableBrand = RefdbTest;
 TEST_F(RecordsCableTableBrand, IsTheNameOfTheTablesBrandField) {
     EXPECT_EQ(TGrsed::CableTableBrand("ВВГв4.xml"), "ВВГ");
     EXPECT_EQ(TGrsed::CableTableBrand("ПВ1т2.xml"), "ПВ1");
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение",
                              platform::mrOk);
     EXPECT_EQ(TGrsed::CableTableBrand("Нет.xml"), "");
 }

@@ -91,7 +91,7 @@ TEST_F(CableLookupTest, SectionsWithinOnePassAreThoseOfTheTable) {
     WriteCableTable(kCopperCable, "ВВГ", "В воздухе", "Медь", true, doubled);
     EXPECT_EQ(checks().ContinuousCurrentLookup("0", kCopperCable, 27.01, 25, true, "Медь"),
               kCopperCableRows.front().section);
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение",
                              platform::mrOk);
     for (int round = 0; round < 2; ++round) {
         checks().FailureFlag = 0;
@@ -138,7 +138,7 @@ TEST_F(CableLookupTest, NoCurrentOpensNoTable) {
 
 TEST_F(CableLookupTest, MissingTableGivesNoSectionOfTheTableOpenBefore) {
     ASSERT_TRUE(checks().CrossSectionFromTable(kCopperCable, 10));
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение",
                              platform::mrOk);
     EXPECT_EQ(checks().ContinuousCurrentLookup("0", "Нет.xml", 10, 25, true, "Медь"), 0.0);
     EXPECT_EQ(checks().FailureFlag, 1);
@@ -157,7 +157,7 @@ TEST_F(CableLookupTest, DamagedTableIsReportedAndTheProgramGoesOn) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>");
     file.close();
-    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  Битая.xml", "",
+    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл Битая.xml", "",
                              platform::mrOk);
     EXPECT_EQ(checks().ContinuousCurrentLookup("0", "Битая.xml", 10, 25, true, "Медь"), 0.0);
     EXPECT_EQ(checks().FailureFlag, 1);
@@ -166,7 +166,7 @@ TEST_F(CableLookupTest, DamagedTableIsReportedAndTheProgramGoesOn) {
 
 TEST_F(CableLookupTest, TableOfAnotherKindGivesNoSection) {
     // The breaker base has no "Сечение" and no "Длительный ток": as a cable table it is damaged.
-    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  Avtomat.xml", "",
+    responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл Avtomat.xml", "",
                              platform::mrOk);
     EXPECT_EQ(checks().ContinuousCurrentLookup("0", "Avtomat.xml", 10, 25, true, "Медь"), 0.0);
     EXPECT_EQ(checks().FailureFlag, 1);
@@ -186,10 +186,10 @@ TEST_F(CableLookupTest, BrandLargestSectionAndPositioning) {
     EXPECT_TRUE(checks().CrossSectionFromTable(kCopperCable, 11));
     EXPECT_TRUE(ds.Eof());
 
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение",
                              platform::mrOk);
     EXPECT_EQ(checks().LastCrossSection("Нет.xml"), 0.0);
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение",
                              platform::mrOk);
     EXPECT_EQ(checks().CableTableBrand("Нет.xml"), "");
 }

@@ -37,7 +37,7 @@ TEST_F(CablePassesTest, AbortedPassPutsBackWhatItWrote) {
     member->FeederCableBrand = "прежняя";
     member->LossPartA = 0.5;
     MakeCurrent(sw, member);
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение",
                              platform::mrOk);
     // The member's cable is chosen (30 A: 4 mm2), then the head's table is missing.
     EXPECT_FALSE(checks().CheckPanelCables());
@@ -165,7 +165,7 @@ TEST_F(CablePassesTest, GroupPassClearsTheFlagAndAbortsWithoutTrace) {
 
     g->CrossSection = 6;
     radial->TwoPhaseGroups.First->AllowedCurrent2 = 1.5;
-    responder_.ExpectMessage("Таблица  Нет.xml  несуществует в базе данных", "Предупреждение",
+    responder_.ExpectMessage("Таблица Нет.xml несуществует в базе данных", "Предупреждение",
                              platform::mrOk);
     EXPECT_FALSE(checks().CheckGroupCables("G2"));
     EXPECT_EQ(checks().FailureFlag, 1);

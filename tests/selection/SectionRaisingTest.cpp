@@ -107,7 +107,7 @@ TEST_F(SectionRaisingTest, FailedLookupPutsEverythingBack) {
          [&] { panel->CurrentTableName = kCopperCable; }, "В данной таблице нет данных.",
          "Предупреждение."},
         {"the group's table is gone", [&] { group->CableTable = "Нет.xml"; },
-         [&] { group->CableTable = kCopperCable; }, "Таблица  Нет.xml  несуществует в базе данных",
+         [&] { group->CableTable = kCopperCable; }, "Таблица Нет.xml несуществует в базе данных",
          "Предупреждение"},
     };
     const struct {

@@ -122,7 +122,7 @@ TEST_F(TablesInMemory, ATableDamagedAfterItWasReadGivesItsMessageAndNoSection) {
 
     // Once at every open, and nothing found.
     for (int lookup = 0; lookup < 2; ++lookup) {
-        responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл  Кабель4Медь.xml", "",
+        responder_.ExpectMessage("Ошибка E201. В базе данных поврежден файл Кабель4Медь.xml", "",
                                  platform::mrOk);
         EXPECT_EQ(SectionFor28A(), 0.0) << lookup;
         EXPECT_EQ(checks().FailureFlag, 1) << lookup;
