@@ -364,11 +364,13 @@ void TForm1::N12Click() {
     platform::MakeProgramFolderCurrent();
     // The table list anew from the program folder, without the two base files.
     BazaT->FormCreate();
+    // A new table's parameters typed when the window was open before are not this table's.
+    if (!BazaT->isVisible() || BazaT->GroupBox1->isHidden()) BazaT->ClearNewTableParameters();
     LayOutCableTables(true);
     BazaT->setWindowTitle("Сечение и длительные токи");
     BazaT->setMinimumSize(793, 280);
     BazaT->resize(793, 280);
-    ShowModeless(*BazaT);
+    ShowCentred(*this, *BazaT);
 }
 
 void TForm1::N13Click() {
