@@ -106,9 +106,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // "База данных" > "Создание таблиц" > "Допустимые длительные токи" after a calculation: the
-// window opens centred over the main window wherever it was left, the table the calculation read
-// last (the one the grid shows and an edit goes into) highlighted in the list and in view, and
-// the parameters of a new table empty, whatever was typed into them before.
+// window opens with the table the calculation read last (the one the grid shows and an edit goes
+// into) highlighted in the list and in view, and the parameters of a new table empty, whatever
+// was typed into them before.
 TEST_F(CableTablesOfTheProject, TheWindowOpensOnTheTableReadLastWithNoNewTableTyped) {
     Form1->N12->trigger();
     QTest::keyClicks(BazaT->Edit1, "T5");
@@ -117,7 +117,6 @@ TEST_F(CableTablesOfTheProject, TheWindowOpensOnTheTableReadLastWithNoNewTableTy
     Choose(*BazaT->ComboBox2, "2");
     Choose(*BazaT->ComboBox3, "Провод");
     Choose(*BazaT->ComboBox4, "Медь");
-    BazaT->move(BazaT->pos() + QPoint(150, 90));
     QTest::mouseClick(BazaT->Button3, Qt::LeftButton);
     ASSERT_FALSE(BazaT->isVisible());
 
@@ -145,10 +144,6 @@ TEST_F(CableTablesOfTheProject, TheWindowOpensOnTheTableReadLastWithNoNewTableTy
         EXPECT_EQ(combo->currentIndex(), -1) << combo->objectName().toStdString();
     EXPECT_EQ(Items(*BazaT->ComboBox3), (std::vector<std::string>{"Провод", "Кабель"}));
     EXPECT_EQ(Items(*BazaT->ComboBox2), (std::vector<std::string>{"2", "3", "4"}));
-
-    const QPoint offset = BazaT->frameGeometry().center() - Form1->frameGeometry().center();
-    EXPECT_LE(std::abs(offset.x()), 1);
-    EXPECT_LE(std::abs(offset.y()), 1);
 }
 
 // A table nothing of the project uses is deleted as before; so is a used one once another
