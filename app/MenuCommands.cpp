@@ -3,6 +3,7 @@
 // project does nothing without one.
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,12 +83,43 @@ void ShowModeless(QWidget& window) {
     window.activateWindow();
 }
 
+// Centres a window shown before its frame was known once the window manager has framed it: its
+// frame was only guessed from the main window's, whose title bar may be of another height.
+class CentreWhenFramed : public QObject {
+public:
+    CentreWhenFramed(const TForm1& main, QWidget& window) : QObject(&window), main_(main) {
+        window.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        const QEvent::Type type = event->type();
+        if (window != nullptr && (type == QEvent::Move || type == QEvent::Resize) &&
+            window->frameGeometry().size() != window->size()) {
+            window->removeEventFilter(this);
+            deleteLater();
+            main_.CentreOverMainWindow(*window);
+        } else if (type == QEvent::Hide) {
+            watched->removeEventFilter(this);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    const TForm1& main_;
+};
+
 // Shows a window modelessly at the centre of the main window. A window shown for the first time
 // gets its frame then, and is centred again with it.
 void ShowCentred(const TForm1& main, QWidget& window) {
     main.CentreOverMainWindow(window);
     ShowModeless(window);
     main.CentreOverMainWindow(window);
+    if (window.frameGeometry().size() == window.size() &&
+        main.frameGeometry().size() != main.size())
+        new CentreWhenFramed(main, window);
 }
 
 // The reference table windows browse their tables ("Справочник") or edit them ("База данных").
@@ -364,11 +396,13 @@ void TForm1::N12Click() {
     platform::MakeProgramFolderCurrent();
     // The table list anew from the program folder, without the two base files.
     BazaT->FormCreate();
+    // A new table's parameters typed when the window was open before are not this table's.
+    if (!BazaT->isVisible() || BazaT->GroupBox1->isHidden()) BazaT->ClearNewTableParameters();
     LayOutCableTables(true);
     BazaT->setWindowTitle("Сечение и длительные токи");
     BazaT->setMinimumSize(793, 280);
     BazaT->resize(793, 280);
-    ShowModeless(*BazaT);
+    ShowCentred(*this, *BazaT);
 }
 
 void TForm1::N13Click() {

@@ -1,6 +1,7 @@
 #include "platform/DBNavigator.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QToolButton>
 
 #include "platform/ClientDataSet.h"
@@ -38,6 +39,7 @@ TDBNavigator::TDBNavigator(QWidget* parent) : QWidget(parent) {
         button->setMinimumWidth(24);
         const auto which = static_cast<TNavigateBtn>(i);
         connect(button, &QToolButton::clicked, this, [this, which] { BtnClick(which); });
+        button->installEventFilter(this);
         layout->addWidget(button);
         buttons_[static_cast<size_t>(i)] = button;
     }
@@ -71,6 +73,22 @@ void TDBNavigator::BtnClick(TNavigateBtn button) {
     if (done) emit Click(button);
 }
 
+bool TDBNavigator::eventFilter(QObject* watched, QEvent* event) {
+    // A disabled button takes the click and does nothing: the value in the cell editor is ended
+    // all the same, so that the next key typed does not go on into it. Cancel drops it.
+    if (event->type() == QEvent::MouseButtonPress && grid_ != nullptr) {
+        const auto* button = qobject_cast<QToolButton*>(watched);
+        if (button != nullptr && !button->isEnabled()) {
+            if (button == buttons_[nbCancel])
+                grid_->DiscardEditing();
+            else
+                grid_->FinishEditing();
+            UpdateButtons();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TDBNavigator::DoAction(TNavigateBtn button) {
     if (dataSet_ == nullptr || !dataSet_->Active()) return;
     TClientDataSet& ds = *dataSet_;
@@ -88,6 +106,14 @@ void TDBNavigator::DoAction(TNavigateBtn button) {
             ds.Last();
             break;
         case nbInsert:
+            if (ds.State() == dsEdit || ds.State() == dsInsert) {
+                // The pending row is posted, and shown among the rows, before the next begins.
+                if (ds.Modified())
+                    ds.Post();
+                else
+                    ds.Cancel();
+                if (grid_ != nullptr) grid_->Refresh();
+            }
             ds.Insert();
             break;
         case nbDelete:
@@ -123,7 +149,8 @@ void TDBNavigator::UpdateButtons() {
     buttons_[nbPrior]->setEnabled(active && canBack);
     buttons_[nbNext]->setEnabled(active && canForward);
     buttons_[nbLast]->setEnabled(active && canForward);
-    buttons_[nbInsert]->setEnabled(browsing);
+    // Insert while a row is pending posts it and begins the next one.
+    buttons_[nbInsert]->setEnabled(browsing || editing);
     buttons_[nbDelete]->setEnabled(state == dsInsert || (active && count > 0));
     buttons_[nbEdit]->setEnabled(browsing && count > 0);
     buttons_[nbPost]->setEnabled(editing);

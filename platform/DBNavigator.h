@@ -3,6 +3,7 @@
 // and cancel, each with its hint. A click performs the button's action on the dataset (delete asks
 // first); a refused action is shown in the standard error box. After an action that succeeded the
 // navigator emits Click with the button, the window's hook for "after any navigator action".
+// Insert while a row is being inserted or edited posts that row and begins the next one.
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -61,6 +62,9 @@ signals:
     void Click(platform::TDBNavigator::TNavigateBtn button);
     // After any button's action, whether it succeeded or not (the grid re-reads the rows).
     void DataChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void DoAction(TNavigateBtn button);

@@ -55,6 +55,10 @@ TBazaT::TBazaT(QWidget* parent) : QDialog(parent), ClientDataSet1(refdb::Cables(
     setMaximumWidth(796);
     setMinimumHeight(280);
     resize(796, 280);
+    for (int i = 0; i < ComboBox3->count(); ++i)
+        designedKinds_.push_back(ComboBox3->itemText(i).toStdString());
+    for (int i = 0; i < ComboBox2->count(); ++i)
+        designedCoreCounts_.push_back(ComboBox2->itemText(i).toStdString());
     for (QComboBox* combo : {ComboBox1, ComboBox2, ComboBox3, ComboBox4})
         combo->setCurrentIndex(-1);
 
@@ -205,18 +209,15 @@ void TBazaT::Button1Click() {
 
 void TBazaT::Button2Click() {
     if (!FinishTyping()) return;
-    // The entry highlighted before closing, which takes the highlight off with the table.
     const int selected = FileListBox1->ItemIndex();
-    const std::string fileName = FileListBox1->Items(selected);
-    CloseCableTable();
     if (selected < 0) {
         // With an empty list there is nothing to select.
         if (FileListBox1->Count() > 0) Warn("Выделите таблицу.");
         return;
     }
+    const std::string fileName = FileListBox1->Items(selected);
     // Whatever the user is told or asked is about the table chosen: it stays highlighted, in
-    // view, until the answer.
-    FileListBox1->SetItemIndex(selected);
+    // view, until the answer. A table not deleted stays open, as the user was looking at it.
     FileListBox1->scrollToItem(FileListBox1->item(selected));
     // A table the open project's cables are chosen from stays: without it every later
     // recalculation would find the table missing.
@@ -233,12 +234,22 @@ void TBazaT::Button2Click() {
         ShowOpenTableInList();
         return;
     }
+    // The open table is written back before its file goes.
+    const std::string openFile = ClientDataSet1.Active() ? ClientDataSet1.FileName() : "";
+    CloseCableTable();
     const std::string path = platform::ProgramFolder() + fileName;
     platform::TClientDataSet::ForgetFile(path);
     std::error_code ec;
     fs::remove(path, ec);
     if (ec) {
         Warn("Не удалось удалить таблицу «" + fileName + "»: " + RemoveErrorText(ec) + ".");
+        // The table that was open is shown again.
+        if (!openFile.empty()) {
+            if (const QString& listed = ListedName(openFile); !listed.isEmpty()) {
+                FileListBox1->SetItemIndex(FileListBox1->IndexOf(listed.toStdString()));
+                FileListBox1Change();
+            }
+        }
         ShowOpenTableInList();
         return;
     }
@@ -323,9 +334,22 @@ void TBazaT::showEvent(QShowEvent* event) {
     refdb::Cables().DropForeignChanges();
     DBGrid1->Refresh();
     QDialog::showEvent(event);
-    // The list opens at its top, where the user looks for a table, not scrolled to the one the
-    // last calculation read (which stays highlighted).
-    FileListBox1->scrollToTop();
+    // The list opens with the open table (the one the last calculation read, say) highlighted
+    // and in view: an edit in the grid goes into the table the list names.
+    ShowOpenTableInList();
+    if (const int entry = FileListBox1->ItemIndex(); entry >= 0)
+        FileListBox1->scrollToItem(FileListBox1->item(entry));
+    else
+        FileListBox1->scrollToTop();
+}
+
+void TBazaT::ClearNewTableParameters() {
+    Edit1->clear();
+    Edit2->clear();
+    ComboBox1->setCurrentIndex(-1);
+    platform::ReplaceItems(*ComboBox3, designedKinds_);
+    platform::ReplaceItems(*ComboBox2, designedCoreCounts_);
+    for (QComboBox* combo : {ComboBox2, ComboBox3, ComboBox4}) combo->setCurrentIndex(-1);
 }
 
 void TBazaT::changeEvent(QEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <QDialog>
+#include <string>
+#include <vector>
 
 #include "platform/ClientDataSet.h"
 #include "refdb/ReferenceTables.h"
@@ -24,9 +26,13 @@ public:
     void FileListBox1Change();
     // The laying method decides which kinds and core counts can be chosen.
     void ComboBox1Change();
+    // The parameters of a new table as the window starts with them: nothing typed, nothing
+    // chosen, every kind and core count offered.
+    void ClearNewTableParameters();
     // "Создать": a new, empty table from the parameters.
     void Button1Click();
     // "Удалить": deletes the selected table after asking; a table the open project uses stays.
+    // The open table stays open unless a table is deleted.
     void Button2Click();
     // "Закрыть": posts a pending edit, closes the table (writing it back) and the window.
     void Button3Click();
@@ -70,6 +76,8 @@ private:
         std::string fileName, folder;
         QString name;
     } listedFile_;
+    // The kinds and core counts the window offers before a laying method is chosen.
+    std::vector<std::string> designedKinds_, designedCoreCounts_;
     // The open table's file as last highlighted, and the list's generation afterwards.
     struct {
         std::string fileName;

@@ -3,6 +3,7 @@
 // not once for every cable chosen from it.
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QTest>
 #include <filesystem>
 
@@ -87,6 +88,11 @@ TEST_P(TableOfTheOpenProject, IsNotDeleted) {
     EXPECT_EQ(highlighted, c.name);
     EXPECT_EQ(ReadBytes(ProgramFile(c.name)), bytes);
     EXPECT_EQ(Listed(), listed);
+    // The table stays open, as the user was looking at it.
+    EXPECT_EQ(BazaT->FileListBox1->Items(BazaT->FileListBox1->ItemIndex()), c.name);
+    ASSERT_TRUE(BazaT->ClientDataSet1.Active());
+    EXPECT_TRUE(fs::equivalent(BazaT->ClientDataSet1.FileName(), ProgramFile(c.name)));
+    EXPECT_GT(BazaT->DBGrid1->model()->rowCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(CableTablesOfTheProject, TableOfTheOpenProject,
@@ -97,6 +103,47 @@ INSTANTIATE_TEST_SUITE_P(CableTablesOfTheProject, TableOfTheOpenProject,
                          [](const ::testing::TestParamInfo<UsedTable>& info) {
                              return "Table" + std::to_string(info.index);
                          });
+
+// "База данных" > "Создание таблиц" > "Допустимые длительные токи" after a calculation: the
+// window opens with the table the calculation read last (the one the grid shows and an edit goes
+// into) highlighted in the list and in view, and the parameters of a new table empty, whatever
+// was typed into them before.
+TEST_F(CableTablesOfTheProject, TheWindowOpensOnTheTableReadLastWithNoNewTableTyped) {
+    Form1->N12->trigger();
+    QTest::keyClicks(BazaT->Edit1, "T5");
+    QTest::keyClicks(BazaT->Edit2, "VVG");
+    Choose(*BazaT->ComboBox1, "Два провода в трубе");
+    Choose(*BazaT->ComboBox2, "2");
+    Choose(*BazaT->ComboBox3, "Провод");
+    Choose(*BazaT->ComboBox4, "Медь");
+    QTest::mouseClick(BazaT->Button3, Qt::LeftButton);
+    ASSERT_FALSE(BazaT->isVisible());
+
+    // File > Open of the project again: its calculation reads the cable tables.
+    OpenThroughMenu(ProjectPath("Малый.VPQ"));
+    ASSERT_TRUE(BazaT->ClientDataSet1.Active());
+    const std::string readLast = fs::path(BazaT->ClientDataSet1.FileName()).filename().string();
+    Form1->N12->trigger();
+    ASSERT_TRUE(BazaT->isVisible());
+    QCoreApplication::processEvents();
+    if (const std::string folder = ScreenshotFolder(); !folder.empty())
+        CaptureWindow(*BazaT, folder, "TBazaT-opened-after-a-calculation.png");
+
+    TFileListBox& list = *BazaT->FileListBox1;
+    ASSERT_GE(list.ItemIndex(), 0);
+    EXPECT_EQ(list.Items(list.ItemIndex()), readLast);
+    const QRect entry = list.visualItemRect(list.item(list.ItemIndex()));
+    EXPECT_TRUE(!entry.isEmpty() && list.viewport()->rect().contains(entry));
+    EXPECT_GT(list.verticalScrollBar()->value(), 0) << "the table lies below the list's top";
+
+    EXPECT_EQ(BazaT->Edit1->text().toStdString(), "");
+    EXPECT_EQ(BazaT->Edit2->text().toStdString(), "");
+    for (QComboBox* combo :
+         {BazaT->ComboBox1, BazaT->ComboBox2, BazaT->ComboBox3, BazaT->ComboBox4})
+        EXPECT_EQ(combo->currentIndex(), -1) << combo->objectName().toStdString();
+    EXPECT_EQ(Items(*BazaT->ComboBox3), (std::vector<std::string>{"Провод", "Кабель"}));
+    EXPECT_EQ(Items(*BazaT->ComboBox2), (std::vector<std::string>{"2", "3", "4"}));
+}
 
 // A table nothing of the project uses is deleted as before; so is a used one once another
 // project is open.

@@ -592,6 +592,7 @@ TEST_F(MainWindowBehaviour, ReferenceWindowsBrowseAndDatabaseWindowsEdit) {
     EXPECT_FALSE(BazaT->Button2->isHidden());
     EXPECT_FALSE(BazaT->DBNavigator1->isHidden());
     EXPECT_NE(BazaT->DBGrid1->editTriggers(), QAbstractItemView::NoEditTriggers);
+    ExpectCentredOnMainWindow(*BazaT);
 
     struct Case {
         QAction* reference;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -111,6 +112,98 @@ TEST_F(CableTableTyping, ANewTableKeepsEveryRowPostedWithTheLastValueStillInItsE
     EXPECT_EQ(Floats(BazaT->ClientDataSet1, "Сечение"), (std::vector<double>{2.5, 4, 6}));
     EXPECT_EQ(Floats(BazaT->ClientDataSet1, "Длительный ток"), (std::vector<double>{19, 25, 32}));
 }
+
+// "+" while a new row is open posts it and begins the next, whose first cell the next value is
+// typed into; the value still in its editor belongs to the row posted. ("1,5", Tab, "19", "+",
+// "2,5" gave one row 1,5 | 192,5: "+" did nothing and the editor stayed open.)
+TEST_F(CableTableTyping, PlusPostsTheOpenRowAndBeginsTheNext) {
+    Create({"TEST3", "ПВ", "В воздухе", "2", "Провод", "Медь"});
+    TClientDataSet& ds = BazaT->ClientDataSet1;
+    TDBGrid& grid = *BazaT->DBGrid1;
+    User().Click(TDBNavigator::nbInsert);
+    User().ClickCell(0, 0);
+    User().Type("1,5");
+    User().Press(Qt::Key_Tab);
+    User().Type("19");
+    User().Click(TDBNavigator::nbInsert);
+    User().Type("2,5");
+    if (const std::string folder = ScreenshotFolder(); !folder.empty())
+        CaptureWindow(*BazaT, folder, "TBazaT-plus-begins-the-next-row.png");
+
+    EXPECT_EQ(ds.RecordCount(), 1);
+    ASSERT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.CellText(0, 0), "1,5");
+    EXPECT_EQ(grid.CellText(0, 1), "19");
+    EXPECT_EQ(User().CurrentRow(), 1);
+    EXPECT_EQ(User().CurrentColumn(), 0);
+    auto* editor = qobject_cast<QLineEdit*>(User().Editor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text().toStdString(), "2,5");
+    User().Press(Qt::Key_Tab);
+    User().Type("25");
+    User().Click(TDBNavigator::nbPost);
+    EXPECT_EQ(ds.State(), dsBrowse);
+    EXPECT_EQ(grid.CellText(1, 0), "2,5");
+    EXPECT_EQ(grid.CellText(1, 1), "25");
+
+    // "+" twice: the untouched new row is the next one, and nothing is said.
+    User().Click(TDBNavigator::nbInsert);
+    User().Click(TDBNavigator::nbInsert);
+    EXPECT_EQ(ds.State(), dsInsert);
+    EXPECT_EQ(grid.model()->rowCount(), 3);
+
+    // A row without its current stays open with what was typed, and the user is told why.
+    User().ClickCell(2, 0);
+    User().Type("4");
+    responder_.ExpectMessage("Поле 'Длительный ток' должно иметь значение.", "Veltranovaplanir",
+                             mrOk);
+    User().Click(TDBNavigator::nbInsert);
+    EXPECT_EQ(ds.State(), dsInsert);
+    EXPECT_EQ(ds.RecordCount(), 2);
+    EXPECT_EQ(grid.CellText(2, 0), "4");
+    User().Click(TDBNavigator::nbCancel);
+
+    ClickClose();
+    const std::string path = ProgramFile("TEST3.xml");
+    EXPECT_EQ(FileValues(path, "Сечение"), (std::vector<double>{1.5, 2.5}));
+    EXPECT_EQ(FileValues(path, "Длительный ток"), (std::vector<double>{19, 25}));
+}
+
+// A click on a button that is disabled while a value is typed over a stored cell ends the
+// editing all the same: "✓" takes the value, "✕" drops it. The keys typed next begin a new value
+// instead of going on into the old one.
+struct DisabledButtonCase {
+    std::string label;
+    TDBNavigator::TNavigateBtn button;
+    std::string shown;
+};
+void PrintTo(const DisabledButtonCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class DisabledButton : public CableTableTyping,
+                       public ::testing::WithParamInterface<DisabledButtonCase> {};
+
+TEST_P(DisabledButton, EndsTheCellEditing) {
+    const DisabledButtonCase& c = GetParam();
+    PickByClick("АВВГв2.xml");
+    TDBGrid& grid = *BazaT->DBGrid1;
+    const int line = LineOf("4");
+    User().ClickCell(line, 1);
+    User().Type("30");
+    ASSERT_NE(User().Editor(), nullptr);
+    ASSERT_FALSE(BazaT->DBNavigator1->Button(c.button)->isEnabled());
+    User().Click(c.button);
+    EXPECT_EQ(User().Editor(), nullptr);
+    EXPECT_EQ(grid.CellText(line, 1), c.shown);
+    EXPECT_EQ(BazaT->ClientDataSet1.State(), dsBrowse);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CableTableTyping, DisabledButton,
+    ::testing::Values(DisabledButtonCase{"Post", TDBNavigator::nbPost, "30"},
+                      DisabledButtonCase{"Cancel", TDBNavigator::nbCancel, "29"}),
+    [](const ::testing::TestParamInfo<DisabledButtonCase>& info) { return info.param.label; });
 
 // ---- An edit of a shipped table ----
 
@@ -437,32 +530,65 @@ bool EntryInView(const std::string& name) {
 
 }  // namespace
 
-// Another window's calculation read a table from the end of the list while the window was
-// closed: the window opens with the list at its top all the same, so that a click near the top
-// picks the table the user sees there.
-TEST_F(CableTableTyping, TheListOpensAtItsTopWhateverTableWasReadLast) {
-    BazaT->hide();
-    TFileListBox& list = *BazaT->FileListBox1;
-    ASSERT_EQ(list.IndexOf("ПВ1т4.xml"), list.Count() - 1);
-    ASSERT_TRUE(OpenCurrentTable("ПВ1т4.xml"));
-    ShowWindow();
-    QCoreApplication::processEvents();
-    ASSERT_GT(list.verticalScrollBar()->maximum(), 0) << "the list holds more than it shows";
-    EXPECT_TRUE(EntryInView("АВВГв2.xml"));
-    EXPECT_EQ(list.verticalScrollBar()->value(), 0);
-    if (const std::string folder = ScreenshotFolder(); !folder.empty())
-        CaptureWindow(*BazaT, folder, "TBazaT-list-opened.png");
-
-    // A click on the second line from the top.
-    const int line = list.visualItemRect(list.item(0)).height();
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {},
-                      QPoint(list.viewport()->width() / 2, line * 3 / 2));
-    EXPECT_EQ(Highlighted(), "АВВГв3.xml");
-    EXPECT_TRUE(fs::equivalent(BazaT->ClientDataSet1.FileName(), ProgramFile("АВВГв3.xml")));
+// Another window's calculation read a table while the window was closed: the window opens with
+// that table, which the grid shows, highlighted in the list and in view, wherever the list was
+// scrolled before; with no table open the list opens at its top.
+struct OpenedListCase {
+    std::string label;
+    std::string readLast;   // "": no table open
+    bool scrolledToTheEnd;  // the list was scrolled to its end when the window was closed
+};
+void PrintTo(const OpenedListCase& c, std::ostream* os) {
+    *os << c.label;
 }
 
+class ListOpened : public CableTableTyping, public ::testing::WithParamInterface<OpenedListCase> {};
+
+TEST_P(ListOpened, ShowsTheOpenTableInView) {
+    const OpenedListCase& c = GetParam();
+    TFileListBox& list = *BazaT->FileListBox1;
+    ASSERT_GT(list.verticalScrollBar()->maximum(), 0) << "the list holds more than it shows";
+    if (c.readLast.empty()) {
+        // The table picked is deleted: none is open.
+        PickByClick("АВВГв3.xml");
+        responder_.ExpectMessage("Хотите удалить таблицу?", "Подтверждение.", mrYes);
+        QTest::mouseClick(BazaT->Button2, Qt::LeftButton);
+        ASSERT_FALSE(BazaT->ClientDataSet1.Active());
+    }
+    if (c.scrolledToTheEnd) list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+    BazaT->close();
+    if (!c.readLast.empty()) {
+        ASSERT_TRUE(OpenCurrentTable(c.readLast));
+    }
+    ShowWindow();
+    QCoreApplication::processEvents();
+    if (c.readLast.empty()) {
+        EXPECT_EQ(list.ItemIndex(), -1);
+        EXPECT_EQ(list.verticalScrollBar()->value(), 0);
+        return;
+    }
+    EXPECT_EQ(Highlighted(), c.readLast);
+    EXPECT_TRUE(EntryInView(c.readLast));
+    if (const std::string folder = ScreenshotFolder(); !folder.empty())
+        CaptureWindow(*BazaT, folder, "TBazaT-list-opened-" + c.label + ".png");
+
+    // A click on the entry shown first picks the table named there.
+    const std::string top = list.Items(list.indexAt(QPoint(4, 2)).row());
+    PickByClick(top);
+    EXPECT_EQ(Highlighted(), top);
+    EXPECT_TRUE(fs::equivalent(BazaT->ClientDataSet1.FileName(), ProgramFile(top)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CableTableTyping, ListOpened,
+    ::testing::Values(OpenedListCase{"LastTable", "ПВ1т4.xml", false},
+                      OpenedListCase{"FirstTableListAtItsEnd", "АВВГв2.xml", true},
+                      OpenedListCase{"NoTable", "", true}),
+    [](const ::testing::TestParamInfo<OpenedListCase>& info) { return info.param.label; });
+
 // "Удалить" asks about the table chosen: it stays highlighted, and in view, while the question is
-// on the screen, even after the user scrolled the list away from it; "Да" deletes that file.
+// on the screen, even after the user scrolled the list away from it; "Да" deletes that file,
+// "Нет" leaves the table open, as the user was looking at it.
 class DeleteQuestion : public CableTableTyping, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DeleteQuestion, ShowsTheTableChosen) {
@@ -488,8 +614,15 @@ TEST_P(DeleteQuestion, ShowsTheTableChosen) {
     EXPECT_EQ(highlighted, "АВВГв3.xml");
     EXPECT_TRUE(inView);
 
-    // The table was closed before the question: afterwards nothing is highlighted.
-    EXPECT_EQ(list.ItemIndex(), -1);
+    if (answer == mrYes) {
+        EXPECT_EQ(list.ItemIndex(), -1);
+        EXPECT_FALSE(BazaT->ClientDataSet1.Active());
+    } else {
+        EXPECT_EQ(Highlighted(), "АВВГв3.xml");
+        ASSERT_TRUE(BazaT->ClientDataSet1.Active());
+        EXPECT_TRUE(fs::equivalent(BazaT->ClientDataSet1.FileName(), ProgramFile("АВВГв3.xml")));
+        EXPECT_EQ(BazaT->DBGrid1->CellText(0, 0), "2,5");
+    }
     std::vector<std::string> left = listed;
     if (answer == mrYes) std::erase(left, "АВВГв3.xml");
     EXPECT_EQ(Listed(), left);

@@ -377,19 +377,27 @@ TEST_F(CableTableWindow, DeletingAfterYesRemovesTheFile) {
     EXPECT_FALSE(BazaT->ClientDataSet1.Active());
 }
 
-TEST_F(CableTableWindow, DeletingAnsweredNoKeepsTheFileButClosesTheTable) {
+// The table the user was looking at stays open, with an edit not yet written, and is written
+// when the window is closed.
+TEST_F(CableTableWindow, DeletingAnsweredNoKeepsTheFileAndTheTableOpen) {
+    Pick("ПВ1т2.xml");
+    AddRow({"300", "600"});
     const std::string bytes = ReadBytes(ProgramFile("ПВ1т2.xml"));
+    const int rows = BazaT->DBGrid1->model()->rowCount();
     for (int answer : {mrNo, mrCancel}) {
-        Pick("ПВ1т2.xml");
         responder_.ExpectMessage("Хотите удалить таблицу?", "Подтверждение.", answer);
         BazaT->Button2->click();
-        // The table is closed: the list no longer highlights it.
-        EXPECT_EQ(BazaT->FileListBox1->ItemIndex(), -1);
+        EXPECT_EQ(BazaT->FileListBox1->ItemIndex(), BazaT->FileListBox1->IndexOf("ПВ1т2.xml"));
+        ASSERT_TRUE(BazaT->ClientDataSet1.Active());
+        EXPECT_TRUE(fs::equivalent(BazaT->ClientDataSet1.FileName(), ProgramFile("ПВ1т2.xml")));
+        EXPECT_EQ(BazaT->DBGrid1->model()->rowCount(), rows);
+        EXPECT_EQ(BazaT->DBGrid1->CellText(rows - 1, 0), "300");
     }
     EXPECT_EQ(ReadBytes(ProgramFile("ПВ1т2.xml")), bytes);
     EXPECT_EQ(Listed(), kFixtureTables);
-    EXPECT_FALSE(BazaT->ClientDataSet1.Active());
-    EXPECT_EQ(BazaT->DBGrid1->model()->rowCount(), 0);
+    BazaT->Button3->click();
+    FileTable file(ProgramFile("ПВ1т2.xml"), "Сечение");
+    EXPECT_EQ(Floats(file.ds, "Сечение").back(), 300);
 }
 
 TEST_F(CableTableWindow, DeletingWithNothingSelectedAsksForASelection) {

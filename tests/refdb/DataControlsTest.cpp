@@ -189,10 +189,11 @@ TEST_F(DataControls, TheNavigatorReportsAnActionOnlyWhenItSucceeded) {
     navigator_.BtnClick(TDBNavigator::nbPost);
     ASSERT_EQ(clicks.count(), 2);
     EXPECT_EQ(clicks[1][0].value<TDBNavigator::TNavigateBtn>(), TDBNavigator::nbInsert);
-    // While the row is pending only posting, cancelling and moving make sense.
+    // While the row is pending only posting, cancelling, moving and beginning the next row make
+    // sense.
     EXPECT_TRUE(navigator_.Button(TDBNavigator::nbPost)->isEnabled());
     EXPECT_TRUE(navigator_.Button(TDBNavigator::nbCancel)->isEnabled());
-    EXPECT_FALSE(navigator_.Button(TDBNavigator::nbInsert)->isEnabled());
+    EXPECT_TRUE(navigator_.Button(TDBNavigator::nbInsert)->isEnabled());
     EXPECT_FALSE(navigator_.Button(TDBNavigator::nbEdit)->isEnabled());
     navigator_.BtnClick(TDBNavigator::nbCancel);
     EXPECT_EQ(ds_.State(), dsBrowse);
