@@ -1,7 +1,7 @@
 #include "platform/DBNavigator.h"
 
-#include <QHBoxLayout>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QToolButton>
 
 #include "platform/ClientDataSet.h"
