@@ -4,6 +4,7 @@
 #include "EditedProject.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,78 @@ void WriteTables(const std::string& folder) {
     transformers.SaveToFile(folder + "tranform.xml");
 }
 
+// The tables of the mixed project: every brand (copper ВВГ, aluminium АВВГ), laying (air, ground)
+// and core count (2, 3, 4), named as the shipped tables are ("АВВГз4.xml"), over the sections of
+// kRows. Their currents are those of kRows scaled as the shipped tables differ: aluminium carries
+// about 0.77 of copper, a cable in ground 1.25 of one in air, two loaded cores 1.15 of three or
+// four.
+struct MixedTable {
+    bool aluminium;
+    bool ground;
+    int cores;
+};
+
+std::string MixedTableName(const MixedTable& t) {
+    return std::string(t.aluminium ? "АВВГ" : "ВВГ") + (t.ground ? "з" : "в") +
+           platform::IntToStr(t.cores) + ".xml";
+}
+
+void WriteMixedTables(const std::string& folder) {
+    for (const bool aluminium : {false, true})
+        for (const bool ground : {false, true})
+            for (const int cores : {2, 3, 4}) {
+                const refdb::CableTableParameters parameters{
+                    aluminium ? "АВВГ" : "ВВГ", ground ? refdb::kInGround : refdb::kInAir,
+                    platform::IntToStr(cores), refdb::kCable,
+                    aluminium ? refdb::kAluminium : refdb::kCopper};
+                const bool zero = refdb::HasZeroConductorField(parameters);
+                const double scale =
+                    (aluminium ? 0.77 : 1.0) * (ground ? 1.25 : 1.0) * (cores == 2 ? 1.15 : 1.0);
+                platform::TClientDataSet cable;
+                refdb::DefineCableTable(cable, parameters);
+                cable.CreateDataSet();
+                for (const Row& r : kRows) {
+                    cable.Append();
+                    cable.FieldByName("Сечение").SetAsFloat(r.section);
+                    if (zero) cable.FieldByName("Сечение 0 жилы").SetAsFloat(r.zero);
+                    cable.FieldByName("Длительный ток").SetAsFloat(std::round(r.current * scale));
+                    cable.Post();
+                }
+                cable.SaveToFile(folder + MixedTableName({aluminium, ground, cores}));
+            }
+}
+
+// The mixed project's tables by a fixed pattern: a switchboard's feeder in ground, copper and
+// aluminium in turn; a panel's feeder of four cores in air, every fifth in ground, its metal
+// alternating; a line of as many cores as conductors, every fourth aluminium, every fifth in
+// ground. Neighbouring lines name different tables.
+MixedTable SwitchboardTable(int sw) {
+    return {sw % 2 == 0, true, 4};
+}
+
+MixedTable PanelTable(int sw, int panel) {
+    return {(sw + panel) % 2 == 1, panel % 5 == 0, 4};
+}
+
+MixedTable LineTable(int panel, int group, int conductors) {
+    return {(panel + group) % 4 == 0, group % 5 == 4, conductors};
+}
+
+// The table of the project BuildProject made last: kTable in the one-table project.
+CableTables projectTables = CableTables::One;
+
+struct Cable {
+    std::string table;
+    const char* laying;
+    const char* material;
+};
+
+Cable CableOf(const MixedTable& t) {
+    if (projectTables == CableTables::One) return {kTable, refdb::kInAir, refdb::kCopper};
+    return {MixedTableName(t), t.ground ? refdb::kInGround : refdb::kInAir,
+            t.aluminium ? refdb::kAluminium : refdb::kCopper};
+}
+
 }  // namespace
 
 // The application with the tables in its program folder, written once, its bases open on them.
@@ -92,8 +165,16 @@ int EditedPanelNumber() {
 // sections as the group dialog does once for every line. A larger project has its lines' powers
 // scaled down so that the whole load, and with it the section breaker, stays that of 10
 // switchboards.
-void BuildProject(int switchboards) {
+void BuildProject(int switchboards, CableTables tables) {
+    if (tables == CableTables::Mixed) {
+        static const bool written = [] {
+            WriteMixedTables(platform::ProgramFolder());
+            return true;
+        }();
+        (void)written;
+    }
     projectSwitchboards = switchboards;
+    projectTables = tables;
     ProjectRoot = new TGrsed;
     ProjectRoot->TransformerName = "ТМ-1000/10";
     std::vector<double> sections;
@@ -104,11 +185,12 @@ void BuildProject(int switchboards) {
     }
     for (int s = 1; s <= projectSwitchboards; ++s) {
         TGrsed sw;
+        const Cable cable = CableOf(SwitchboardTable(s));
         sw.SwitchboardNumber = s;
-        sw.SwitchboardTable = kTable;
-        sw.SwitchboardLaying = "В воздухе";
+        sw.SwitchboardTable = cable.table;
+        sw.SwitchboardLaying = cable.laying;
         sw.SwitchboardTemperature = 25;
-        sw.SwitchboardConductorMaterial = "Медь";
+        sw.SwitchboardConductorMaterial = cable.material;
         sw.SwitchboardFeederLength = 120;
         sw.SwitchboardSections = sections;
         sw.SwitchboardZeroSections = zeros;
@@ -121,11 +203,12 @@ void BuildProject(int switchboards) {
         for (int p = 1; p <= kPanels; ++p) {
             TSitid panel;
             panel.PanelNumber = PanelNumber(sw->SwitchboardNumber, p);
+            const Cable cable = CableOf(PanelTable(sw->SwitchboardNumber, p));
             panel.Position = p;
-            panel.CurrentTableName = kTable;
-            panel.FeederLayingMethod = "В воздухе";
+            panel.CurrentTableName = cable.table;
+            panel.FeederLayingMethod = cable.laying;
             panel.FeederTemperature = 25;
-            panel.FeederConductorMaterial = "Медь";
+            panel.FeederConductorMaterial = cable.material;
             panel.FeederLength = 20 + p;
             panel.FeederSections = sections;
             panel.FeederZeroSections = zeros;
@@ -156,13 +239,14 @@ void BuildProject(int switchboards) {
                 TCxemaGrupd scheme;
                 scheme.GroupName = name;
                 scheme.PhaseKind = 2 + g % 3;
+                const Cable cable = CableOf(LineTable(p, g, scheme.PhaseKind));
                 scheme.Power = power;
                 scheme.CosPhi = 0.9;
                 scheme.LineLength = 15 + g;
-                scheme.CableTable = kTable;
-                scheme.LayingMethod = "В воздухе";
+                scheme.CableTable = cable.table;
+                scheme.LayingMethod = cable.laying;
                 scheme.AmbientTemperature = 25;
-                scheme.ConductorMaterial = "Медь";
+                scheme.ConductorMaterial = cable.material;
                 scheme.AllowedSections = sections;
                 scheme.AllowedSectionCount = static_cast<int>(sections.size());
                 ProjectRoot->AddCxemaGroup(number, scan, scheme);
@@ -293,7 +377,7 @@ void FillGroupWindow(const std::string& name) {
     d.ComboBox1Change();
     d.ComboBox3->setCurrentIndex(0);
     d.ComboBox4->clear();
-    d.ComboBox4->addItem(kTable);
+    d.ComboBox4->addItem(QString::fromStdString(CableOf({false, false, 4}).table));
     d.ComboBox4->setCurrentIndex(0);
     d.Edit4->setText("20");
     d.Edit2->setText("1");

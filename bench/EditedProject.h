@@ -10,8 +10,13 @@ class QDialog;
 
 constexpr int kPanels = 30;
 constexpr int kGroups = 30;
-// The cable table of every cable of the project.
+// The cable table of every cable of the one-table project.
 constexpr char kTable[] = "Кабель.xml";
+
+// Which cable tables the project's cables are chosen from: one table for every cable, or tables
+// of copper and aluminium, of two, three and four cores, laid in air and in ground, assigned to
+// switchboards, panels and lines by a fixed pattern, as real projects mix them.
+enum class CableTables { One, Mixed };
 
 // The application with the cable table in its program folder, written once, its bases open on it.
 void StartWithTables();
@@ -31,8 +36,9 @@ int EditedPanelNumber();
 // Builds and recalculates the project of that many switchboards, then selects breakers and
 // sections as the group dialog does once for every line. A project of more than 10 switchboards
 // has its lines' powers scaled down so that the whole load, and with it the section breaker,
-// stays that of 10 switchboards.
-void BuildProject(int switchboards = 10);
+// stays that of 10 switchboards. The mixed project writes its tables into the program folder
+// once.
+void BuildProject(int switchboards = 10, CableTables tables = CableTables::One);
 // Every breaker of the project with a type of the base: no breaker dialog is shown.
 void GiveBreakerTypes();
 // The project of that many switchboards with every breaker typed, and the lists of the group
@@ -41,7 +47,8 @@ void GiveBreakerTypes();
 void BuildTypedProject(int switchboards = 10);
 
 // The group line window filled as a user fills it for a line of four conductors named `name`
-// on the edited panel.
+// on the edited panel, with a four-core copper table laid in air (kTable in the one-table
+// project).
 void FillGroupWindow(const std::string& name);
 // The edit window in the mode its caption names, with the edited switchboard and panel chosen.
 void ChooseInEditWindow(const char* caption);

@@ -2,13 +2,16 @@
 // project of 10 switchboards x 30 panels x 30 group lines ("1x", 9,000 lines) and on that of 40
 // ("4x", 36,000 lines, its lines a quarter as strong), side by side in one run, with their ratio,
 // and on a project of one switchboard, which shows what the operation costs when it touches
-// little more than what it changes. Each project is saved once and opened as File > Open opens
-// it; the first change right after the opening is timed apart from a change made later.
+// little more than what it changes. Beside them the same at 1x and 4x on a project whose cables
+// are chosen from tables of copper and aluminium, two to four cores, laid in air and in ground
+// ("mixed"). Each project is saved once and opened as File > Open opens it; the first change
+// right after the opening is timed apart from a change made later.
 //
 // Every figure is the least of its runs, in milliseconds, as counters: "one" (1 x 30 x 30), "x1",
-// "x4" and "ratio" (x4 / x1). The benchmark's own time is that of the whole round and means
-// nothing. Beside them, File > Open of the 1x and the 4x project and the file layer alone reading
-// each into a tree.
+// "x4" and "ratio" (x4 / x1) of the one-table project, "mixedX1", "mixedX4" and "mixedRatio" of
+// the mixed one. The benchmark's own time is that of the whole round and means nothing. Beside
+// them, File > Open of the 1x and the 4x project and the file layer alone reading each into a
+// tree.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -18,6 +21,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "BenchApplication.h"
 #include "EditedProject.h"
@@ -37,30 +41,37 @@
 
 namespace {
 
-// The sizes, by their switchboards.
-constexpr int kSizes[] = {1, 10, 40};
+// A project by its switchboards and cable tables.
+using Project = std::pair<int, CableTables>;
 
-// The project of that many switchboards, its breakers typed, saved once in the program folder as
-// it was built: its sections those of the currents alone, its deviations as they come out of
-// them.
-const std::string& SavedProject(int switchboards) {
-    static std::map<int, std::string> saved;
-    auto found = saved.find(switchboards);
+constexpr Project kOne{1, CableTables::One};
+constexpr Project kX1{10, CableTables::One};
+constexpr Project kX4{40, CableTables::One};
+constexpr Project kMixedX1{10, CableTables::Mixed};
+constexpr Project kMixedX4{40, CableTables::Mixed};
+constexpr Project kProjects[] = {kOne, kX1, kX4, kMixedX1, kMixedX4};
+
+// The project, its breakers typed, saved once in the program folder as it was built: its
+// sections those of the currents alone, its deviations as they come out of them.
+const std::string& SavedProject(const Project& project) {
+    static std::map<Project, std::string> saved;
+    auto found = saved.find(project);
     if (found != saved.end()) return found->second;
     StartForEdits();
     PowerSystem->ShortCircuitPowerMva = 180;
-    BuildProject(switchboards);
+    BuildProject(project.first, project.second);
     GiveBreakerTypes();
-    const std::string file =
-        platform::ProgramFolder() + "Проект-" + platform::IntToStr(switchboards) + ".VPQ";
+    const std::string file = platform::ProgramFolder() + "Проект-" +
+                             platform::IntToStr(project.first) +
+                             (project.second == CableTables::Mixed ? "-смеш" : "") + ".VPQ";
     if (!projectfile::SaveProjectFile(file, *ProjectRoot, {}).empty()) std::abort();
     DeleteProjectTree(ProjectRoot);
-    return saved.emplace(switchboards, file).first->second;
+    return saved.emplace(project, file).first->second;
 }
 
-// Opens the project of that many switchboards as File > Open does.
-void Open(int switchboards) {
-    const std::string& path = SavedProject(switchboards);
+// Opens the project as File > Open does.
+void Open(const Project& project) {
+    const std::string& path = SavedProject(project);
     if (!Form1->LoadProject(path)) std::abort();
     // The transformers of the base, as the power system dialog lists them at the start.
     PowerSystem->ListTransformers();
@@ -86,12 +97,19 @@ void AnotherLine(int run) {
     FillGroupWindow("Б" + platform::IntToStr(run + 1));
 }
 
+// The feeder length a panel edit types: never the one the panel has (the edited panel is built
+// with 35 m), so that every edit changes the feeder.
+double EditedLength(int run) {
+    return run % 2 ? 45 : 40;
+}
+
 // The panel editor opened for the edited panel with another feeder length and a cable name of
 // its own, ready for "Изменить".
 void PanelEdit(int run) {
     ChooseInEditWindow("Щиты (редактирование)");
     Form3->OpenPanelEditor(nullptr);
-    Shiti->Edit4->setText(run % 2 ? "40" : "35");
+    if (Shiti->Edit4->text().toDouble() == EditedLength(run)) std::abort();
+    Shiti->Edit4->setText(QString::fromStdString(platform::FloatToStr(EditedLength(run))));
     Shiti->Edit8->setText(QString::fromStdString("КЩ" + platform::IntToStr(run)));
 }
 
@@ -104,7 +122,8 @@ enum class Operation {
     RefusedLineLater,
     PanelEditLater,
     Scheme,
-    JournalFirstPage
+    JournalFirstPage,
+    JournalFirstPageView
 };
 
 // The first change after the opening is made once a run; a later one after a first change like
@@ -139,7 +158,7 @@ bool Done(Operation operation, int run, int linesBefore) {
         case Operation::FirstPanelEdit:
         case Operation::PanelEditLater:
             return lines == linesBefore &&
-                   ProjectRoot->CurrentPanel()->FeederLength == (run % 2 ? 40.0 : 35.0);
+                   ProjectRoot->CurrentPanel()->FeederLength == EditedLength(run);
         case Operation::FirstPanelDeletion:
             return lines == -1;
         default:
@@ -171,15 +190,18 @@ double Timed(Operation operation, int run) {
                 static QImage view(1600, 1000, QImage::Format_RGB32);
                 Form2->Image1->render(&view, QPoint(), QRegion(0, 0, 1600, 1000));
             });
-        case Operation::JournalFirstPage: {
+        case Operation::JournalFirstPage:
+        case Operation::JournalFirstPageView: {
             Form1->FillCableJournal(0, 0);
-            const double ms = Milliseconds([] {
-                Form8->PreviewJournal();
-                // The preview's first view of 800 x 1000 px painted.
-                static QImage view(800, 1000, QImage::Format_RGB32);
-                if (Form7->PageImage)
-                    Form7->PageImage->render(&view, QPoint(), QRegion(0, 0, 800, 1000));
-            });
+            // The preview's pages made: the journal taken for them.
+            double ms = Milliseconds([] { Form8->PreviewJournal(); });
+            if (operation == Operation::JournalFirstPageView)
+                ms = Milliseconds([] {
+                    // The preview's first view of 800 x 1000 px painted.
+                    static QImage view(800, 1000, QImage::Format_RGB32);
+                    if (Form7->PageImage)
+                        Form7->PageImage->render(&view, QPoint(), QRegion(0, 0, 800, 1000));
+                });
             Form7->close();
             return ms;
         }
@@ -193,18 +215,19 @@ constexpr int kLaterRuns = 3;
 void Scale(benchmark::State& state, Operation operation) {
     StartForEdits();
     FirstSeries user;
-    std::map<int, double> least;
-    for (int size : kSizes) least[size] = std::numeric_limits<double>::infinity();
+    std::map<Project, double> least;
+    for (const Project& project : kProjects)
+        least[project] = std::numeric_limits<double>::infinity();
     for (auto _ : state) {
-        for (int size : kSizes) {
-            Open(size);
+        for (const Project& project : kProjects) {
+            Open(project);
             int run = 0;
             // A later change comes after a first one like it.
             if (Later(operation)) Timed(operation, run++);
             const int runs = First(operation) ? 1 : kLaterRuns;
             for (int i = 0; i < runs; ++i, ++run) {
                 const int lines = EditedPanelLines();
-                least[size] = std::min(least[size], Timed(operation, run));
+                least[project] = std::min(least[project], Timed(operation, run));
                 if (!Done(operation, run, lines)) {
                     state.SkipWithError("the operation did not do what it is timed for");
                     return;
@@ -213,40 +236,51 @@ void Scale(benchmark::State& state, Operation operation) {
             Form1->DropProject();
         }
     }
-    state.counters["one"] = least[1];
-    state.counters["x1"] = least[10];
-    state.counters["x4"] = least[40];
-    state.counters["ratio"] = least[40] / least[10];
+    state.counters["one"] = least[kOne];
+    state.counters["x1"] = least[kX1];
+    state.counters["x4"] = least[kX4];
+    state.counters["ratio"] = least[kX4] / least[kX1];
+    state.counters["mixedX1"] = least[kMixedX1];
+    state.counters["mixedX4"] = least[kMixedX4];
+    state.counters["mixedRatio"] = least[kMixedX4] / least[kMixedX1];
 }
 
 // File > Open of the 1x and the 4x project beside what the file layer alone takes to read each
-// into a tree: "x1", "x4" the opening, "fileX1", "fileX4" the file layer, "ratio" x1 / fileX1.
+// into a tree: "x1", "x4" the opening, "fileX1", "fileX4" the file layer, "ratio" x1 / fileX1;
+// the same of the mixed project with "mixed" before them.
 void BM_OpeningBesideFileLayer(benchmark::State& state) {
     StartForEdits();
     FirstSeries user;
-    std::map<int, double> open;
-    std::map<int, double> file;
-    for (int size : {10, 40}) {
-        open[size] = file[size] = std::numeric_limits<double>::infinity();
-        SavedProject(size);
+    const Project projects[] = {kX1, kX4, kMixedX1, kMixedX4};
+    std::map<Project, double> open;
+    std::map<Project, double> file;
+    for (const Project& project : projects) {
+        open[project] = file[project] = std::numeric_limits<double>::infinity();
+        SavedProject(project);
     }
     for (auto _ : state) {
-        for (int size : {10, 40}) {
-            const std::string& path = SavedProject(size);
+        for (const Project& project : projects) {
+            const std::string& path = SavedProject(project);
             projectfile::LoadResult read;
-            file[size] = std::min(file[size],
-                                  Milliseconds([&] { read = projectfile::LoadProjectFile(path); }));
+            file[project] = std::min(
+                file[project], Milliseconds([&] { read = projectfile::LoadProjectFile(path); }));
             if (read.Status != projectfile::LoadStatus::Loaded) state.SkipWithError("not read");
             read.Root.reset();
-            open[size] = std::min(open[size], Milliseconds([&] { Form1->LoadProject(path); }));
+            open[project] =
+                std::min(open[project], Milliseconds([&] { Form1->LoadProject(path); }));
             Form1->DropProject();
         }
     }
-    state.counters["x1"] = open[10];
-    state.counters["x4"] = open[40];
-    state.counters["fileX1"] = file[10];
-    state.counters["fileX4"] = file[40];
-    state.counters["ratio"] = open[10] / file[10];
+    state.counters["x1"] = open[kX1];
+    state.counters["x4"] = open[kX4];
+    state.counters["fileX1"] = file[kX1];
+    state.counters["fileX4"] = file[kX4];
+    state.counters["ratio"] = open[kX1] / file[kX1];
+    state.counters["mixedX1"] = open[kMixedX1];
+    state.counters["mixedX4"] = open[kMixedX4];
+    state.counters["mixedFileX1"] = file[kMixedX1];
+    state.counters["mixedFileX4"] = file[kMixedX4];
+    state.counters["mixedRatio"] = open[kMixedX1] / file[kMixedX1];
 }
 BENCHMARK(BM_OpeningBesideFileLayer)->Iterations(5)->Unit(benchmark::kSecond);
 
@@ -270,6 +304,9 @@ BENCHMARK_CAPTURE(Scale, PanelEditLater, Operation::PanelEditLater)
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, SchemeAt100, Operation::Scheme)->Iterations(4)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, JournalFirstPage, Operation::JournalFirstPage)
+    ->Iterations(4)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Scale, JournalFirstPageView, Operation::JournalFirstPageView)
     ->Iterations(4)
     ->Unit(benchmark::kSecond);
 
