@@ -98,18 +98,6 @@ KeptSections& KeptFound() {
     return kept;
 }
 
-// The table a kept lookup read is the open one afterwards, as if it had been read again.
-bool TableOpenAgain(const std::string& tableName) {
-    const platform::TClientDataSet& ds = CableTable();
-    // The open file is the program folder's file of that name (compared without joining them).
-    const std::string& file = ds.FileName();
-    const std::string& folder = platform::ProgramFolder();
-    if (ds.Active() && file.size() == folder.size() + tableName.size() &&
-        file.starts_with(folder) && file.ends_with(tableName))
-        return true;
-    return OpenTable(tableName);
-}
-
 }  // namespace
 
 std::optional<double> EquipmentSelection::FindSection(const std::string& nodeKind,
@@ -129,8 +117,10 @@ std::optional<double> EquipmentSelection::FindSection(const std::string& nodeKin
     static const std::string noMaterial;
     const KeptSections::Lookup key{tableName, current, temperature,
                                    inAir,     feeder,  feeder ? material : noMaterial};
+    // A section kept reads no table: the open table stays the one read last, and the reference
+    // window is not told of a lookup.
     const auto found = kept.sections.find(key);
-    if (found != kept.sections.end() && TableOpenAgain(tableName)) {
+    if (found != kept.sections.end()) {
         if (carries) *carries = found->second.carries;
         return found->second.section;
     }

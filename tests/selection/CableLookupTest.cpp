@@ -58,10 +58,12 @@ TEST_F(CableLookupTest, SmallestSectionCarryingTheCorrectedCurrent) {
 constexpr char kEndsLikeCopperCable[] = "БКабель4Медь.xml";
 
 // A pass over the project asks for the same table, current and conditions at line after line:
-// within it each answer is the one a lookup outside any pass gives, whatever was asked between,
-// the table asked for is the open one afterwards (also after a table whose name ends with its
-// name), a table written during the pass is read again, and a missing table fails every lookup
-// but is reported once in the pass.
+// within it each answer is the one a lookup outside any pass gives, whatever was asked between;
+// a lookup that reads a table leaves it the open one (also after a table whose name ends with
+// its name), one answered from what the pass kept reads no table and leaves the open one as it
+// was (the reference window shows what a user opens, not what a pass looks up); a table written
+// during the pass is read again, and a missing table fails every lookup but is reported once in
+// the pass.
 TEST_F(CableLookupTest, SectionsWithinOnePassAreThoseOfTheTable) {
     WriteCableTable(kEndsLikeCopperCable, "ПВ1", "Два провода в трубе", "Медь", false,
                     kCopperWireRows);
@@ -82,7 +84,10 @@ TEST_F(CableLookupTest, SectionsWithinOnePassAreThoseOfTheTable) {
                                                        c.inAir, c.material),
                       c.expected)
                 << c.why << ", round " << round;
-            EXPECT_EQ(BazaT->ClientDataSet1.FileName(), ProgramFile(c.table)) << c.why;
+            // The first round reads each table; the later ones read none.
+            const char* open = round == 0 ? c.table : kEndsLikeCopperCable;
+            EXPECT_EQ(BazaT->ClientDataSet1.FileName(), ProgramFile(open))
+                << c.why << ", round " << round;
         }
     }
     // Every row of the table made to carry twice its current: 27 A now takes the smallest row.
