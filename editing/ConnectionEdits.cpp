@@ -742,7 +742,6 @@ void TShiti::RecreateSwitchboard() {
         platform::MessageBox(kBreakerQuestion, "Установка автоматов.", platform::MsgButtons::YesNo,
                              platform::MsgIcon::Warning) == platform::mrYes;
     AutoBreakers = true;
-    root.Switchboards.Cursor = s;
 
     const int copyCount = AddPlainPanelsAgain(*s);
     if (!AddGroupLinesAgain(s, copyCount, automatic)) {

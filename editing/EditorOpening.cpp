@@ -70,26 +70,6 @@ void TForm3::CopyPanelForUndo() {
 // ---------------------------------------------------------------------------------------------
 // Group line
 
-void TForm3::TakeSwitchboardUndoCopies(TGrsed* sw) {
-    TGrsed* root = ProjectRoot;
-    if (!root || !sw) return;
-    rebuiltFromCopy_ = false;
-    SwitchboardOrderBefore.clear();
-    for (const TGrsed* x : chains::SwitchboardsOf(*root))
-        SwitchboardOrderBefore.push_back(x->SwitchboardNumber);
-    root->Switchboards.Cursor = sw;
-    ProjectCopy = std::make_unique<TGrsed>();
-    SwitchboardCopy = std::make_unique<TGrsed>();
-    BackupProject();
-    BackupSwitchboard();
-    ClearPanelCopies();
-    for (TSitid* p : chains::PanelsOf(*sw)) {
-        TreeCursors{sw, p}.PutBack();
-        CopyPanelForUndo();
-    }
-    root->Switchboards.Cursor = sw;
-}
-
 void TForm3::TakeGroupUndoCopies(TSitid* panel, const std::string& name) {
     SaveEditedGroup(panel, name);
     ProjectCopy = std::make_unique<TGrsed>();
@@ -285,6 +265,26 @@ void TForm3::OpenPanelEditor(QObject*) {
 
 // ---------------------------------------------------------------------------------------------
 // Main switchboard
+
+void TForm3::TakeSwitchboardUndoCopies(TGrsed* sw) {
+    TGrsed* root = ProjectRoot;
+    if (!root || !sw) return;
+    rebuiltFromCopy_ = false;
+    SwitchboardOrderBefore.clear();
+    for (const TGrsed* x : chains::SwitchboardsOf(*root))
+        SwitchboardOrderBefore.push_back(x->SwitchboardNumber);
+    root->Switchboards.Cursor = sw;
+    ProjectCopy = std::make_unique<TGrsed>();
+    SwitchboardCopy = std::make_unique<TGrsed>();
+    BackupProject();
+    BackupSwitchboard();
+    ClearPanelCopies();
+    for (TSitid* p : chains::PanelsOf(*sw)) {
+        TreeCursors{sw, p}.PutBack();
+        CopyPanelForUndo();
+    }
+    root->Switchboards.Cursor = sw;
+}
 
 void TForm3::OpenSwitchboardEditor(QObject*) {
     TGrsed* root = ProjectRoot;

@@ -41,12 +41,10 @@ void Warn(const std::string& text) {
 // A feeder edit refused, naming where the breaker that does not trip is, as the refusals of a
 // line do: the switchboard ("Грщ-") or the panel ("Щит-").
 std::string RefusedFeederEdit(const TGrsed* sw, const TSitid* panel) {
-    if (panel)
-        return std::string(kRefusedEdit) + ". Щит-" + platform::IntToStr(panel->PanelNumber) + ".";
-    if (sw)
-        return std::string(kRefusedEdit) + ". Грщ-" + platform::IntToStr(sw->SwitchboardNumber) +
-               ".";
-    return kRefusedEdit;
+    if (!panel && !sw) return kRefusedEdit;
+    const std::string node = panel ? "Щит-" + platform::IntToStr(panel->PanelNumber)
+                                   : "Грщ-" + platform::IntToStr(sw->SwitchboardNumber);
+    return std::string(kRefusedEdit) + ". " + node + ".";
 }
 
 using cascades::InCascade;
