@@ -39,4 +39,25 @@ struct CableSections {
 };
 CableSections ReadOpenCableSections();
 
+// A cable table's rows as its file holds them, read once and kept by name for the lookups of the
+// cable passes (a refresh asks for a section at every line, in tables that neighbouring lines name
+// in turn): kept while the file stays as it was read, dropped when it is written, replaced or
+// deleted. Reading them opens nothing that the reference window shows.
+struct CableRows {
+    // "Сечение" in ascending order (rows of equal sections in the order of the file) and the
+    // "Длительный ток" of the same rows as stored.
+    std::vector<double> sections;
+    std::vector<double> currents;
+    // The largest current stored, as its magnitude.
+    double largestCurrent = 0.0;
+    // The name of the brand field (BrandFieldName).
+    std::string brand;
+};
+
+// The kept rows of the table named by its file name; null when the table is missing, cannot be
+// read, holds no row or a value that is not a plain number, has rows kept apart because its file
+// could not be written, or is the open cable table holding a change not yet written. The caller
+// then opens the table as before, which reports what is wrong.
+const CableRows* KeptCableRows(const std::string& tableName);
+
 }  // namespace refdb

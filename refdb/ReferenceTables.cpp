@@ -37,10 +37,14 @@ void BaseTable::Close() {
     CloseTable(*ds_);
 }
 
-CableTable::CableTable() : ds_(NewDataSet(CableTableFieldsRead())) {}
+std::unique_ptr<platform::TClientDataSet> NewCableTableDataSet() {
+    return NewDataSet(CableTableFieldsRead());
+}
+
+CableTable::CableTable() : ds_(NewCableTableDataSet()) {}
 
 platform::TClientDataSet& CableTable::Reset() {
-    ds_ = NewDataSet(CableTableFieldsRead());
+    ds_ = NewCableTableDataSet();
     windowChanges_ = 0;
     return *ds_;
 }
@@ -87,6 +91,12 @@ bool CableTable::ReopenUnchanged(const std::string& path) {
 
 void CableTable::ListTablesOf(const std::string& folder) {
     if (view_) view_->ListTablesOf(folder);
+}
+
+bool CableTable::HoldsChangesTo(const std::string& path) const {
+    const platform::TClientDataSet& ds = *ds_;
+    if (!ds.Active() || ds.FileName() != path) return false;
+    return ds.State() != platform::dsBrowse || ds.ChangeCount() > 0;
 }
 
 void CableTable::NoteWindowChanges() {

@@ -74,6 +74,9 @@ public:
     bool ReopenUnchanged(const std::string& path);
     // The tables are about to be read from that folder (the window lists it).
     void ListTablesOf(const std::string& folder);
+    // The table at `path` is the open one and holds a change not yet written to its file (a
+    // row being typed, or changes made in the window).
+    bool HoldsChangesTo(const std::string& path) const;
 
     // The changes made so far are the window's own.
     void NoteWindowChanges();
@@ -87,6 +90,9 @@ private:
     // were made by other code.
     int windowChanges_ = 0;
 };
+
+// An empty dataset for a cable table, read as the open cable table reads one.
+std::unique_ptr<platform::TClientDataSet> NewCableTableDataSet();
 
 // The tables of the program.
 BaseTable& Breakers();

@@ -1,6 +1,7 @@
 // Lookups in the reference tables: cable current tables (cross-section by continuous current,
 // brand, largest section), the node section arrays, the breaker base (trip multiplicity) and the
 // transformer base (largest transformer).
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -134,10 +135,55 @@ std::optional<double> EquipmentSelection::FindSection(const std::string& nodeKin
     return section;
 }
 
+namespace {
+
+// The section for the current in kept rows, as the walk over the open table below finds it: the
+// currents scaled by the factor as the table's scaling stores them.
+double SectionOfKeptRows(const refdb::CableRows& rows, bool feeder, double current, double factor,
+                         const std::string& material, bool* carries) {
+    const std::vector<double>& sections = rows.sections;
+    const std::size_t last = sections.size() - 1;
+    const auto carried = [&](std::size_t row) { return rows.currents[row] * factor; };
+    std::size_t row = 0;
+    double section = 0.0;
+    // The first row that carries the current; past the end the last row stays current.
+    // Source: PUE ch. 1.3, section by heating: permissible continuous current >= design one.
+    for (bool end = false; !end && carried(row) < current;) {
+        if (row < last)
+            ++row;
+        else
+            end = true;
+        section = sections[row];
+    }
+    const bool enough = carried(row) >= current;
+    if (enough) section = sections[row];
+    if (carries) *carries = enough;
+    if (feeder) {
+        // Source: this program's own rule: 4 mm2 copper, 6 mm2 aluminium.
+        const double smallest = material == selection::kCopper ? 4.0 : 6.0;
+        if (section < smallest) {
+            for (;;) {
+                section = sections[row];
+                if (section >= smallest || row == last) break;
+                ++row;
+            }
+        }
+    }
+    return section;
+}
+
+}  // namespace
+
 std::optional<double> EquipmentSelection::LookUpSection(bool feeder, const std::string& tableName,
                                                         double current, int temperature, bool inAir,
                                                         const std::string& material,
                                                         bool* carries) {
+    if (const refdb::CableRows* rows = refdb::KeptCableRows(tableName)) {
+        const double factor = CableCurrentCorrection::AmbientTemperatureFactor(temperature, inAir);
+        // A scaled current the table cannot hold is refused by the table's scaling below.
+        if (std::isfinite(rows->largestCurrent * factor))
+            return SectionOfKeptRows(*rows, feeder, current, factor, material, carries);
+    }
     // A table that cannot be opened ends the lookup before anything of another table is read.
     if (!OpenTable(tableName)) return std::nullopt;
     SavePointGuard restore;
@@ -191,6 +237,7 @@ std::optional<double> EquipmentSelection::LookUpSection(bool feeder, const std::
 }
 
 std::optional<std::vector<double>> EquipmentSelection::TableSections(const std::string& tableName) {
+    if (const refdb::CableRows* rows = refdb::KeptCableRows(tableName)) return rows->sections;
     // A table that cannot be opened has been reported by the loader.
     if (!OpenTable(tableName)) {
         Fail();
@@ -253,6 +300,7 @@ bool EquipmentSelection::CrossSectionFromTable(const std::string& tableName, dou
 }
 
 std::optional<std::string> EquipmentSelection::FindBrand(const std::string& tableName) {
+    if (const refdb::CableRows* rows = refdb::KeptCableRows(tableName)) return rows->brand;
     if (!OpenTable(tableName)) return std::nullopt;
     return refdb::BrandFieldName(CableTable().FieldDefs());
 }

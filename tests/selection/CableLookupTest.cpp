@@ -10,6 +10,7 @@
 #include "refdb/BazaAvt.h"
 #include "refdb/BazaT.h"
 #include "refdb/BazaTran.h"
+#include "refdb/CableTableLoader.h"
 #include "refdb/TableSchemas.h"
 #include "selection/CheckSupport.h"
 
@@ -58,10 +59,9 @@ TEST_F(CableLookupTest, SmallestSectionCarryingTheCorrectedCurrent) {
 constexpr char kEndsLikeCopperCable[] = "БКабель4Медь.xml";
 
 // A pass over the project asks for the same table, current and conditions at line after line:
-// within it each answer is the one a lookup outside any pass gives, whatever was asked between;
-// a lookup that reads a table leaves it the open one (also after a table whose name ends with
-// its name), one answered from what the pass kept reads no table and leaves the open one as it
-// was (the reference window shows what a user opens, not what a pass looks up); a table written
+// within it each answer is the one a lookup outside any pass gives, whatever was asked between
+// (also in a table whose name ends with the name of another); no lookup opens its table in the
+// reference window, which shows what a user opens, not what a pass looks up; a table written
 // during the pass is read again, and a missing table fails every lookup but is reported once in
 // the pass.
 TEST_F(CableLookupTest, SectionsWithinOnePassAreThoseOfTheTable) {
@@ -77,6 +77,8 @@ TEST_F(CableLookupTest, SectionsWithinOnePassAreThoseOfTheTable) {
         {"0", kCopperCable, 27.01, 25, true, "Медь", 4, "a current just above"},
         {"0", kEndsLikeCopperCable, 10, 25, true, "Медь", 1.5, "its name ends with one"},
     };
+    // The table a user opened in the window stays the open one.
+    ASSERT_TRUE(refdb::OpenCableTable(kAluminiumCable));
     platform::FileCheckBatch pass;
     for (int round = 0; round < 3; ++round) {
         for (const LookupCase& c : cases) {
@@ -84,9 +86,7 @@ TEST_F(CableLookupTest, SectionsWithinOnePassAreThoseOfTheTable) {
                                                        c.inAir, c.material),
                       c.expected)
                 << c.why << ", round " << round;
-            // The first round reads each table; the later ones read none.
-            const char* open = round == 0 ? c.table : kEndsLikeCopperCable;
-            EXPECT_EQ(BazaT->ClientDataSet1.FileName(), ProgramFile(open))
+            EXPECT_EQ(BazaT->ClientDataSet1.FileName(), ProgramFile(kAluminiumCable))
                 << c.why << ", round " << round;
         }
     }
@@ -112,6 +112,8 @@ TEST_F(CableLookupTest, TableCurrentsAreBackAfterEveryLookup) {
     const QByteArray before = file.readAll();
     file.close();
 
+    // The table open in the window while the lookups read it.
+    ASSERT_TRUE(refdb::OpenCableTable(kCopperCable));
     platform::TClientDataSet& ds = BazaT->ClientDataSet1;
     std::vector<double> stored;
     for (const CableRow& row : kCopperCableRows) stored.push_back(row.current);
