@@ -722,8 +722,7 @@ void AssignTo(const FieldOf<R>& field, R& record, FieldValue&& value) {
                 v = static_cast<V>(std::get<long double>(value));
             } else {
                 const auto i = static_cast<size_t>(field.Index);
-                if (v.size() <= i) v.resize(i + 1);
-                v[i] = static_cast<typename V::value_type>(std::get<long double>(value));
+                v.at(i) = static_cast<typename V::value_type>(std::get<long double>(value));
             }
         },
         field.Ptr);

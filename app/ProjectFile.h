@@ -80,7 +80,8 @@ enum class Block {
 template <class R>
 using Member =
     std::variant<int R::*, std::uint8_t R::*, double R::*, long double R::*, std::string R::*,
-                 std::vector<double> R::*, std::vector<long double> R::*>;
+                 std::array<double, 2> R::*, std::array<long double, 2> R::*,
+                 std::array<double, 3> R::*, std::array<long double, 3> R::*>;
 
 template <class R>
 struct FieldOf {

@@ -41,11 +41,13 @@ void RebuildResultChains(std::array<ChainBlock<Record>, 3>& results, std::size_t
 
 // Part i of a two- or three-phase line: its power, 0 kW where the array has no such entry, and its
 // cos phi, 1.0 where it has none.
-inline long double PartPower(const std::vector<long double>& powers, std::size_t i) {
-    return i < powers.size() ? powers[i] : 0.0L;
+template <std::size_t N>
+long double PartPower(const std::array<long double, N>& powers, std::size_t i) {
+    return i < N ? powers[i] : 0.0L;
 }
-inline double PartCosPhi(const std::vector<double>& cosPhi, std::size_t i) {
-    return i < cosPhi.size() ? cosPhi[i] : 1.0;
+template <std::size_t N>
+double PartCosPhi(const std::array<double, N>& cosPhi, std::size_t i) {
+    return i < N ? cosPhi[i] : 1.0;
 }
 
 // --- Single-phase lines: rows of three cells, column 0 = phase A, 1 = B, 2 = C ---

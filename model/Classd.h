@@ -10,7 +10,8 @@
 // the project file.
 //
 // Records are plain values: no virtual functions, member-wise copies. Owned arrays are
-// std::vector, so no two records ever share one. Chain blocks are copied as plain pointers, and
+// std::array where their length is fixed (a line's part powers and cos phi) and std::vector
+// otherwise, so no two records ever share one. Chain blocks are copied as plain pointers, and
 // destroying a record never destroys the records its chain blocks point at: the tree edits and
 // DeleteProjectTree do that.
 #include <array>
@@ -111,10 +112,10 @@ struct TFasaGrup2dFields {
     long double SpareExtended1 = 0;
     long double SpareExtended2 = 0;
     long double SpareExtended3 = 0;
-    std::vector<long double> PartPowers = {0.0L, 0.0L};  // kW, saved
-    std::vector<double> PartCosPhi = {1.0, 1.0};         // saved
-    double CosPhi2 = 1.0;                                // saved
-    double LineLength2 = 0;                              // m, saved
+    std::array<long double, 2> PartPowers = {0.0L, 0.0L};  // kW, saved
+    std::array<double, 2> PartCosPhi = {1.0, 1.0};         // saved
+    double CosPhi2 = 1.0;                                  // saved
+    double LineLength2 = 0;                                // m, saved
     double SpareValue2 = 0;
     double CurrentA = 0;              // A, saved
     double CurrentB = 0;              // A, saved
@@ -141,12 +142,12 @@ public:
 
 // Three-phase record (kind 4).
 struct TFasaGrup3dFields {
-    std::uint8_t Symmetric3 = 0;                                // saved
-    long double Power3 = 0;                                     // kW, saved
-    std::vector<long double> PhasePowers = {0.0L, 0.0L, 0.0L};  // kW, saved
-    double CosPhi3 = 1.0;                                       // saved
-    std::vector<double> PhaseCosPhi = {1.0, 1.0, 1.0};          // saved
-    double LineLength3 = 0;                                     // m, saved
+    std::uint8_t Symmetric3 = 0;                                  // saved
+    long double Power3 = 0;                                       // kW, saved
+    std::array<long double, 3> PhasePowers = {0.0L, 0.0L, 0.0L};  // kW, saved
+    double CosPhi3 = 1.0;                                         // saved
+    std::array<double, 3> PhaseCosPhi = {1.0, 1.0, 1.0};          // saved
+    double LineLength3 = 0;                                       // m, saved
     double SpareValue3 = 0;
     double CurrentA3 = 0;             // A, saved
     double CurrentB3 = 0;             // A, saved

@@ -88,8 +88,8 @@ TEST_F(UnbalancedLoadTest, ThreePhases) {
     Apply();
     const TFasaGrup3d* record = ThreePhaseRecord("Гр1");
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->PhasePowers, (std::vector<long double>{1, 2, 3}));
-    EXPECT_EQ(record->PhaseCosPhi, (std::vector<double>{1, 0.9, 0.8}));
+    EXPECT_EQ(record->PhasePowers, (std::array<long double, 3>{1, 2, 3}));
+    EXPECT_EQ(record->PhaseCosPhi, (std::array<double, 3>{1, 0.9, 0.8}));
     EXPECT_EQ(record->Power3, 6);
     EXPECT_EQ(record->Symmetric3, 0);
     // Ready for the next line: balanced again, power and cos phi free.
@@ -122,8 +122,8 @@ TEST_F(UnbalancedLoadTest, TwoPhases) {
     Apply();
     const TFasaGrup2d* record = TwoPhaseRecord("Гр1");
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->PartPowers, (std::vector<long double>{1.5, 2.5}));
-    EXPECT_EQ(record->PartCosPhi, (std::vector<double>{1, 0.5}));
+    EXPECT_EQ(record->PartPowers, (std::array<long double, 2>{1.5, 2.5}));
+    EXPECT_EQ(record->PartCosPhi, (std::array<double, 2>{1, 0.5}));
     EXPECT_EQ(record->Symmetric2, 0);
 
     // The next line: the dialog shows what was entered last.
@@ -159,13 +159,13 @@ TEST_F(GroupDialogTest, BalancedPhaseRecords) {
 
     const TFasaGrup2d* halves = TwoPhaseRecord("Гр1");
     ASSERT_NE(halves, nullptr);
-    EXPECT_EQ(halves->PartPowers, (std::vector<long double>{1.1, 1.1}));
-    EXPECT_EQ(halves->PartCosPhi, (std::vector<double>{0.9, 0.9}));
+    EXPECT_EQ(halves->PartPowers, (std::array<long double, 2>{1.1, 1.1}));
+    EXPECT_EQ(halves->PartCosPhi, (std::array<double, 2>{0.9, 0.9}));
     EXPECT_EQ(halves->Symmetric2, 1);
     const TFasaGrup3d* thirds = ThreePhaseRecord("Гр2");
     ASSERT_NE(thirds, nullptr);
-    EXPECT_EQ(thirds->PhasePowers, (std::vector<long double>{1, 1, 1}));
-    EXPECT_EQ(thirds->PhaseCosPhi, (std::vector<double>{1, 1, 1}));
+    EXPECT_EQ(thirds->PhasePowers, (std::array<long double, 3>{1, 1, 1}));
+    EXPECT_EQ(thirds->PhaseCosPhi, (std::array<double, 3>{1, 1, 1}));
     EXPECT_EQ(thirds->Symmetric3, 1);
     // The base levels of a phase record keep the fresh record's group name.
     EXPECT_EQ(thirds->GroupName, "0");
@@ -218,7 +218,7 @@ TEST_F(UnbalancedLoadTest, AnotherConductorCountChecksItsOwnPhaseEntries) {
     responder_.VerifyDone();
     const TFasaGrup2d* record = TwoPhaseRecord("Гр1");
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(record->PartPowers, (std::vector<long double>{1.5, 2.5}));
+    EXPECT_EQ(record->PartPowers, (std::array<long double, 2>{1.5, 2.5}));
     EXPECT_EQ(record->Power2, 4);
     ASSERT_NE(SchemeRecord("Гр1"), nullptr);
     EXPECT_EQ(SchemeRecord("Гр1")->Power, 4);

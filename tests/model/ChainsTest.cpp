@@ -146,7 +146,7 @@ TEST_F(RootChains, GroupAppendsCopyTheirOwnLevelOnly) {
     EXPECT_EQ(two.PartPowers[0], 1.0L);
 
     const TFasaGrup3d* s3 = p->ThreePhaseGroups.First;
-    EXPECT_EQ(s3->PhasePowers, (std::vector<long double>{1.0L, 2.0L, 3.0L}));
+    EXPECT_EQ(s3->PhasePowers, (std::array<long double, 3>{1.0L, 2.0L, 3.0L}));
     EXPECT_EQ(s3->CurrentA, 0.0);
     EXPECT_EQ(s3->ThreePhaseGroups.Next, nullptr);
 

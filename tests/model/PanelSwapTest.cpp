@@ -30,7 +30,7 @@ TEST_F(PanelSwap, GroupLinesMoveWithThePanel) {
     EXPECT_EQ(GroupNamesOf(*second, 2), (Names{"Гр1"}));
     EXPECT_EQ(GroupNamesOf(*second, 3), (Names{"Гр2"}));
     EXPECT_EQ(GroupNamesOf(*second, 4), (Names{"Гр3"}));
-    EXPECT_EQ(second->TwoPhaseGroups.First->PartPowers, (std::vector<long double>{1.0L, 0.5L}));
+    EXPECT_EQ(second->TwoPhaseGroups.First->PartPowers, (std::array<long double, 2>{1.0L, 0.5L}));
     EXPECT_EQ(sw->Panels.First, first);
     EXPECT_EQ(ProjectRoot->CurrentSwitchboard(), sw);
     EXPECT_EQ(ProjectRoot->CurrentPanel(), first);

@@ -54,8 +54,8 @@ TEST(RecordDefaults, NewRecordsOfEachLevel) {
     const TFasaGrup3d group;
     EXPECT_EQ(group.GroupName, "0");  // a scheme record is named "0", not ""
     EXPECT_EQ(group.GroupName1, "");
-    EXPECT_EQ(group.PartPowers, (std::vector<long double>{0.0L, 0.0L}));
-    EXPECT_EQ(group.PhasePowers, (std::vector<long double>{0.0L, 0.0L, 0.0L}));
+    EXPECT_EQ(group.PartPowers, (std::array<long double, 2>{0.0L, 0.0L}));
+    EXPECT_EQ(group.PhasePowers, (std::array<long double, 3>{0.0L, 0.0L, 0.0L}));
     EXPECT_TRUE(group.AllowedSections.empty());
     EXPECT_EQ(group.SchemeGroups.First, nullptr);
     EXPECT_EQ(group.ThreePhaseByPhase[2].Last, nullptr);

@@ -384,7 +384,8 @@ std::string Text(const std::vector<double>& v) {
 std::string Text(const std::vector<long double>& v) {
     return SequenceText(v);
 }
-std::string Text(const std::array<double, 3>& v) {
+template <typename T, std::size_t N>
+std::string Text(const std::array<T, N>& v) {
     return SequenceText(v);
 }
 
@@ -403,6 +404,12 @@ bool Same(double a, double b, const Comparison& c) {
 template <typename T>
 bool Same(const T& a, const T& b, const Comparison&) {
     return a == b;
+}
+template <typename T, std::size_t N>
+bool Same(const std::array<T, N>& a, const std::array<T, N>& b, const Comparison& c) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!Same(a[i], b[i], c)) return false;
+    return true;
 }
 template <typename T>
 bool Same(const std::vector<T>& a, const std::vector<T>& b, const Comparison& c) {
