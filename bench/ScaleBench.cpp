@@ -122,6 +122,7 @@ enum class Operation {
     RefusedLineLater,
     PanelEditLater,
     Scheme,
+    SchemeAtAnotherScale,
     JournalFirstPage,
     JournalFirstPageView
 };
@@ -187,6 +188,16 @@ double Timed(Operation operation, int run) {
                 Form1->ComboBox1->setCurrentIndex(0);
                 Form1->ShowNetworkScheme();
                 // The window's first view of 1600 x 1000 px painted.
+                static QImage view(1600, 1000, QImage::Format_RGB32);
+                Form2->Image1->render(&view, QPoint(), QRegion(0, 0, 1600, 1000));
+            });
+        case Operation::SchemeAtAnotherScale:
+            // Shown at 100 % first, then at 75 % or 50 % through the scale box, in turn.
+            Form1->ComboBox1->setCurrentIndex(0);
+            Form1->ShowNetworkScheme();
+            Form1->ComboBox1->setCurrentIndex(run % 2 ? 2 : 1);
+            return Milliseconds([] {
+                Form1->ComboBox1Change();
                 static QImage view(1600, 1000, QImage::Format_RGB32);
                 Form2->Image1->render(&view, QPoint(), QRegion(0, 0, 1600, 1000));
             });
@@ -303,6 +314,9 @@ BENCHMARK_CAPTURE(Scale, PanelEditLater, Operation::PanelEditLater)
     ->Iterations(4)
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, SchemeAt100, Operation::Scheme)->Iterations(4)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(Scale, SchemeAtAnotherScale, Operation::SchemeAtAnotherScale)
+    ->Iterations(4)
+    ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(Scale, JournalFirstPage, Operation::JournalFirstPage)
     ->Iterations(4)
     ->Unit(benchmark::kSecond);

@@ -190,7 +190,10 @@ struct GroupRow {
     int x0 = 0;
     int y = 0;
     platform::DeferredPart::Start start;
-    std::vector<GroupLineValues> lines;
+    // Shared with the row of the same lines placed elsewhere or at another scale, which takes
+    // them over without a copy.
+    std::shared_ptr<const std::vector<GroupLineValues>> values;
+    const std::vector<GroupLineValues>& lines() const { return *values; }
 };
 
 // Whether the row stands where the other does, started on the same canvas.
@@ -201,7 +204,7 @@ bool SamePlace(const GroupRow& a, const GroupRow& b) {
 }
 
 bool operator==(const GroupRow& a, const GroupRow& b) {
-    return SamePlace(a, b) && a.lines == b.lines;
+    return SamePlace(a, b) && (a.values == b.values || a.lines() == b.lines());
 }
 
 void Dot(platform::TCanvas& canvas, int x, int y) {
@@ -211,10 +214,11 @@ void Dot(platform::TCanvas& canvas, int x, int y) {
 // Each line of the row with its junction dot on the bus.
 void DrawGroupRow(platform::TCanvas& canvas, const GroupRow& row) {
     const int s = row.step;
-    for (std::size_t i = 0; i < row.lines.size(); ++i) {
+    const std::vector<GroupLineValues>& lines = row.lines();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
         const int x = row.x0 + int(i) * s;
-        DrawGroupLineFigure(canvas, s, x, row.y, row.lines[i].phaseKind);
-        DrawGroupLineTexts(canvas, s, x, row.y, TextsOf(row.lines[i]));
+        DrawGroupLineFigure(canvas, s, x, row.y, lines[i].phaseKind);
+        DrawGroupLineTexts(canvas, s, x, row.y, TextsOf(lines[i]));
         Dot(canvas, x, row.y);
     }
 }
@@ -323,7 +327,7 @@ void AddAtMost(platform::PartSize& most, int phaseKind, std::size_t nameBytes,
 // The box that every operation of the row paints in (PaintedBounds), with room to spare.
 QRect RowBounds(const GroupRow& row, const GroupLineTexts& empty) {
     const int s = row.step;
-    const int n = int(row.lines.size());
+    const int n = int(row.lines().size());
     const int xLast = row.x0 + (n - 1) * s;
     const int pad = std::max(row.start.pen.Width(), 1) + 1 + 4;
     const QRect figures(QPoint(row.x0 - s / 10 - pad, row.y - pad),
@@ -331,7 +335,7 @@ QRect RowBounds(const GroupRow& row, const GroupLineTexts& empty) {
     // A text paints at most in the box of any text with as many characters at its point; the
     // texts stand between the first and the last line, from the breaker's to the lowest label.
     std::size_t characters = 1;
-    for (const GroupLineValues& v : row.lines)
+    for (const GroupLineValues& v : row.lines())
         characters = std::max(characters,
                               std::max({v.name.size(), v.cableBrand.size(), v.breakerType.size()}));
     std::size_t longestEmpty = 0;
@@ -1269,6 +1273,7 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
             if (taken >= 0) return taken;
         }
     std::shared_ptr<GroupRow> row;
+    std::shared_ptr<std::vector<GroupLineValues>> lines;
     platform::PartSize most;
     if (later) {
         // Held apart from what keeps track of it (RowsOfLastScheme), which it outlives no longer.
@@ -1277,7 +1282,9 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
         row->x0 = x0;
         row->y = y;
         row->start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
-        row->lines.reserve(std::size_t(std::max(panel.SchemeGroupCount, 0)));
+        lines = std::make_shared<std::vector<GroupLineValues>>();
+        lines->reserve(std::size_t(std::max(panel.SchemeGroupCount, 0)));
+        row->values = lines;
     }
     int i = 0;
     // Each line's loss and largest phase current search the panel's chains from their first
@@ -1302,15 +1309,15 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
                           group.BreakerType.size(), bounds->labelBytes);
                 if (platform::PictureRecord::BytesAtMost(with) <= room) {
                     most = with;
-                    ReadGroupLineValues(group, services_, row->lines.emplace_back());
+                    ReadGroupLineValues(group, services_, lines->emplace_back());
                     ++i;
                     return;
                 }
                 later = false;
-                for (std::size_t j = 0; j < row->lines.size(); ++j) {
+                for (std::size_t j = 0; j < lines->size(); ++j) {
                     const int x = x0 + int(j) * s_;
-                    const GroupLineTexts texts = TextsOf(row->lines[j]);
-                    DrawGroupLineFigure(c_, s_, x, y, row->lines[j].phaseKind);
+                    const GroupLineTexts texts = TextsOf((*lines)[j]);
+                    DrawGroupLineFigure(c_, s_, x, y, (*lines)[j].phaseKind);
                     DrawGroupLineTexts(c_, s_, x, y, texts);
                     reach({LabelsRight(c_, s_, x, texts),
                            LastTextTop(s_, y) + c_.TextHeight(texts[4])});
@@ -1342,18 +1349,18 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
     std::vector<GroupLineValues> anew;
     bool voltagesAnew = false;
     if (losses != nullptr) {
-        if (losses->size() != row->lines.size()) return -1;
+        if (losses->size() != row->lines().size()) return -1;
         for (std::size_t i = 0; i < losses->size(); ++i) {
             const double voltage = LineVoltage((*losses)[i]);
             if (!voltagesAnew && std::bit_cast<std::uint64_t>(voltage) ==
-                                     std::bit_cast<std::uint64_t>(row->lines[i].voltage))
+                                     std::bit_cast<std::uint64_t>(row->lines()[i].voltage))
                 continue;
-            if (!voltagesAnew) anew = row->lines;
+            if (!voltagesAnew) anew = row->lines();
             voltagesAnew = true;
             anew[i].voltage = voltage;
         }
     }
-    const std::vector<GroupLineValues>& lines = voltagesAnew ? anew : row->lines;
+    const std::vector<GroupLineValues>& lines = voltagesAnew ? anew : row->lines();
     // As reading the row finds it, line by line: the whole row fits, or reading draws at once.
     platform::PartSize most;
     for (const GroupLineValues& v : lines)
@@ -1376,13 +1383,15 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
     here.x0 = x0;
     here.y = y;
     here.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
-    const bool samePlace = SamePlace(here, *row) && (!voltagesAnew || anew == row->lines);
+    const bool samePlace = SamePlace(here, *row) && (!voltagesAnew || anew == row->lines());
     if (!samePlace) {
-        here.lines = voltagesAnew ? std::move(anew) : row->lines;
+        here.values = voltagesAnew
+                          ? std::make_shared<const std::vector<GroupLineValues>>(std::move(anew))
+                          : row->values;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
     PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
-    return int(row->lines.size());
+    return int(row->lines().size());
 }
 
 void SchemePainter::ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValues>& lines) {
@@ -1399,7 +1408,7 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
                              const platform::PartSize& most, const LabelBounds& bounds,
                              const KeptRow* samePlace, std::optional<ReadCursors> cursors) {
     const int s = s_;
-    const int n = int(row->lines.size());
+    const int n = int(row->lines().size());
     const int x0 = row->x0;
     const int y = row->y;
     // The row drawn last, when it is the same, with what was recorded of it.
@@ -1417,14 +1426,15 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
     if (part == nullptr) {
         kept = row;
         std::size_t count = 0;
-        for (const GroupLineValues& v : row->lines) count += FigureOperations(v.phaseKind) + 6 + 1;
+        for (const GroupLineValues& v : row->lines())
+            count += FigureOperations(v.phaseKind) + 6 + 1;
         part.reset(new platform::DeferredPart(
             RowBounds(*row, bounds.empty), count, most, row->start,
             [row](platform::TCanvas& canvas) { DrawGroupRow(canvas, *row); }, store_));
     }
     // What placing the same row at the same place left, or found now.
     std::optional<GroupLineTexts> last;
-    if (samePlace == nullptr) last = TextsOf(row->lines.back());
+    if (samePlace == nullptr) last = TextsOf(row->lines().back());
     RowMarks marks;
     const bool appended = later_->AppendPart(part);
     if (appended) {
@@ -1452,7 +1462,7 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
         int right = INT_MIN;
         for (int i = n - 1; i >= 0; --i) {
             const int x = x0 + i * s;
-            const GroupLineValues& v = row->lines[i];
+            const GroupLineValues& v = row->lines()[i];
             if (v.cableBrand != brand_ || !(c_.Font == brandFont_)) {
                 brand_ = v.cableBrand;
                 brandFont_ = c_.Font;

@@ -10,6 +10,11 @@ int SheetsFor(int length, int size) {
     return std::max(sheets, 1);
 }
 
+// The sheet of `width` x `height` in that row and column of a grid.
+platform::TRect SheetRect(int row, int column, int width, int height) {
+    return platform::Rect(column * width, row * height, (column + 1) * width, (row + 1) * height);
+}
+
 }  // namespace
 
 void SheetGrid::ResetSheetCounters() {
@@ -28,17 +33,15 @@ void SheetGrid::LaySheets(int width, int height, int& imageWidth, int* imageHeig
     sheetWidth_ = width;
     sheetHeight_ = height;
     markedFromLeft_.assign(SheetRows, 0);
-    PrintSheets.assign(SheetRows, std::vector<TSheetCell>(SheetColumns));
-    for (int r = 0; r < SheetRows; ++r)
-        for (int c = 0; c < SheetColumns; ++c)
-            PrintSheets[r][c].Rect =
-                platform::Rect(c * width, r * height, (c + 1) * width, (r + 1) * height);
+    // A row's cells are made as they become used.
+    PrintSheets.assign(SheetRows, {});
 }
 
 void SheetGrid::MarkSheet(int row, int column) {
-    if (row < 0 || row >= int(PrintSheets.size())) return;
+    if (row < 0 || row >= int(PrintSheets.size()) || column < 0 || column >= SheetColumns) return;
     std::vector<TSheetCell>& cells = PrintSheets[row];
-    if (column < 0 || column >= int(cells.size())) return;
+    while (int(cells.size()) <= column)
+        cells.push_back({0, SheetRect(row, int(cells.size()), sheetWidth_, sheetHeight_), 0});
     TSheetCell& cell = cells[column];
     if (cell.Used) return;
     cell.Used = 1;
@@ -47,38 +50,26 @@ void SheetGrid::MarkSheet(int row, int column) {
 
 void SheetGrid::MarkSheetsUpTo(int right) {
     if (PrintSheets.empty()) return;
-    for (int c = 0; c < int(PrintSheets[0].size()); ++c)
-        if (PrintSheets[0][c].Rect.Left <= right) MarkSheet(0, c);
+    for (int c = 0; c < SheetColumns; ++c)
+        if (c * sheetWidth_ <= right) MarkSheet(0, c);
 }
 
 void SheetGrid::MarkSheetHolding(int x) {
     if (PrintSheets.empty()) return;
-    for (int c = 0; c < int(PrintSheets[0].size()); ++c) {
-        const platform::TRect& r = PrintSheets[0][c].Rect;
-        if (r.Left < x && x < r.Right) MarkSheet(0, c);
-    }
+    for (int c = 0; c < SheetColumns; ++c)
+        if (c * sheetWidth_ < x && x < (c + 1) * sheetWidth_) MarkSheet(0, c);
 }
 
 void SheetGrid::MarkSheetsLeftOf(int x, int y) {
-    // On the grid LaySheets laid, row r spans [r * height, (r + 1) * height] and the sheets left
-    // of x are the first ones of the row: the row is found by its number, and the sheets marked
-    // by an earlier call, used already, are not looked at again.
-    if (sheetWidth_ > 0 && sheetHeight_ > 0 && int(PrintSheets.size()) == SheetRows &&
-        int(markedFromLeft_.size()) == SheetRows) {
-        if (y <= 0 || y % sheetHeight_ == 0) return;
-        const int row = y / sheetHeight_;
-        if (row >= SheetRows || int(PrintSheets[row].size()) != SheetColumns) return;
-        const int left = x > 0 ? std::min(SheetColumns, (x - 1) / sheetWidth_ + 1) : 0;
-        for (int c = markedFromLeft_[row]; c < left; ++c) MarkSheet(row, c);
-        markedFromLeft_[row] = std::max(markedFromLeft_[row], left);
-        return;
-    }
-    for (int row = 0; row < int(PrintSheets.size()); ++row) {
-        std::vector<TSheetCell>& cells = PrintSheets[row];
-        if (cells.empty() || !(cells[0].Rect.Top < y && y < cells[0].Rect.Bottom)) continue;
-        for (int c = 0; c < int(cells.size()); ++c)
-            if (cells[c].Rect.Left < x) MarkSheet(row, c);
-    }
+    // Row r spans [r * height, (r + 1) * height] and the sheets left of x are the first ones of
+    // the row: the row is found by its number, and the sheets marked by an earlier call, used
+    // already, are not looked at again.
+    if (PrintSheets.empty() || y <= 0 || y % sheetHeight_ == 0) return;
+    const int row = y / sheetHeight_;
+    if (row >= SheetRows) return;
+    const int left = x > 0 ? std::min(SheetColumns, (x - 1) / sheetWidth_ + 1) : 0;
+    for (int c = markedFromLeft_[row]; c < left; ++c) MarkSheet(row, c);
+    markedFromLeft_[row] = std::max(markedFromLeft_[row], left);
 }
 
 int SheetGrid::CountUsedSheets() const {

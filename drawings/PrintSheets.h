@@ -31,7 +31,9 @@ public:
     int SheetNumberCounter = 0;
     // Used sheets of the picture: its page count as a document.
     int SheetPageCount = 0;
-    // SheetRows rows of SheetColumns cells; empty before the first picture.
+    // SheetRows rows, each holding its cells from the left up to the last one used: a large
+    // scheme uses few of its sheets, those its drawing reaches from the left. A cell past the end
+    // of its row is an unused one. Empty before the first picture.
     std::vector<std::vector<TSheetCell>> PrintSheets;
 
     // Done first by every picture, before its image is made again.

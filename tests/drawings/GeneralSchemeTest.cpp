@@ -133,7 +133,7 @@ TEST_F(GeneralScheme, ProjectWithoutSwitchboardsShowsTheSupplyPartAndTheSectionB
     EXPECT_EQ(Count(texts, "ГРЩ№ "), 0);
     EXPECT_EQ(Count(texts, "Щит№ "), 0);
     EXPECT_EQ(Form1->SheetPageCount, 0);
-    EXPECT_EQ(Form1->PrintSheets[0][0].Used, 0);
+    EXPECT_TRUE(Form1->PrintSheets[0].empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -508,8 +508,8 @@ TEST_F(GeneralScheme, BusesMarkTheSheetsOfTheirRowUpToTheirRightEnd) {
     EXPECT_EQ(sheets[1][0].Number, 2);
     EXPECT_EQ(sheets[1][1].Number, 3);
     EXPECT_EQ(sheets[1][2].Number, 4);
-    EXPECT_EQ(sheets[0][1].Used, 0);
-    EXPECT_EQ(sheets[0][2].Used, 0);
+    // Row 0 holds its first sheet alone: the others are not used.
+    EXPECT_EQ(sheets[0].size(), 1u);
     EXPECT_EQ(Form1->SheetPageCount, 4);
     EXPECT_EQ(sheets[1][2].Rect, (TRect{1800, 1200, 2700, 2400}));
 }

@@ -350,7 +350,7 @@ TEST_F(PanelDiagram, PanelWithoutGroupsHasAShortBusAndNoSheet) {
     EXPECT_TRUE(Has(LinesOf(ops), {160, 368, 160, 240}));
     EXPECT_TRUE(Has(LinesOf(ops), {160, 240, 156, 256}));
     EXPECT_EQ(Form1->SheetColumns, 1);
-    EXPECT_EQ(Form1->PrintSheets[0][0].Used, 0);
+    EXPECT_TRUE(Form1->PrintSheets[0].empty());
     EXPECT_EQ(Form1->SheetPageCount, 0);
     EXPECT_EQ(Form2->PictureKind(), PanelDiagramPicture);
 }
@@ -367,8 +367,8 @@ TEST_F(PanelDiagram, GroupOnASheetEdgeMarksNoSheet) {
     ASSERT_EQ(Form1->SheetColumns, 3);
     EXPECT_EQ(Form1->PrintSheets[0][0].Number, 1);
     EXPECT_EQ(Form1->PrintSheets[0][1].Number, 2);
-    EXPECT_EQ(Form1->PrintSheets[0][2].Used, 0);
-    EXPECT_EQ(Form1->PrintSheets[0][2].Number, 0);
+    // The third sheet is not used: the row holds the first two.
+    EXPECT_EQ(Form1->PrintSheets[0].size(), 2u);
     EXPECT_EQ(Form1->SheetPageCount, 2);
     EXPECT_EQ(Form1->SheetNumberCounter, 2);
 }

@@ -13,7 +13,9 @@ namespace {
 // Numbers of the cells of one row, 0 for an unused one.
 std::vector<int> Numbers(const SheetGrid& grid, int row = 0) {
     std::vector<int> numbers;
-    for (const TSheetCell& cell : grid.PrintSheets[row]) numbers.push_back(cell.Number);
+    const std::vector<TSheetCell>& cells = grid.PrintSheets[row];
+    for (int c = 0; c < grid.SheetColumns; ++c)
+        numbers.push_back(c < int(cells.size()) ? cells[c].Number : 0);
     return numbers;
 }
 
@@ -40,11 +42,15 @@ TEST(PrintSheets, CoverTheImageInWholeSheets) {
         EXPECT_EQ(grid.SheetRows, 1);
         EXPECT_EQ(width, c.widened);
         ASSERT_EQ(grid.PrintSheets.size(), 1u);
+        grid.MarkSheet(0, c.columns - 1);
         ASSERT_EQ(int(grid.PrintSheets[0].size()), c.columns);
         const TSheetCell& last = grid.PrintSheets[0].back();
         EXPECT_EQ(last.Rect, (TRect{(c.columns - 1) * c.sheetWidth, 0, c.widened, 1200}));
-        EXPECT_EQ(last.Used, 0);
-        EXPECT_EQ(last.Number, 0);
+        EXPECT_EQ(last.Used, 1);
+        EXPECT_EQ(last.Number, 1);
+        // Past the last column there is no sheet to mark.
+        grid.MarkSheet(0, c.columns);
+        EXPECT_EQ(grid.CountUsedSheets(), 1);
     }
 }
 
@@ -57,6 +63,7 @@ TEST(PrintSheets, GeneralSchemeGetsRowsForItsHeight) {
     EXPECT_EQ(grid.SheetRows, 2);
     EXPECT_EQ(width, 1800);
     EXPECT_EQ(height, 2400);
+    grid.MarkSheet(1, 1);
     EXPECT_EQ(grid.PrintSheets[1][1].Rect, (TRect{900, 1200, 1800, 2400}));
 }
 
@@ -145,4 +152,29 @@ TEST(PrintSheets, GeneralSchemeMarksTheRowOfAPointLeftToRight) {
     grid.ResetSheetCounters();
     EXPECT_EQ(grid.SheetNumberCounter, 0);
     EXPECT_EQ(grid.SheetPageCount, 0);
+}
+
+TEST(PrintSheets, ALargeSchemeHoldsOnlyTheSheetsItUses) {
+    // 400 columns x 300 rows of 900 x 1200: the drawing reaches a few sheets from the left.
+    SheetGrid grid;
+    int width = 400 * 900;
+    int height = 300 * 1200;
+    grid.LaySheets(900, 1200, width, &height);
+    ASSERT_EQ(grid.SheetColumns, 400);
+    ASSERT_EQ(grid.SheetRows, 300);
+    grid.MarkSheetsLeftOf(2000, 1300);           // row 1, columns 0 to 2: numbers 1 to 3
+    grid.MarkSheetsLeftOf(100, 299 * 1200 + 5);  // row 299, column 0: number 4
+    grid.MarkSheetsLeftOf(1000, 1300);           // nothing new
+    grid.MarkSheetsLeftOf(2701, 1250);           // row 1, column 3: number 5
+    std::vector<int> row1(400, 0);
+    row1[0] = 1, row1[1] = 2, row1[2] = 3, row1[3] = 5;
+    EXPECT_EQ(Numbers(grid, 1), row1);
+    EXPECT_EQ(Numbers(grid, 299)[0], 4);
+    EXPECT_EQ(grid.PrintSheets[299][0].Rect, (TRect{0, 358800, 900, 360000}));
+    EXPECT_EQ(grid.PrintSheets[1][3].Rect, (TRect{2700, 1200, 3600, 2400}));
+    EXPECT_EQ(grid.CountUsedSheets(), 5);
+    // The grid holds the five sheets used, not 120,000.
+    std::size_t held = 0;
+    for (const auto& row : grid.PrintSheets) held += row.size();
+    EXPECT_EQ(held, 5u);
 }
