@@ -37,6 +37,16 @@ void FetchValues(const TCxemaGrupd& group) {
         __builtin_prefetch(bytes + at);
 }
 
+// The row of a group line of that panel.
+JournalEntry GroupLineEntry(TGrsed* switchboard, TSitid* panel, TCxemaGrupd* group) {
+    JournalEntry entry;
+    entry.cable = JournalEntry::GroupLine;
+    entry.switchboard = switchboard;
+    entry.panel = panel;
+    entry.group = group;
+    return entry;
+}
+
 // Walks the switchboards, their panels and the panels' group lines as the journals do, each
 // chain from its first element and bounded by its stored count; each cable becomes a row made
 // from its entry.
@@ -46,13 +56,16 @@ public:
     JournalWalk(TGrsed& root, int kind, int number, Make make)
         : root_(root), kind_(kind), number_(number), make_(make) {}
 
+    // The group lines are not made into rows: each panel's number of lines walked is listed.
+    void CountLinesInto(std::vector<JournalLayout::PanelLines>& lines) { lines_ = &lines; }
+
     std::vector<Row> Run() {
         switch (kind_) {
             case GeneralJournal:
                 SwitchboardFeeders();
                 chains::ForEachSwitchboard(root_, [&](TGrsed& sw) { PanelFeeders(sw); });
                 // The group lines are most of the rows: room for as many as the panels count.
-                rows_.reserve(rows_.size() + groupBound_);
+                if (lines_ == nullptr) rows_.reserve(rows_.size() + groupBound_);
                 chains::ForEachSwitchboard(root_, [&](TGrsed& sw) {
                     chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
                         panels_.push_back({&sw, &panel});
@@ -72,8 +85,9 @@ public:
                 chains::ForEachSwitchboard(root_, [&](TGrsed& sw) {
                     chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
                         if (panel.PanelNumber != number_) return;
-                        rows_.reserve(rows_.size() +
-                                      std::size_t(std::max(panel.SchemeGroupCount, 0)));
+                        if (lines_ == nullptr)
+                            rows_.reserve(rows_.size() +
+                                          std::size_t(std::max(panel.SchemeGroupCount, 0)));
                         panels_.push_back({&sw, &panel});
                     });
                 });
@@ -146,14 +160,12 @@ private:
             for (std::size_t k = 0; k < lanes; ++k) {
                 auto [sw, panel] = panels_[first + k];
                 panel->SchemeGroups.Cursor = at[k];
-                for (TCxemaGrupd* group : walked[k]) {
-                    JournalEntry entry;
-                    entry.cable = JournalEntry::GroupLine;
-                    entry.switchboard = sw;
-                    entry.panel = panel;
-                    entry.group = group;
-                    rows_.push_back(make_(entry));
+                if (lines_ != nullptr) {
+                    lines_->push_back({sw, panel, 0, walked[k].size()});
+                    continue;
                 }
+                for (TCxemaGrupd* group : walked[k])
+                    rows_.push_back(make_(GroupLineEntry(sw, panel, group)));
             }
         }
     }
@@ -167,6 +179,7 @@ private:
     std::size_t groupBound_ = 0;
     // The panels whose group lines the journal lists, with their switchboards, in order.
     std::vector<std::pair<TGrsed*, TSitid*>> panels_;
+    std::vector<JournalLayout::PanelLines>* lines_ = nullptr;
 };
 
 // The start of a panel feeder's route in the page and report wording.
@@ -192,6 +205,40 @@ std::vector<std::string> PanelFeederSize(double section, double neutral, double 
 std::vector<JournalEntry> JournalEntries(TGrsed& root, int journalKind, int number) {
     const auto same = [](const JournalEntry& entry) { return entry; };
     return JournalWalk<JournalEntry, decltype(same)>(root, journalKind, number, same).Run();
+}
+
+JournalLayout::JournalLayout(TGrsed& root, int journalKind, int number) {
+    const auto same = [](const JournalEntry& entry) { return entry; };
+    JournalWalk<JournalEntry, decltype(same)> walk(root, journalKind, number, same);
+    walk.CountLinesInto(lines_);
+    feeders_ = walk.Run();
+    rows_ = feeders_.size();
+    for (PanelLines& lines : lines_) {
+        lines.firstRow = rows_;
+        rows_ += lines.count;
+    }
+}
+
+void JournalLayout::Visit(std::size_t first, std::size_t end,
+                          const std::function<void(const JournalEntry&)>& visit) const {
+    end = std::min(end, rows_);
+    std::size_t row = first;
+    for (; row < end && row < feeders_.size(); ++row) visit(feeders_[row]);
+    if (row >= end) return;
+    // The panel whose lines hold the row: the last one whose lines start at or before it (those
+    // before it without lines start there too).
+    auto panel =
+        std::upper_bound(lines_.begin(), lines_.end(), row,
+                         [](std::size_t r, const PanelLines& lines) { return r < lines.firstRow; });
+    for (--panel; panel != lines_.end() && row < end; ++panel) {
+        TCxemaGrupd* group = panel->panel->SchemeGroups.First;
+        for (std::size_t skip = row - panel->firstRow; skip > 0; --skip)
+            group = chains::SchemeLink{}(*group).Next;
+        for (; row < end && row < panel->firstRow + panel->count; ++row) {
+            visit(GroupLineEntry(panel->switchboard, panel->panel, group));
+            group = chains::SchemeLink{}(*group).Next;
+        }
+    }
 }
 
 std::vector<JournalRowValues> JournalValues(TGrsed& root, int journalKind, int number) {

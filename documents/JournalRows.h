@@ -2,6 +2,8 @@
 // The cable journals: one row per cable of the network, walked from the project tree. The same
 // walk gives the journal window's grid, the painted journal pages and the rows of the Word report;
 // their texts differ only where each form has its own wording.
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,33 @@ struct JournalEntry {
 // member starts at the panel that feeds it (its FeedingPanelNumber), wherever that panel stands
 // in the chain; the grid, the pages and the report all take their starts from here.
 std::vector<JournalEntry> JournalEntries(TGrsed& root, int journalKind, int number);
+
+// The rows of a journal as one walk of JournalEntries lays them out (the tree's cursors left as
+// it leaves them), without keeping an entry for each group line: any row's entry is found again
+// from the walk's panels as long as the tree stays as it was.
+class JournalLayout {
+public:
+    JournalLayout(TGrsed& root, int journalKind, int number);
+    std::size_t Rows() const { return rows_; }
+    // Calls `visit` with the entries of the rows from `first` up to `end` (not included), in
+    // order, as JournalEntries gives them.
+    void Visit(std::size_t first, std::size_t end,
+               const std::function<void(const JournalEntry&)>& visit) const;
+
+    // A panel's group lines among the rows: the walk took the first `count` of its chain.
+    struct PanelLines {
+        TGrsed* switchboard = nullptr;
+        TSitid* panel = nullptr;
+        std::size_t firstRow = 0;
+        std::size_t count = 0;
+    };
+
+private:
+    // The feeders' rows, which come before every group line.
+    std::vector<JournalEntry> feeders_;
+    std::vector<PanelLines> lines_;
+    std::size_t rows_ = 0;
+};
 
 // The cells of a row in each form of the journal: the grid, the painted page and the Word report
 // (the columns of the journal template's table). Every view takes as many as its row has.

@@ -148,7 +148,7 @@ void TForm8::PreviewJournal() {
     PreviewTitle = JournalTitle(kind, JournalNumber);
     // The rows as the tree holds them now: panels or lines may have gone since the grid was
     // filled.
-    const int rows = static_cast<int>(JournalEntries(*project, kind, JournalNumber).size());
+    const int rows = static_cast<int>(JournalLayout(*project, kind, JournalNumber).Rows());
     Form1->SetZoomButtonImage(121);
     Form1->PreviewZoom = 0;
     Form1->DocumentKind = CableJournalDocument;

@@ -1,10 +1,15 @@
 #include "documents/TablePainters.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -12,6 +17,7 @@
 #include "documents/JournalRows.h"
 #include "documents/NetworkTable.h"
 #include "documents/PageGeometry.h"
+#include "documents/Preview.h"
 #include "model/Classd.h"
 #include "model/ProjectSettling.h"
 #include "platform/Bitmap.h"
@@ -347,22 +353,152 @@ std::unique_ptr<TakenDocument> ConsumerTablePages::Take(const PageRequest& reque
 
 namespace {
 
-// A cable journal as it stood when taken: its rows' values.
-struct JournalDocument {
-    PageRequest request;
-    std::vector<JournalRowValues> rows;
+// A cable journal as it stood when taken: its rows' values. Taken for the preview, the rows are
+// read from the tree a stretch at a time as the pages first paint them, while the project is the
+// one the preview opened on; the moment it is about to change, the rows not read yet are read at
+// once, so that every page shown later is the journal as it stood when the preview opened.
+class JournalDocument {
+public:
+    // The whole journal at once.
+    JournalDocument(const PageRequest& request, std::vector<JournalRowValues> rows)
+        : request_(request), rows_(std::move(rows)) {}
+    // The journal laid out, its rows read when asked for.
+    JournalDocument(const PageRequest& request, JournalLayout layout);
+    ~JournalDocument();
+    JournalDocument(const JournalDocument&) = delete;
+    JournalDocument& operator=(const JournalDocument&) = delete;
+
+    const PageRequest& Request() const { return request_; }
+    std::size_t RowCount() const { return layout_ ? layout_->Rows() : rows_.size(); }
+    const JournalRowValues& Row(std::size_t row);
+    // Every row not read yet read now; the tree is not looked at again.
+    void TakeRest();
+
+private:
+    static constexpr std::size_t kStretch = 64;
+    std::vector<JournalRowValues> Read(std::size_t stretch) const;
+
+    PageRequest request_;
+    // The rows, all of them, once none waits to be read.
+    std::vector<JournalRowValues> rows_;
+    // While rows wait to be read: the layout and the stretches of kStretch rows read so far.
+    std::optional<JournalLayout> layout_;
+    std::vector<std::vector<JournalRowValues>> stretches_;
 };
 
-JournalDocument TakeJournal(const PageRequest& request, int number) {
-    JournalDocument document;
-    document.request = request;
-    if (TGrsed* project = settling::SettledProject())
-        document.rows = JournalValues(*project, request.argument, number);
-    return document;
+// The journals whose rows wait to be read.
+std::vector<JournalDocument*>& Unread() {
+    // Never destroyed: a preview's pages may outlive it at the program's end.
+    static auto* unread = new std::vector<JournalDocument*>;
+    return *unread;
 }
 
-void PaintJournal(TCanvas& c, const JournalDocument& document, RowSpan span) {
-    const PageRequest& request = document.request;
+void TakeEveryRest() {
+    // Each leaves the list as it reads its rest.
+    while (!Unread().empty()) Unread().back()->TakeRest();
+}
+
+// Whether a user's action may run a command that changes the project: a shortcut, and whatever
+// a user does outside the preview's pages (a click, a key, a wheel turned, a window closed, a
+// file dropped). Scrolling or clicking the pages changes nothing; a key there that is a shortcut
+// reaches its command as a shortcut. Events aimed at a window reach its widget next and are
+// judged there.
+bool MayChangeProject(QObject* receiver, const QEvent& event) {
+    switch (event.type()) {
+        case QEvent::Shortcut:
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::InputMethod:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Close:
+        case QEvent::Drop:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress: {
+            const auto* widget = qobject_cast<const QWidget*>(receiver);
+            if (widget == nullptr) return false;
+            return Form7 == nullptr || (widget != Form7 && !Form7->isAncestorOf(widget));
+        }
+        default:
+            return false;
+    }
+}
+
+// Makes the journals read their rest before a user's action that may change the project reaches
+// its window: whatever a user does to change the project starts with one.
+class UserActionWatch : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        if (!Unread().empty() && MayChangeProject(receiver, *event)) TakeEveryRest();
+        return false;
+    }
+};
+
+void WatchUserActions(bool watch) {
+    static QPointer<UserActionWatch> watcher;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return;
+    if (watcher.isNull()) watcher = new UserActionWatch(application);
+    if (watch)
+        application->installEventFilter(watcher);
+    else
+        application->removeEventFilter(watcher);
+}
+
+JournalDocument::JournalDocument(const PageRequest& request, JournalLayout layout)
+    : request_(request), layout_(std::move(layout)) {
+    stretches_.resize((layout_->Rows() + kStretch - 1) / kStretch);
+    if (layout_->Rows() == 0) {
+        layout_.reset();
+        return;
+    }
+    if (Unread().empty()) {
+        settling::SetBeforeChange(TakeEveryRest);
+        WatchUserActions(true);
+    }
+    Unread().push_back(this);
+}
+
+JournalDocument::~JournalDocument() {
+    if (!layout_) return;
+    std::erase(Unread(), this);
+    if (Unread().empty()) WatchUserActions(false);
+}
+
+std::vector<JournalRowValues> JournalDocument::Read(std::size_t stretch) const {
+    std::vector<JournalRowValues> rows;
+    rows.reserve(kStretch);
+    layout_->Visit(stretch * kStretch, (stretch + 1) * kStretch,
+                   [&](const JournalEntry& entry) { rows.push_back(JournalValuesOf(entry)); });
+    return rows;
+}
+
+const JournalRowValues& JournalDocument::Row(std::size_t row) {
+    if (!layout_) return rows_[row];
+    std::vector<JournalRowValues>& stretch = stretches_[row / kStretch];
+    if (stretch.empty()) stretch = Read(row / kStretch);
+    return stretch[row % kStretch];
+}
+
+void JournalDocument::TakeRest() {
+    if (!layout_) return;
+    rows_.reserve(layout_->Rows());
+    for (std::size_t s = 0; s < stretches_.size(); ++s) {
+        std::vector<JournalRowValues> stretch =
+            stretches_[s].empty() ? Read(s) : std::move(stretches_[s]);
+        std::move(stretch.begin(), stretch.end(), std::back_inserter(rows_));
+    }
+    stretches_.clear();
+    layout_.reset();
+    std::erase(Unread(), this);
+    if (Unread().empty()) WatchUserActions(false);
+}
+
+void PaintJournal(TCanvas& c, JournalDocument& document, RowSpan span) {
+    const PageRequest& request = document.Request();
     const int rows = std::max(request.rows, 0);
     Frame(c, request.title, 50, 751);
     // "Обозначение " ends in a blank; "       Марка." and "       Длина (м)." begin with seven.
@@ -394,10 +530,9 @@ void PaintJournal(TCanvas& c, const JournalDocument& document, RowSpan span) {
     static constexpr int kTextX[] = {55, 135, 220, 305, 455, 555, 655};
     static_assert(std::size(kTextX) == kJournalPageCells);
     const int kind = request.argument;
-    const std::vector<JournalRowValues>& values = document.rows;
-    for (std::size_t i = span.From(), end = span.To(values.size()); i < end; ++i) {
+    for (std::size_t i = span.From(), end = span.To(document.RowCount()); i < end; ++i) {
         if (i > 0) Line(c, 50, RowLine(int(i)), 750, RowLine(int(i)));
-        const std::vector<std::string> texts = JournalPageRow(values[i], kind);
+        const std::vector<std::string> texts = JournalPageRow(document.Row(i), kind);
         for (int col = 0; col < kJournalPageCells; ++col)
             c.TextOut(kTextX[col], RowText(int(i)), texts[col]);
     }
@@ -411,9 +546,20 @@ void CableJournalPages::Paint(platform::TBitmap& page, const PageRequest& reques
 }
 
 void CableJournalPages::PaintOn(TCanvas& c, const PageRequest& request) {
-    PaintJournal(c, TakeJournal(request, number_), kAllRows);
+    TGrsed* project = settling::SettledProject();
+    JournalDocument document(request, project != nullptr
+                                          ? JournalValues(*project, request.argument, number_)
+                                          : std::vector<JournalRowValues>());
+    PaintJournal(c, document, kAllRows);
 }
 
 std::unique_ptr<TakenDocument> CableJournalPages::Take(const PageRequest& request) {
-    return Keep(TakeJournal(request, number_), request.rows, PaintJournal);
+    TGrsed* project = settling::SettledProject();
+    auto document =
+        project != nullptr
+            ? std::make_shared<JournalDocument>(request,
+                                                JournalLayout(*project, request.argument, number_))
+            : std::make_shared<JournalDocument>(request, std::vector<JournalRowValues>());
+    return TakeRows(request.rows,
+                    [document](TCanvas& c, RowSpan span) { PaintJournal(c, *document, span); });
 }

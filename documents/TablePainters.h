@@ -58,7 +58,10 @@ public:
 
 // The cable journal of the kind given as the request's argument; `rows` is its number of rows.
 // The switchboard or panel of kinds 2 and 3 is the one numbered `number` (held by the journal
-// window).
+// window). The journal taken for the preview reads the rows of a page from the project when the
+// page first paints them, as long as the project is the one the preview opened on: before a user
+// does anything beyond scrolling the pages, and before the project changes or closes by a
+// command, it reads the rows left all at once.
 class CableJournalPages : public PagePainter {
 public:
     explicit CableJournalPages(const int& number) : number_(number) {}

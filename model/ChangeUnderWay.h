@@ -22,6 +22,7 @@
 
 #include "model/BranchValues.h"
 #include "model/Classd.h"
+#include "model/ProjectSettling.h"
 #include "model/TreeCursors.h"
 
 class ChangeUnderWay {
@@ -75,6 +76,7 @@ public:
     public:
         explicit Command(ChangeUnderWay& change, Within within = Within::Ends)
             : change_(change), ends_(within == Within::Ends || change.commandsOpen_ == 0) {
+            settling::BeforeChange();
             ++change_.commandsOpen_;
         }
         ~Command() {

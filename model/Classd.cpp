@@ -1,6 +1,7 @@
 #include "model/Classd.h"
 
 #include "model/Chains.h"
+#include "model/ProjectSettling.h"
 
 TGrsed* ProjectRoot = nullptr;
 
@@ -165,6 +166,7 @@ void DestroySwitchboard(TGrsed* switchboard) {
 
 void DeleteProjectTree(TGrsed*& root) {
     if (!root) return;
+    settling::BeforeChange();
     TGrsed* sw = root->Switchboards.First;
     while (sw) {
         TGrsed* next = sw->Switchboards.Next;

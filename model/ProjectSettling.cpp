@@ -15,6 +15,11 @@ std::function<void()>& Settling() {
     return settle;
 }
 
+std::function<void()>& TakeRest() {
+    static std::function<void()> takeRest;
+    return takeRest;
+}
+
 }  // namespace
 
 void MarkLinesUnsettled() {
@@ -35,8 +40,19 @@ void SetSettling(std::function<void()> settle) {
 
 TGrsed* SettledProject() {
     if (!ProjectRoot) return nullptr;
-    if (linesUnsettled && Settling()) Settling()();
+    if (linesUnsettled && Settling()) {
+        BeforeChange();
+        Settling()();
+    }
     return ProjectRoot;
+}
+
+void SetBeforeChange(std::function<void()> takeRest) {
+    TakeRest() = std::move(takeRest);
+}
+
+void BeforeChange() {
+    if (TakeRest()) TakeRest()();
 }
 
 }  // namespace settling

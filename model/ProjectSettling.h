@@ -25,4 +25,11 @@ void SetSettling(std::function<void()> settle);
 // The open project (null when none is open), settled first when lines wait to be settled.
 TGrsed* SettledProject();
 
+// A reader that takes parts of the project later, as they are shown (a preview's rows), takes the
+// rest of what it needs when told that the project is about to change or go: the settling above,
+// the commands that change the project and the deletion of a tree tell it first. The one reader
+// is installed by the documents.
+void SetBeforeChange(std::function<void()> takeRest);
+void BeforeChange();
+
 }  // namespace settling

@@ -26,6 +26,7 @@
 #include "documents/Preview.h"
 #include "documents/TablePainters.h"
 #include "drawings/DrawingState.h"
+#include "groups/Dan12.h"
 #include "model/Chains.h"
 #include "platform/Bitmap.h"
 #include "platform/Conversions.h"
@@ -270,6 +271,8 @@ TEST_F(PagesOnDemand, PagesShownLaterShowTheDocumentAsPreviewed) {
         Preview(document, whole);
         const Shown expected = Look();
         Preview(document, painter);
+        // The user turns to the group line window and enters a line there.
+        QTest::mouseClick(Dan1, Qt::LeftButton);
         // Every value the pages show changed, and a line more on the first panel.
         chains::ForEachSwitchboard(*ProjectRoot, [&](TGrsed& sw) {
             sw.SwitchboardCableName = "Ж";
@@ -295,6 +298,103 @@ TEST_F(PagesOnDemand, PagesShownLaterShowTheDocumentAsPreviewed) {
         ExpectSame(Look(), expected);
         Form7->close();
     }
+}
+
+namespace {
+
+// The whole view of the preview's first page, 800 x 1000 px, painted as a window paints it.
+QImage FirstView() {
+    QImage view(800, 1000, QImage::Format_Grayscale8);
+    Form7->PageImage->Picture().PaintRegion(view, QPoint(0, 0));
+    return view;
+}
+
+struct JournalCase {
+    const char* name;
+    int kind;
+    int number;
+};
+
+// Each kind of journal, and the panel journals of a panel whose stored line count is below its
+// chain's length and of one whose count is above it.
+const JournalCase kJournals[] = {
+    {"general journal", GeneralJournal, 0},
+    {"section journal", SectionJournal, 0},
+    {"journal of switchboard 1", SwitchboardJournal, 1},
+    {"journal of panel 2, count below its chain", PanelJournal, 2},
+    {"journal of panel 3, count above its chain", PanelJournal, 3},
+    {"journal of panel 7", PanelJournal, 7},
+};
+
+}  // namespace
+
+// The rows of a journal are read from the project as the preview's pages first show them, for
+// as long as the project is the one the preview opened on. Shown first: the first page; then the
+// user turns to another window and the project changes; every page shown, reduced or printed
+// after that is the journal as it stood when the preview opened. The project's stored line
+// counts differ from its chains in places, and panels without lines stand between others:
+// switchboard 1 has panels 1 to 5 with 0, 40 (30 counted), 70 (80 counted), 3 and 66 lines,
+// switchboard 2 panels 6 and 7 with 50 lines each. The general journal has 2 + 7 + 30 + 70 + 3 +
+// 66 + 50 + 50 = 278 rows on 9 pages.
+TEST_F(PagesOnDemand, JournalPagesReadAsShownAreTheJournalAsPreviewed) {
+    const auto build = [this] {
+        DeleteProjectTree(ProjectRoot);
+        ProjectRoot = new TGrsed;
+        const int lines[] = {0, 40, 70, 3, 66, 50, 50};
+        TGrsed* sw = &AddSwitchboard(1);
+        for (int number = 1; number <= 7; ++number) {
+            if (number == 6) sw = &AddSwitchboard(2);
+            TSitid& panel = AddPanel(*sw, number);
+            for (int g = 1; g <= lines[number - 1]; ++g) {
+                TCxemaGrupd& group = AddGroup(
+                    panel, platform::IntToStr(number) + "." + platform::IntToStr(g), 2 + g % 3);
+                group.LineLength = 10 + g;
+            }
+        }
+        ProjectRoot->FindPanel(2);
+        ProjectRoot->CurrentPanel()->SchemeGroupCount = 30;
+        ProjectRoot->FindPanel(3);
+        ProjectRoot->CurrentPanel()->SchemeGroupCount = 80;
+    };
+    PagePainter& painter = *Form8->CableJournalPainter;
+    PaintedWhole whole(painter);
+    for (const JournalCase& c : kJournals) {
+        SCOPED_TRACE(c.name);
+        build();
+        Form8->CableJournalPainter = &whole;
+        Form1->FillCableJournal(c.kind, c.number);
+        Form8->ToolButton1->trigger();
+        const Shown expected = Look();
+        const QImage expectedView = FirstView();
+        if (c.kind == GeneralJournal) {
+            EXPECT_EQ(expected.pages, 9);
+        }
+        Form7->close();
+
+        build();
+        Form8->CableJournalPainter = &painter;
+        Form1->FillCableJournal(c.kind, c.number);
+        Form8->ToolButton1->trigger();
+        EXPECT_EQ(FirstDifference(FirstView(), expectedView), "");
+        QTest::mouseClick(Dan1, Qt::LeftButton);
+        // Every text of every row changed, and a line more on panel 5.
+        chains::ForEachSwitchboard(*ProjectRoot, [](TGrsed& sw) {
+            sw.SwitchboardCableName = "Ж";
+            chains::ForEachPanelOf(sw, sw.PanelCount, [](TSitid& panel) {
+                panel.FeederCableName = "Ж";
+                for (TCxemaGrupd* group = panel.SchemeGroups.First; group != nullptr;
+                     group = group->SchemeGroups.Next) {
+                    group->CableName = "Ж";
+                    group->LineLength = 999;
+                }
+            });
+        });
+        ProjectRoot->FindPanel(5);
+        AddGroup(*ProjectRoot->CurrentPanel(), "5.99", 4);
+        ExpectSame(Look(), expected);
+        Form7->close();
+    }
+    Form8->CableJournalPainter = &painter;
 }
 
 namespace {
