@@ -63,7 +63,7 @@ void RunLoadPassesOfCurrentSwitchboard(TGrsed& root) {
     alone.Switchboards.First = alone.Switchboards.Last = sw;
     alone.SwitchboardCount = 1;
     RunPanelAndSwitchboardPasses(alone);
-    RunSectionTotalPasses(root);
+    RunSectionTotalPassesKeepingShares(root);
 }
 
 void NetworkCalculation::RecalculateCurrentSwitchboard() {

@@ -3,6 +3,7 @@
 // (`TDan1`) inherits NetworkCalculation, so that `Dan1->RecalculateNetwork()` reads as designed,
 // while everything here stays free of widgets and is tested without windows.
 #include <array>
+#include <functional>
 
 #include "model/Classd.h"
 
@@ -15,11 +16,20 @@ void RunLoadPasses(TGrsed& root);
 void RunPanelAndSwitchboardPasses(TGrsed& root);
 // Passes 13-16: the section totals and the feeder currents (after a switchboard is deleted).
 void RunSectionTotalPasses(TGrsed& root);
+// Passes 13-16 as RunSectionTotalPasses gives them, walking the panels of only the switchboards
+// whose share of the totals is not kept (see KeepSectionShares).
+void RunSectionTotalPassesKeepingShares(TGrsed& root);
+// While set, what each switchboard that `standsAsItIs` answers for adds to the section totals
+// (its panels' powers, cos phi and feeder currents) is taken once and kept: the caller sets it
+// only while such a switchboard stays exactly as it is. Setting it anew, or an empty function,
+// drops what was kept; ForgetSectionShares drops it and keeps the function.
+void KeepSectionShares(std::function<bool(const TGrsed&)> standsAsItIs);
+void ForgetSectionShares();
 // Passes 4-16 after a change within the root's current switchboard alone (a panel deleted), the
 // other switchboards as the last recalculation left them: passes 4-12 on the current switchboard,
-// the project's totals from every switchboard. The tree and its cursors end as RunLoadPasses
-// leaves them. Without a current switchboard, or with NetworkCalculation's recalculations not
-// limited, it runs RunLoadPasses.
+// the project's totals from every switchboard (their kept shares where KeepSectionShares keeps
+// them). The tree and its cursors end as RunLoadPasses leaves them. Without a current switchboard,
+// or with NetworkCalculation's recalculations not limited, it runs RunLoadPasses.
 void RunLoadPassesOfCurrentSwitchboard(TGrsed& root);
 
 class NetworkCalculation {

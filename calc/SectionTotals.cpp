@@ -2,6 +2,9 @@
 // panels its sums leave out added back) and the feeder currents of every panel.
 #include <algorithm>
 #include <array>
+#include <deque>
+#include <functional>
+#include <map>
 #include <vector>
 
 #include "calc/Formulas.h"
@@ -9,6 +12,45 @@
 #include "calc/Recalculation.h"
 #include "calc/SwitchboardRollup.h"
 #include "model/Chains.h"
+
+namespace {
+
+// A panel on a trunk line: the power its feeder carries, its whole cascade for a cascade panel.
+void SetTrunkTotalPower(TSitid& p) {
+    if (!p.OnTrunk) return;
+    const bool cascade = p.FedFromPanel || p.FedFromSwitchboard;
+    for (int x = 0; x < 3; ++x)
+        p.*calc::kTotalPower[x] = cascade ? p.*calc::kCascadePower[x] : p.*calc::kPanelPower[x];
+}
+
+// The switchboard's sums and the panels they leave out, added to the section's phase powers.
+void AddToTotalPhasePowers(TGrsed& root, const TGrsed& sw, const std::array<double, 3>& leftOut) {
+    for (int x = 0; x < 3; ++x)
+        root.*calc::kTotalPhasePower[x] = static_cast<double>(
+            (static_cast<long double>(sw.*calc::kSwitchboardPower[x]) + leftOut[x]) +
+            root.*calc::kTotalPhasePower[x]);
+}
+
+void SetTotalCosPhi(TGrsed& root, const std::array<CosPhiSums, 3>& sums) {
+    for (int x = 0; x < 3; ++x) {
+        const double magnitude = sums[x].Magnitude();
+        // A phase that carries nothing has the cos phi of no load.
+        // Source: the current-weighted cos phi of Formulas; unrounded by this program's rule.
+        root.*calc::kTotalCosPhi[x] = magnitude != 0.0 ? sums[x].Active / magnitude : 1.0;
+    }
+    root.TotalCosPhi = std::min({root.TotalCosPhiA, root.TotalCosPhiB, root.TotalCosPhiC});
+}
+
+void SetFeederCurrents(TSitid& p) {
+    p.FeederCurrentA = PhaseCurrent(p.TotalPowerA, p.PanelCosPhiA);
+    p.FeederCurrentB = PhaseCurrent(p.TotalPowerB, p.PanelCosPhiB);
+    p.FeederCurrentC = PhaseCurrent(p.TotalPowerC, p.PanelCosPhiC);
+    p.FeederNeutralCurrent =
+        NetworkCalculation::NeutralCurrent({p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC},
+                                           {p.PanelCosPhiA, p.PanelCosPhiB, p.PanelCosPhiC});
+}
+
+}  // namespace
 
 void TGrsed::SumSwitchboardTotalLoads() {
     if (!Switchboards.First) return;
@@ -20,20 +62,11 @@ void TGrsed::SumSwitchboardTotalLoads() {
         // line carries panels the switchboard counts.
         std::array<double, 3> leftOut{};
         chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& p) {
-            if (p.OnTrunk) {
-                // The power its feeder carries: its whole cascade for a cascade panel.
-                const bool cascade = p.FedFromPanel || p.FedFromSwitchboard;
-                for (int x = 0; x < 3; ++x)
-                    p.*calc::kTotalPower[x] =
-                        cascade ? p.*calc::kCascadePower[x] : p.*calc::kPanelPower[x];
-            }
+            SetTrunkTotalPower(p);
             if (calc::CountedInSwitchboardPowers(sw, panels, p)) return;
             for (int x = 0; x < 3; ++x) leftOut[x] += p.*calc::kPanelPower[x];
         });
-        for (int x = 0; x < 3; ++x)
-            this->*calc::kTotalPhasePower[x] = static_cast<double>(
-                (static_cast<long double>(sw.*calc::kSwitchboardPower[x]) + leftOut[x]) +
-                this->*calc::kTotalPhasePower[x]);
+        AddToTotalPhasePowers(*this, sw, leftOut);
     });
     // Source: this program's own rule: plain sums of the panels' powers, no further factor.
     TotalInstalledPower = TotalDesignPower = 0;
@@ -58,13 +91,7 @@ void TGrsed::CalcSwitchboardTotalCosPhi() {
                 sums[x].Add(p.*calc::kOwnCurrent[x], p.*calc::kPanelCosPhi[x]);
         });
     });
-    for (int x = 0; x < 3; ++x) {
-        const double magnitude = sums[x].Magnitude();
-        // A phase that carries nothing has the cos phi of no load.
-        // Source: the current-weighted cos phi of Formulas; unrounded by this program's rule.
-        this->*calc::kTotalCosPhi[x] = magnitude != 0.0 ? sums[x].Active / magnitude : 1.0;
-    }
-    TotalCosPhi = std::min({TotalCosPhiA, TotalCosPhiB, TotalCosPhiC});
+    SetTotalCosPhi(*this, sums);
 }
 
 void TGrsed::CalcSwitchboardTotalCurrents() {
@@ -79,12 +106,111 @@ void TGrsed::CalcSwitchboardTotalCurrents() {
 }
 
 void TGrsed::CalcPanelFeederCurrents() {
-    chains::ForEachPanel(*this, [](TGrsed&, TSitid& p) {
-        p.FeederCurrentA = PhaseCurrent(p.TotalPowerA, p.PanelCosPhiA);
-        p.FeederCurrentB = PhaseCurrent(p.TotalPowerB, p.PanelCosPhiB);
-        p.FeederCurrentC = PhaseCurrent(p.TotalPowerC, p.PanelCosPhiC);
-        p.FeederNeutralCurrent = NetworkCalculation::NeutralCurrent(
-            {p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC},
-            {p.PanelCosPhiA, p.PanelCosPhiB, p.PanelCosPhiC});
+    chains::ForEachPanel(*this, [](TGrsed&, TSitid& p) { SetFeederCurrents(p); });
+}
+
+namespace {
+
+// What a switchboard adds to passes 13-16, as the walk of its panels finds it.
+struct SectionShare {
+    // What the share was taken of: a switchboard that no longer begins and ends with these
+    // panels is walked again.
+    int number = 0;
+    int panelCount = 0;
+    const TSitid* first = nullptr;
+    const TSitid* last = nullptr;
+    std::array<double, 3> leftOut{};
+    // The installed and design power of each panel the switchboard's count reaches, in order.
+    std::vector<std::array<double, 2>> powers;
+    // The own current and cos phi of each phase (A, B, C, then A, B, C) of each panel on a trunk.
+    std::vector<std::array<double, 6>> onTrunk;
+
+    bool Of(const TGrsed& sw) const {
+        return number == sw.SwitchboardNumber && panelCount == sw.PanelCount &&
+               first == sw.Panels.First && last == sw.Panels.Last;
+    }
+};
+
+std::function<bool(const TGrsed&)> sharesKeptWhile;
+std::map<const TGrsed*, SectionShare> keptShares;
+
+// Walks the switchboard's panels as passes 13-16 do, setting what they set of its panels (the
+// trunk panels' total powers, every panel's feeder currents), and takes its share.
+SectionShare TakeShare(TGrsed& sw) {
+    SectionShare share;
+    share.number = sw.SwitchboardNumber;
+    share.panelCount = sw.PanelCount;
+    share.first = sw.Panels.First;
+    share.last = sw.Panels.Last;
+    const std::vector<TSitid*> panels = chains::PanelsOf(sw);
+    share.powers.reserve(panels.size());
+    chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& p) {
+        SetTrunkTotalPower(p);
+        share.powers.push_back({p.InstalledPower, p.DesignPower});
+        if (p.OnTrunk)
+            share.onTrunk.push_back({p.*calc::kOwnCurrent[0], p.*calc::kOwnCurrent[1],
+                                     p.*calc::kOwnCurrent[2], p.*calc::kPanelCosPhi[0],
+                                     p.*calc::kPanelCosPhi[1], p.*calc::kPanelCosPhi[2]});
+        if (calc::CountedInSwitchboardPowers(sw, panels, p)) return;
+        for (int x = 0; x < 3; ++x) share.leftOut[x] += p.*calc::kPanelPower[x];
     });
+    chains::ForEachPanelOf(sw, chains::Length(sw.Panels, chains::PanelLink{}), SetFeederCurrents);
+    return share;
+}
+
+}  // namespace
+
+void KeepSectionShares(std::function<bool(const TGrsed&)> standsAsItIs) {
+    sharesKeptWhile = std::move(standsAsItIs);
+    keptShares.clear();
+}
+
+void ForgetSectionShares() {
+    keptShares.clear();
+}
+
+void RunSectionTotalPassesKeepingShares(TGrsed& root) {
+    if (!sharesKeptWhile || !root.Switchboards.First) {
+        RunSectionTotalPasses(root);
+        return;
+    }
+    // The switchboards as the passes walk them, each with its share: kept of one that stands as
+    // it is, else taken by walking it (and kept when it stands as it is).
+    std::vector<std::pair<TGrsed*, const SectionShare*>> walked;
+    std::deque<SectionShare> unkept;
+    chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
+        const bool stands = sharesKeptWhile(sw);
+        auto found = keptShares.find(&sw);
+        if (stands && found != keptShares.end() && found->second.Of(sw)) {
+            // Its panels end as the walk of the feeder currents leaves them.
+            sw.Panels.Cursor = nullptr;
+            walked.emplace_back(&sw, &found->second);
+            return;
+        }
+        if (found != keptShares.end()) keptShares.erase(found);
+        if (stands) {
+            walked.emplace_back(&sw, &keptShares.emplace(&sw, TakeShare(sw)).first->second);
+        } else {
+            unkept.push_back(TakeShare(sw));
+            walked.emplace_back(&sw, &unkept.back());
+        }
+    });
+    // The sums in the order the passes make them.
+    root.TotalPhasePowerA = root.TotalPhasePowerB = root.TotalPhasePowerC = 0;
+    for (const auto& [sw, share] : walked) AddToTotalPhasePowers(root, *sw, share->leftOut);
+    root.TotalInstalledPower = root.TotalDesignPower = 0;
+    for (const auto& [sw, share] : walked)
+        for (const std::array<double, 2>& p : share->powers) {
+            root.TotalInstalledPower += p[0];
+            root.TotalDesignPower += p[1];
+        }
+    std::array<CosPhiSums, 3> sums{};
+    for (const auto& [sw, share] : walked) {
+        for (int x = 0; x < 3; ++x)
+            sums[x].Add(sw->*calc::kSwitchboardCurrent[x], sw->*calc::kSwitchboardCosPhi[x]);
+        for (const std::array<double, 6>& p : share->onTrunk)
+            for (int x = 0; x < 3; ++x) sums[x].Add(p[x], p[3 + x]);
+    }
+    SetTotalCosPhi(root, sums);
+    root.CalcSwitchboardTotalCurrents();
 }

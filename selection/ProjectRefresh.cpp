@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "calc/Recalculation.h"
 #include "model/Chains.h"
 #include "model/NodeResets.h"
 #include "model/ProjectSettling.h"
@@ -175,6 +176,7 @@ void ProjectRefresh::ForgetProject() {
     lineRows_.clear();
     if (views_.ForgetListedNames) views_.ForgetListedNames();
     saidSinceRefresh_.clear();
+    ForgetSectionShares();
     settling::MarkSettled();
     untrippedTold_.clear();
     keptLists_.Forget();
@@ -221,6 +223,8 @@ void ProjectRefresh::RefreshProject() {
     const std::unique_ptr<RefreshPicture> picture = DrawAndList(*root, std::move(left));
     KeepWhatWasLeft(*root, settled, all, lossesOnly, picture.get());
     saidSinceRefresh_.clear();
+    // What the refresh changed is named no more.
+    ForgetSectionShares();
     // Nothing the passes above ran into is pending any more.
     Checks().FailureFlag = 0;
 }
@@ -400,12 +404,20 @@ ProjectRefresh::ChangeOf::ChangeOf(ProjectRefresh& refresh,
     AddNew(said, switchboards);
     refresh_.changeOf_ = std::move(said);
     AddNew(refresh_.saidSinceRefresh_, switchboards);
+    // A switchboard no command named stays as it is while the command runs: its share of the
+    // project's totals is taken once.
+    KeepSectionShares(
+        [&refresh = refresh_](const TGrsed& sw) { return refresh.SaidLeftAlone(&sw); });
 }
 
 ProjectRefresh::ChangeOf::~ChangeOf() {
     // What the command changed after its last refresh is compared by the next one.
     if (refresh_.changeOf_) AddNew(refresh_.saidSinceRefresh_, *refresh_.changeOf_);
     refresh_.changeOf_ = outer_;
+    if (outer_)
+        ForgetSectionShares();
+    else
+        KeepSectionShares(nullptr);
 }
 
 void ProjectRefresh::CheckSaidChanges(bool on) {

@@ -9,6 +9,14 @@ namespace {
 using SectionTotals = CalcTest;
 using FeederCurrents = CalcTest;
 
+class KeptSectionShares : public CalcTest {
+protected:
+    void TearDown() override {
+        KeepSectionShares(nullptr);
+        CalcTest::TearDown();
+    }
+};
+
 // Two switchboards, each with one panel carrying a balanced three-phase line of 1 kW per phase:
 // at cos phi 1.0 (4.56 A per phase) and at 0.6 (1000 / 131.6359 = 7.597 -> 7.60 A).
 // The section cos phi combines both switchboards on each phase:
@@ -179,6 +187,63 @@ TEST_F(FeederCurrents, EveryPanelOfEverySwitchboard) {
     EXPECT_EQ(p1.FeederNeutralCurrent, Hundredths(16.39));
     EXPECT_NEAR(p3.FeederCurrentA, 0.01823211376388292, 1e-15);
     EXPECT_EQ(ProjectRoot->Switchboards.Cursor, nullptr);
+}
+
+struct KeptShareStep {
+    const char* what;
+    int panel;  // the panel a balanced line of `perPhase` kW goes to
+    long double perPhase;
+    bool switchboard2Stands;  // what the function says of switchboard 2
+    double phasePower;        // the section's phase power, kW
+    double installed;         // the section's installed power, kW
+    double current;           // the section's phase current, A
+};
+
+// Switchboard 1 with panel 1, switchboard 2 with panel 2 and panel 3 on a trunk line (left out of
+// its switchboard's sums, added back at section level); every line balanced at cos phi 1, so
+// that a phase of P kW carries P * 1000 / 219.3931 A. At the start 1 + 2 + 1 = 4 kW per phase.
+// Each step adds a line and recalculates the switchboard it went to, the other one kept while the
+// function says it stands: the section must always count every panel as it now is.
+//   6 kW: 27.348 -> 27.35 A; 9 kW: 41.022 -> 41.02 A; 11 kW: 50.138 -> 50.14 A.
+TEST_F(KeptSectionShares, TheSectionCountsEveryPanelAsItNowIs) {
+    AddSwitchboard(1);
+    AddSwitchboard(2);
+    AddPanels(1, "1");
+    AddPanels(2, "2 3+trunk");
+    AddThree(1, "a1", {1, 1, 1});
+    AddThree(2, "b1", {2, 2, 2});
+    AddThree(3, "c1", {1, 1, 1});
+    DistributeAll();
+    RunLoadPasses(*ProjectRoot);
+    bool stands = true;
+    KeepSectionShares([&](const TGrsed& sw) { return sw.SwitchboardNumber == 2 && stands; });
+    const KeptShareStep steps[] = {
+        {"a line on switchboard 1", 1, 2, true, 6, 18, 27.35},
+        {"another one there, switchboard 2 kept", 1, 3, true, 9, 27, 41.02},
+        {"switchboard 2 changed while it does not stand", 2, 2, false, 11, 33, 50.14},
+        {"switchboard 1 again, switchboard 2 standing as changed", 1, 0, true, 11, 33, 50.14},
+    };
+    int added = 0;
+    for (const KeptShareStep& step : steps) {
+        SCOPED_TRACE(step.what);
+        stands = step.switchboard2Stands;
+        if (step.perPhase > 0)
+            AddThree(step.panel, "n" + std::to_string(++added),
+                     {step.perPhase, step.perPhase, step.perPhase});
+        MakeCurrent(step.panel);
+        NetworkCalculation().RecalculateCurrentSwitchboard();
+        const TGrsed& root = *ProjectRoot;
+        EXPECT_EQ(root.TotalPhasePowerA, step.phasePower);
+        EXPECT_EQ(root.TotalPhasePowerC, step.phasePower);
+        EXPECT_EQ(root.TotalInstalledPower, step.installed);
+        EXPECT_EQ(root.TotalCurrentB, Hundredths(step.current));
+        EXPECT_EQ(root.TotalCosPhi, 1.0);
+        // The panel on the trunk line: its feeder carries its own 1 kW per phase, 4.56 A.
+        EXPECT_EQ(Panel(3)->TotalPowerA, 1.0L);
+        EXPECT_EQ(Panel(3)->FeederCurrentC, Hundredths(4.56));
+        EXPECT_EQ(root.Switchboards.Cursor, nullptr);
+        EXPECT_EQ(Switchboard(2)->Panels.Cursor, nullptr);
+    }
 }
 
 }  // namespace
