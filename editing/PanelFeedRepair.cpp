@@ -4,7 +4,6 @@
 
 #include "model/Chains.h"
 #include "model/Classd.h"
-#include "model/TreeEditing.h"
 #include "selection/TreeEdits.h"
 
 namespace {
@@ -30,7 +29,7 @@ int FirstFeederFrom(const std::vector<TSitid*>& panels, std::size_t from) {
 
 // Exchanges what two chain places hold: each panel moves with its fields and group lines.
 void Exchange(TGrsed& sw, TSitid* a, TSitid* b) {
-    selection::TreeEdits().SwapPanels(&sw, a, b);
+    selection::ExchangePanels(sw, a, b);
 }
 
 // Exchanges the first panel after place i + 1 that `belongs` with the panel at place i + 1, so

@@ -271,6 +271,48 @@ void RestoreGroupLines(TGrsed& root, int panelNumber, const std::vector<GroupLin
     }
 }
 
+// The panel-level fields change nodes; the spare values stay.
+void ExchangeFieldsKeepingSpares(TSitid& first, TSitid& second) {
+    const auto firstSpare = first.SparePanelValues;
+    const auto secondSpare = second.SparePanelValues;
+    std::swap(static_cast<TSitidFields&>(first), static_cast<TSitidFields&>(second));
+    first.SparePanelValues = firstSpare;
+    second.SparePanelValues = secondSpare;
+}
+
+// Whether taking the panel's group lines off and putting them back would leave its four chains
+// and counts as they are: each chain as long as its count, each phase chain holding the records
+// of its lines in the lines' order, each the first of its name, and no spare value that the
+// append leaves out.
+bool LinesAsRestored(const TSitid& panel) {
+    if (chains::Length(panel.SchemeGroups, chains::SchemeLink{}) != panel.SchemeGroupCount)
+        return false;
+    std::array<std::vector<std::string>, 3> names;  // of the lines of kinds 2, 3 and 4
+    for (const TCxemaGrupd* s = panel.SchemeGroups.First; s; s = s->SchemeGroups.Next) {
+        if (s->SpareValue != TCxemaGrupdFields{}.SpareValue) return false;
+        if (s->PhaseKind >= 2 && s->PhaseKind <= 4)
+            names[static_cast<std::size_t>(s->PhaseKind - 2)].push_back(s->GroupName);
+    }
+    const auto asRestored = [](const auto& owner, auto link, int count,
+                               const std::vector<std::string>& lines, auto nameOf) {
+        if (chains::Length(owner, link) != count || static_cast<int>(lines.size()) != count)
+            return false;
+        const auto records = chains::Elements(owner, link, count);
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (nameOf(*records[i]) != lines[i]) return false;
+            for (std::size_t j = 0; j < i; ++j)
+                if (nameOf(*records[j]) == lines[i]) return false;
+        }
+        return true;
+    };
+    return asRestored(panel.SinglePhaseGroups, chains::SinglePhaseLink{}, panel.SinglePhaseCount,
+                      names[0], [](const TFasaGrup1d& r) { return r.GroupName1; }) &&
+           asRestored(panel.TwoPhaseGroups, chains::TwoPhaseLink{}, panel.TwoPhaseCount, names[1],
+                      [](const TFasaGrup2d& r) { return r.GroupName2; }) &&
+           asRestored(panel.ThreePhaseGroups, chains::ThreePhaseLink{}, panel.ThreePhaseCount,
+                      names[2], [](const TFasaGrup3d& r) { return r.GroupName3; });
+}
+
 }  // namespace
 
 WindowLists& TreeEditing::Lists() {
@@ -706,12 +748,7 @@ void TreeEditing::SwapPanels(TGrsed* switchboard, TSitid* first, TSitid* second)
     const std::vector<GroupLine> secondLines = SnapshotGroupLines(*second);
     RemoveGroupLines(*second);
 
-    // The panel-level fields change nodes; the spare values stay.
-    const auto firstSpare = first->SparePanelValues;
-    const auto secondSpare = second->SparePanelValues;
-    std::swap(static_cast<TSitidFields&>(*first), static_cast<TSitidFields&>(*second));
-    first->SparePanelValues = firstSpare;
-    second->SparePanelValues = secondSpare;
+    ExchangeFieldsKeepingSpares(*first, *second);
 
     // Each node gets the group lines of the panel whose fields it now holds.
     RestoreGroupLines(*root, second->PanelNumber, firstLines);
@@ -724,7 +761,11 @@ void TreeEditing::SwapPanels(TGrsed* switchboard, TSitid* first, TSitid* second)
     switchboard->Panels.Cursor = first;
     if (Hooks.DistributeCurrentPanel) Hooks.DistributeCurrentPanel();
 
-    const TreeLists lists = CollectTreeLists(*root);
+    ListAfterExchange(*root, switchboard, first);
+}
+
+void TreeEditing::ListAfterExchange(TGrsed& root, TGrsed* switchboard, TSitid* first) {
+    const TreeLists lists = CollectTreeLists(root);
     Lists().SetGroupNames(lists.groupNames);
     Lists().SetGroupEntryPanelList(lists.panelItems);
     Lists().SetGroupCountCopy(0, first->SchemeGroupCount);
@@ -732,8 +773,50 @@ void TreeEditing::SwapPanels(TGrsed* switchboard, TSitid* first, TSitid* second)
     Lists().SetGroupCountCopy(2, first->TwoPhaseCount);
     Lists().SetGroupCountCopy(3, first->ThreePhaseCount);
 
+    root.Switchboards.Cursor = switchboard;
+    switchboard->Panels.Cursor = first;
+}
+
+bool TreeEditing::ExchangePanelFields(TGrsed* switchboard, TSitid* first, TSitid* second) {
+    TGrsed* root = ProjectRoot;
+    // The panels SwapPanels would leave alone stay where they are.
+    if (!root || !switchboard || !first || !second || first == second) return false;
+    if (IndexOf(SwitchboardsOf(*root), switchboard) < 0) return false;
+    const std::vector<TSitid*> panels = PanelsOf(*switchboard);
+    if (IndexOf(panels, first) < 0 || IndexOf(panels, second) < 0) return false;
+    ExchangeFieldsKeepingSpares(*first, *second);
     root->Switchboards.Cursor = switchboard;
     switchboard->Panels.Cursor = first;
+    return true;
+}
+
+void TreeEditing::DistributePanel(TGrsed* switchboard, TSitid* panel) {
+    TGrsed* root = ProjectRoot;
+    if (!root || !switchboard || !panel) return;
+    root->Switchboards.Cursor = switchboard;
+    switchboard->Panels.Cursor = panel;
+    if (Hooks.DistributeCurrentPanel) Hooks.DistributeCurrentPanel();
+}
+
+bool TreeEditing::GroupLinesAsRelisted(const TSitid& panel) {
+    return LinesAsRestored(panel);
+}
+
+void TreeEditing::RelistGroupLines(TGrsed* switchboard, TSitid* panel) {
+    TGrsed* root = ProjectRoot;
+    if (!root || !switchboard || !panel) return;
+    if (!GroupLinesAsRelisted(*panel)) {
+        const std::vector<GroupLine> lines = SnapshotGroupLines(*panel);
+        RemoveGroupLines(*panel);
+        RestoreGroupLines(*root, panel->PanelNumber, lines);
+    }
+}
+
+void TreeEditing::EndPanelExchanges(TGrsed* switchboard, TSitid* first) {
+    TGrsed* root = ProjectRoot;
+    if (!root || !switchboard || !first) return;
+    DistributePanel(switchboard, first);
+    ListAfterExchange(*root, switchboard, first);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -76,6 +76,24 @@ public:
     void RemoveLastPanel();
     // Exchanges the fields and group lines of two panels of the switchboard; the chain stays.
     void SwapPanels(TGrsed* switchboard, TSitid* first, TSitid* second);
+    // Exchanges only the panel-level fields of two panels of the switchboard (each node keeps its
+    // spare values and group lines), with the cursors SwapPanels leaves: for an order being
+    // tried out, whose exchanges are taken back before the panels move for good. False for the
+    // panels SwapPanels leaves alone.
+    bool ExchangePanelFields(TGrsed* switchboard, TSitid* first, TSitid* second);
+    // What an exchange does to each of the two panels' group lines, for a panel that stays: they
+    // are taken off and put back, when that changes them.
+    void RelistGroupLines(TGrsed* switchboard, TSitid* panel);
+    // The group lines of the panel distributed again, as an exchange leaves them (the phase
+    // results take the values the lines hold now).
+    void DistributePanel(TGrsed* switchboard, TSitid* panel);
+    // Whether taking the panel's group lines off and putting them back, as an exchange does,
+    // leaves its four chains and counts as they are.
+    static bool GroupLinesAsRelisted(const TSitid& panel);
+    // What the last of a run of SwapPanels ends with, for a run whose panels came back to their
+    // places or were moved for good with fewer exchanges: `first` distributed again, the window
+    // lists rebuilt and the group counts of `first`.
+    void EndPanelExchanges(TGrsed* switchboard, TSitid* first);
     // Gives the target the switchboard-level fields and the panels of the last switchboard and the
     // last switchboard the target's fields, so that removing the tail deletes the target.
     void ExchangeSwitchboardNode(TGrsed* target);
@@ -88,6 +106,8 @@ private:
     void SettleAfterPanelRemoval(TGrsed& sw);
     void RepairCascadeOfDeletedPanel(TGrsed& sw, TSitid& panel);
     void RefillPanelLists();
+    // The window lists and the cursors an exchange of panels ends with.
+    void ListAfterExchange(TGrsed& root, TGrsed* switchboard, TSitid* first);
 
     WindowLists* lists_ = nullptr;
     NoWindowLists noLists_;

@@ -24,7 +24,7 @@ bool IsMemberOf(const TSitid& q, int headNumber) {
 
 // Exchanges the places of two panels of the switchboard, each keeping its fields and group lines.
 void Exchange(TGrsed& sw, TSitid* a, TSitid* b) {
-    selection::TreeEdits().SwapPanels(&sw, a, b);
+    selection::ExchangePanels(sw, a, b);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/Conversions.h"
 #include "platform/MessageBoxes.h"
 #include "selection/CheckSupport.h"
+#include "selection/TreeEdits.h"
 
 ProjectRefresh* Refresher = nullptr;
 
@@ -239,6 +240,12 @@ void ProjectRefresh::RepairAndReorder(TGrsed& root, std::shared_ptr<void>& hourg
     // A panel left without load stops hanging on its feeder before the order is repaired, so
     // that the order this refresh leaves is the one the next refresh finds right.
     ResetUnloadedElements();
+    // The feed repair and the cascade reordering disagree where panels hang on a cascade's
+    // member: the one pulls them behind the member, the other the next member back in front, at
+    // every refresh. Tried on the panels' fields first, only the panels whose place changes
+    // move.
+    std::optional<selection::ExchangeTrial> trial;
+    if (limitRefreshes) trial.emplace();
     // Panels re-created at the end of a chain go back behind the panel they hang on.
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
         if (!sw.ChangedMark || !views_.RepairPanelFeeds) return;
@@ -265,6 +272,7 @@ void ProjectRefresh::RepairAndReorder(TGrsed& root, std::shared_ptr<void>& hourg
             panel = panel->Panels.Next;
         }
     });
+    if (trial) trial->MakeFinal();
 }
 
 void ProjectRefresh::ChooseWhatToSelect(TGrsed& root) {

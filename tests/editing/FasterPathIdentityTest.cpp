@@ -14,7 +14,9 @@
 
 #include "EditFixture.h"
 #include "ProjectFileDiff.h"
+#include "TreeBuilder.h"
 #include "TreeImage.h"
+#include "TreeLookup.h"
 #include "app/Mainform.h"
 #include "app/PowerSystem.h"
 #include "editing/EditDialog.h"
@@ -226,6 +228,48 @@ TEST_F(FasterPathIdentity, LinesBelowTheRaisingLimitGiveTheFilesOfTheFullPath) {
                                           << ProjectFileDifferences(faster[i], full[i], 20);
     EXPECT_TRUE(full[2] != full[1]) << "the deletion changed nothing";
     EXPECT_TRUE(full[3] != full[2]) << "the feeder changed nothing";
+    ExpectSameTrees();
+}
+
+// Panels 29 and 28 hang on member 13 of trunk 10 <- 13 <- 3: every refresh the repair pulls them
+// behind 13 and the trunk's order brings 3 back in front of them. Panel 3's three-phase records
+// stand in the other order than its lines, as an exchange of panels would not leave them. The
+// refreshes and a deletion on the other switchboard give the files and trees of the full path,
+// which exchanges the panels there and back.
+TEST_F(FasterPathIdentity, PanelsHangingOnATrunkMemberGiveTheFilesOfTheFullPath) {
+    const auto run = [&](bool keep) {
+        UseFasterPath(keep);
+        if (ProjectRoot) Form1->DropProject();
+        BuildSwitchboard(1, "10^ 13<10@10+ 3<13@10 29/13 28/13");
+        BuildSwitchboard(2, "4 5");
+        AddLoads(3, {12, 8, 5});
+        LoadEveryPanel();
+        TSitid* three = PanelNumbered(3);
+        TFasaGrup3d* first = three->ThreePhaseGroups.First;
+        TFasaGrup3d* second = first->ThreePhaseGroups.Next;
+        std::swap(static_cast<TFasaGrup3dFields&>(*first),
+                  static_cast<TFasaGrup3dFields&>(*second));
+        SwitchboardNumbered(1)->ChangedMark = 1;
+        AnswerEveryQuestion();
+        std::vector<std::string> bytes;
+        Refresh();
+        Take(bytes);
+        Refresh();
+        Take(bytes);
+        OpenPanels();
+        ChooseLeft("2");
+        ChooseRight("5");
+        Delete();
+        Take(bytes);
+        return bytes;
+    };
+    const std::vector<std::string> full = run(false);
+    const std::vector<std::string> faster = run(true);
+    ASSERT_EQ(full.size(), 3u);
+    ASSERT_EQ(faster.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i)
+        EXPECT_TRUE(faster[i] == full[i]) << "the files differ after step " << i << ":\n"
+                                          << ProjectFileDifferences(faster[i], full[i], 20);
     ExpectSameTrees();
 }
 
