@@ -272,7 +272,11 @@ void ProjectRefresh::RepairAndReorder(TGrsed& root, std::shared_ptr<void>& hourg
             panel = panel->Panels.Next;
         }
     });
-    if (trial) trial->MakeFinal();
+    if (!trial) return;
+    trial->MakeFinal();
+    // An exchange distributes its panels again, which makes their result records anew: what was
+    // found of their lines points at records that are gone.
+    for (const TGrsed* sw : trial->Switchboards()) lineRows_.erase(sw);
 }
 
 void ProjectRefresh::ChooseWhatToSelect(TGrsed& root) {
@@ -283,11 +287,17 @@ void ProjectRefresh::ChooseWhatToSelect(TGrsed& root) {
     lossesReachAll_ = !selectingAll_ && !settled_.SameShared(root);
     selecting_.clear();
     if (!selectingAll_) selecting_ = ChangedSinceRefresh(root);
-    // What was found of the lines of a switchboard that changed is found again when needed.
-    if (selectingAll_)
+    // What was found of the lines of a switchboard that changed is found again when needed; so
+    // is that of one a command said it changes, whose values may have come back while its
+    // records were made anew (a line taken off again, a panel's lines put back).
+    if (selectingAll_) {
         lineRows_.clear();
-    else
+    } else {
         for (const TGrsed* sw : selecting_) lineRows_.erase(sw);
+        for (const TGrsed* sw : saidSinceRefresh_) lineRows_.erase(sw);
+        if (changeOf_)
+            for (const TGrsed* sw : *changeOf_) lineRows_.erase(sw);
+    }
     selectedWith_ = SettledSwitchboards::SharedOf(root);
     passFailed_ = false;
 }

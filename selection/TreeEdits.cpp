@@ -61,6 +61,15 @@ ExchangeTrial::~ExchangeTrial() {
     }
 }
 
+std::vector<const TGrsed*> ExchangeTrial::Switchboards() const {
+    std::vector<const TGrsed*> switchboards;
+    for (const Exchange& e : made_)
+        if (std::find(switchboards.begin(), switchboards.end(), e.switchboard) ==
+            switchboards.end())
+            switchboards.push_back(e.switchboard);
+    return switchboards;
+}
+
 void ExchangeTrial::MakeFinal() {
     if (trial != this || final_) return;
     trial = nullptr;

@@ -37,6 +37,8 @@ public:
     // Takes the tried exchanges back, moves every panel to where they had put it and ends as the
     // last of them would have ended; the cursors stay where the trial left them.
     void MakeFinal();
+    // The switchboards whose panels were exchanged: their panels' records are made anew.
+    std::vector<const TGrsed*> Switchboards() const;
 
 private:
     struct Exchange {

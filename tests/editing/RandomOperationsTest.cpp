@@ -106,8 +106,9 @@ using platform::mrNone;
 constexpr int kDefaultSteps = 200;
 // Seeds that once ran into faults mended since: a refused edit that moved the line, the panels
 // or the switchboard, the new-panel remedy's list, an unbalanced line's power, a line refused
-// on the new panel made for it.
-const std::vector<unsigned> kDefaultSeeds = {1, 28, 66, 170, 273, 293, 297, 412, 1766};
+// on the new panel made for it, a line taken off again after the remedy's window was closed
+// (what the faster way had found of its panel's records was kept).
+const std::vector<unsigned> kDefaultSeeds = {1, 28, 66, 170, 273, 293, 297, 412, 1766, 1918};
 // A seed that meets its fault later than the default steps, and the steps it is run for.
 constexpr unsigned kLongSeed = 1766;
 constexpr int kLongSeedSteps = 390;
