@@ -246,6 +246,17 @@ void ProjectRefresh::RepairAndReorder(TGrsed& root, std::shared_ptr<void>& hourg
     // move.
     std::optional<selection::ExchangeTrial> trial;
     if (limitRefreshes) trial.emplace();
+    // An exchange distributes its panels again, which makes their result records anew: what was
+    // found of their lines points at records that are gone. Forgotten however the walks below
+    // end, an error included.
+    struct ForgetExchanged {
+        const std::optional<selection::ExchangeTrial>& trial;
+        decltype(lineRows_)& lineRows;
+        ~ForgetExchanged() {
+            if (trial)
+                for (const TGrsed* sw : trial->Switchboards()) lineRows.erase(sw);
+        }
+    } forgetExchanged{trial, lineRows_};
     // Panels re-created at the end of a chain go back behind the panel they hang on.
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
         if (!sw.ChangedMark || !views_.RepairPanelFeeds) return;
@@ -272,11 +283,7 @@ void ProjectRefresh::RepairAndReorder(TGrsed& root, std::shared_ptr<void>& hourg
             panel = panel->Panels.Next;
         }
     });
-    if (!trial) return;
-    trial->MakeFinal();
-    // An exchange distributes its panels again, which makes their result records anew: what was
-    // found of their lines points at records that are gone.
-    for (const TGrsed* sw : trial->Switchboards()) lineRows_.erase(sw);
+    if (trial) trial->MakeFinal();
 }
 
 void ProjectRefresh::ChooseWhatToSelect(TGrsed& root) {
