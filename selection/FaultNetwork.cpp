@@ -49,16 +49,18 @@ FaultNetwork NetworkOf(const TGrsed& root, const TGrsed& sw, TSitid& panel,
             net.panels.push_back(ValuesOf(*q));
         }
     }
-    if (line) {
-        net.line = true;
-        net.lineLength = line->LineLength;
-        net.lineMaterial = line->ConductorMaterial;
-        net.lineLaying = line->LayingMethod;
-        net.lineBreakerRating = line->BreakerRating;
-        net.lineSections = line->AllowedSections;
-        net.lineSectionCount = line->AllowedSectionCount;
-    }
+    if (line) TakeLine(net, *line);
     return net;
+}
+
+void TakeLine(FaultNetwork& net, const TCxemaGrupd& line) {
+    net.line = true;
+    net.lineLength = line.LineLength;
+    net.lineMaterial = line.ConductorMaterial;
+    net.lineLaying = line.LayingMethod;
+    net.lineBreakerRating = line.BreakerRating;
+    net.lineSections = line.AllowedSections;
+    net.lineSectionCount = line.AllowedSectionCount;
 }
 
 bool StepInArray(double& stored, const std::vector<double>& sections, int count) {

@@ -115,6 +115,8 @@ struct FaultNetwork {
 // when given (its material, length, laying, breaker and section table).
 FaultNetwork NetworkOf(const TGrsed& root, const TGrsed& sw, TSitid& panel,
                        const TCxemaGrupd* line);
+// The path goes on along `line`, in place of the line it went on along before, if any.
+void TakeLine(FaultNetwork& net, const TCxemaGrupd& line);
 
 // The sections of a path's own cables: the line (both its conductors), the radial panel's feeder
 // and the switchboard's feeder. A cascade's feeders are those of the values.

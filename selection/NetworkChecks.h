@@ -22,7 +22,9 @@
 #include "model/ChangeUnderWay.h"
 #include "model/Classd.h"
 #include "model/TreeCursors.h"
+#include "selection/CheckSupport.h"
 #include "selection/EquipmentSelection.h"
+#include "selection/FaultNetwork.h"
 
 namespace selection {
 struct TransformerRow;
@@ -212,6 +214,15 @@ public:
     bool SwitchboardTripHolds();
     bool PanelTripHolds();
     bool GroupTripHolds();
+    // What GroupTripHolds reads of the transformer base and of the current panel's fault path,
+    // kept for the next line of a walk that changes nothing of the project: taken at the first
+    // line that needs it, the path again for each panel.
+    struct LineTripValues {
+        std::optional<selection::RowsOfTheBase> base;
+        const TSitid* panel = nullptr;
+        std::optional<selection::FaultNetwork> path;
+    };
+    bool GroupTripHolds(LineTripValues& kept);
 
     // --- Cross-sections raised to meet a deviation ---
 

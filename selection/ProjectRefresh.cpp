@@ -805,6 +805,7 @@ bool ProjectRefresh::KeepOpenedProject() {
     const EveryCursor cursors(*root);
     // As the refresh's first round walks them, each breaker with the sections the opening left.
     std::vector<const TGrsed*> raising;
+    NetworkChecks::LineTripValues lines;
     chains::ForEachSwitchboard(*root, [&](TGrsed& sw) {
         root->Switchboards.Cursor = &sw;
         bool holds = checks.SwitchboardTripHolds();
@@ -813,7 +814,7 @@ bool ProjectRefresh::KeepOpenedProject() {
             ForEachGroup(panel, [&](TCxemaGrupd&) {
                 root->Switchboards.Cursor = &sw;
                 sw.Panels.Cursor = &panel;
-                holds = holds && checks.GroupTripHolds();
+                holds = holds && checks.GroupTripHolds(lines);
             });
         });
         if (!holds) raising.push_back(&sw);

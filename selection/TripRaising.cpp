@@ -374,20 +374,30 @@ bool NetworkChecks::EnsureGroupTripCurrent() {
 }
 
 bool NetworkChecks::GroupTripHolds() {
+    LineTripValues once;
+    return GroupTripHolds(once);
+}
+
+bool NetworkChecks::GroupTripHolds(LineTripValues& kept) {
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* panel = selection::CurrentPanel();
     TCxemaGrupd* group = panel ? panel->SchemeGroups.Cursor : nullptr;
     if (!ProjectRoot || !group) return true;
-    const auto [rows, project] = selection::RowsWithProjectTransformer();
+    if (!kept.base) kept.base = selection::RowsWithProjectTransformer();
+    const auto& [rows, project] = *kept.base;
     if (!project) return true;
     const BreakerTrip trip = TripOf(group->BreakerType, group->BreakerRating);
     if (!trip.known) return true;
+    if (!kept.path || kept.panel != panel) {
+        kept.path = selection::NetworkOf(*ProjectRoot, *sw, *panel, nullptr);
+        kept.panel = panel;
+    }
+    selection::TakeLine(*kept.path, *group);
     // The line's own raise keeps its section when the current at it is above the trip current.
-    const LineSearch search(selection::NetworkOf(*ProjectRoot, *sw, *panel, group), trip, rows);
     const PathSections at{group->CrossSection, selection::RadialSection(*panel),
                           sw->SwitchboardSection};
-    return Exceeds(search.Fault(at, search.Transformer(rows[*project].power, rows[*project].uk)),
-                   trip);
+    const TransformerRow t = TransformerOf(rows, rows[*project].power, rows[*project].uk);
+    return Exceeds(selection::SinglePhaseFaultCurrent(*kept.path, at, true, t), trip);
 }
 
 // ---------------------------------------------------------------------------------------------
