@@ -67,12 +67,18 @@ void EquipmentSelection::ReorderCascade(TSitid* panel) {
     // Each cascade contiguous behind its head: the next member moves up to the first place that
     // is not a member's, and the panels it passes keep their order behind it (panels hanging on
     // a member stand there in the order that put them behind it, whichever refresh this is).
+    // The numbering counts only the members it meets behind their feeders; a member standing
+    // in front of its feeder (its Position is the lower) or fed from the same panel as another
+    // is a member too, or the panels in between would come out one refresh at a time.
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (!nodes[i]->FedFromSwitchboard) continue;
         const int head = nodes[i]->PanelNumber;
         ProjectRoot->Switchboards.Cursor = sw;
-        const std::size_t members = static_cast<std::size_t>(
-            std::max(selection::TreeEdits().NumberPanelCascade(nodes[i]), 0));
+        const int numbered = selection::TreeEdits().NumberPanelCascade(nodes[i]);
+        const auto counted = std::count_if(
+            nodes.begin(), nodes.end(), [head](const TSitid* q) { return IsMemberOf(*q, head); });
+        const std::size_t members =
+            static_cast<std::size_t>(std::max<std::ptrdiff_t>({numbered, counted, 0}));
         for (std::size_t k = i + 1; k <= i + members && k < nodes.size(); ++k) {
             if (IsMemberOf(*nodes[k], head)) continue;
             for (std::size_t j = k + 1; j < nodes.size(); ++j) {

@@ -85,6 +85,17 @@ std::string SectionsDiffering(const TGrsed& sw, const std::vector<double>& kept)
 // Rounds of the short-circuit data and the cable pass a refresh runs at most.
 constexpr int kSettlingRounds = 4;
 
+// Rounds of the feed repair and the cascade reordering a refresh runs at most on a switchboard
+// whose order they keep changing (a guard: the order comes back to one it had within a few).
+constexpr int kOrderRounds = 16;
+
+// The numbers of a switchboard's panels in chain order.
+std::vector<int> PanelNumbersInOrder(const TGrsed& sw) {
+    std::vector<int> numbers;
+    for (const TSitid* panel : chains::PanelsOf(sw)) numbers.push_back(panel->PanelNumber);
+    return numbers;
+}
+
 // Whether refreshes leave alone the switchboards that did not change.
 bool limitRefreshes = true;
 
@@ -257,32 +268,56 @@ void ProjectRefresh::RepairAndReorder(TGrsed& root, std::shared_ptr<void>& hourg
                 for (const TGrsed* sw : trial->Switchboards()) lineRows.erase(sw);
         }
     } forgetExchanged{trial, lineRows_};
-    // Panels re-created at the end of a chain go back behind the panel they hang on.
-    chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
-        if (!sw.ChangedMark || !views_.RepairPanelFeeds) return;
-        // The repair works on the current switchboard, which the walk moves to the marked one
-        // only after it: both are named as changed.
-        if (const TGrsed* current = root.CurrentSwitchboard()) AddNew(saidSinceRefresh_, {current});
-        AddNew(saidSinceRefresh_, {&sw});
-        views_.RepairPanelFeeds();
-        root.Switchboards.Cursor = &sw;
-    });
-    if (views_.Hourglass) hourglass = views_.Hourglass();
-    // Cascades: every head in front of its members.
-    chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
-        sw.Panels.Cursor = sw.Panels.First;
-        TSitid* panel = sw.Panels.First;
-        for (int i = 0; panel && i < sw.PanelCount; ++i) {
-            if (panel->FedFromSwitchboard) {
-                root.Switchboards.Cursor = &sw;
-                sw.Panels.Cursor = panel;
-                Checks().ReorderCascade(panel);
-                // The head, wherever the reordering put it.
-                if (sw.Panels.Cursor) panel = sw.Panels.Cursor;
+    // The repair and the reordering run again on a switchboard whose order they changed: the one
+    // moves what the other left (panels hanging on a member stand where the member was, another
+    // cascade passes them), so that one refresh would leave an order the next one moves again.
+    // They end at an order they come back to, which the next refresh leaves as it is.
+    std::vector<std::pair<TGrsed*, std::vector<std::vector<int>>>> moving;
+    for (int round = 0; round < kOrderRounds; ++round) {
+        const auto reaches = [&](const TGrsed& sw) {
+            return round == 0 || std::any_of(moving.begin(), moving.end(),
+                                             [&sw](const auto& m) { return m.first == &sw; });
+        };
+        if (round == 0)
+            for (TGrsed* sw : chains::SwitchboardsOf(root))
+                moving.push_back({sw, {PanelNumbersInOrder(*sw)}});
+        // Panels re-created at the end of a chain go back behind the panel they hang on.
+        chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
+            if (!reaches(sw) || !sw.ChangedMark || !views_.RepairPanelFeeds) return;
+            // The repair works on the current switchboard, which the walk moves to the marked one
+            // only after it: both are named as changed.
+            if (const TGrsed* current = root.CurrentSwitchboard())
+                AddNew(saidSinceRefresh_, {current});
+            AddNew(saidSinceRefresh_, {&sw});
+            views_.RepairPanelFeeds();
+            root.Switchboards.Cursor = &sw;
+        });
+        if (round == 0 && views_.Hourglass) hourglass = views_.Hourglass();
+        // Cascades: every head in front of its members.
+        chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
+            if (!reaches(sw)) return;
+            sw.Panels.Cursor = sw.Panels.First;
+            TSitid* panel = sw.Panels.First;
+            for (int i = 0; panel && i < sw.PanelCount; ++i) {
+                if (panel->FedFromSwitchboard) {
+                    root.Switchboards.Cursor = &sw;
+                    sw.Panels.Cursor = panel;
+                    Checks().ReorderCascade(panel);
+                    // The head, wherever the reordering put it.
+                    if (sw.Panels.Cursor) panel = sw.Panels.Cursor;
+                }
+                panel = panel->Panels.Next;
             }
-            panel = panel->Panels.Next;
-        }
-    });
+        });
+        // Those whose order is one they had before in this refresh are where they stay.
+        std::erase_if(moving, [](auto& m) {
+            std::vector<int> order = PanelNumbersInOrder(*m.first);
+            if (std::find(m.second.begin(), m.second.end(), order) != m.second.end()) return true;
+            m.second.push_back(std::move(order));
+            return false;
+        });
+        if (moving.empty()) break;
+    }
     if (trial) trial->MakeFinal();
 }
 

@@ -24,6 +24,8 @@
 #include "groups/Dan12.h"
 #include "groups/InsertAvtomat.h"
 #include "model/ProjectSettling.h"
+#include "model/TreeEditing.h"
+#include "selection/TreeEdits.h"
 
 namespace {
 
@@ -435,6 +437,45 @@ TEST_F(OpenedUnsettled, TheFirstChangeRaisesTheUntrippedLineOfTheOtherSwitchboar
     EXPECT_EQ(faster.sections, full.sections);
     for (std::size_t i = 0; i < full.bytes.size(); ++i)
         EXPECT_TRUE(faster.bytes[i] == full.bytes[i]) << "the files differ after step " << i;
+}
+
+// A project saved with a trunk that stands apart, panel 15 between its members (as an older
+// version left a member standing in front of its feeder): the first change after opening puts the
+// trunk together, in switchboard 3, which no command named. A line entered on switchboard 1 adds
+// to the project's load, so that the losses of switchboard 3 are walked again with its panels'
+// records made anew by the exchange; the files are those of the full path.
+TEST_F(LinesWaiting, ATrunkPutTogetherAfterOpeningInAnotherSwitchboard) {
+    const auto bytes = [this](bool keep) {
+        UseFasterPath(keep);
+        if (ProjectRoot) Form1->DropProject();
+        BuildTwoSwitchboards();
+        BuildSwitchboard(3, "11^ 12<13@11 13<11@11 15");
+        AddLoads(11, {10});
+        AddLoads(12, {8, 4});
+        AddLoads(13, {6});
+        AddLoads(15, {9});
+        for (int panel : {11, 12, 13, 15})
+            PanelNumbered(panel)->FeederCableName = "КЩ" + std::to_string(panel);
+        ProjectRoot->TransformerName = kTransformer;
+        Refresh();
+        EXPECT_EQ(PanelOrder(3), (std::vector<int>{11, 12, 13, 15}));
+        ProjectRoot->Switchboards.Cursor = SwitchboardNumbered(3);
+        selection::TreeEdits().SwapPanels(SwitchboardNumbered(3), PanelNumbered(13),
+                                          PanelNumbered(15));
+        SaveAndOpenAgain();
+        EXPECT_EQ(PanelOrder(3), (std::vector<int>{11, 12, 15, 13}));
+        if (!counters_) counters_ = {Dan1->GroupCounter, Dan1->GroupCounterCode};
+        std::tie(Dan1->GroupCounter, Dan1->GroupCounterCode) = *counters_;
+        AnswerEveryQuestion();
+        OpenLineWindow();
+        EnterThreePhaseLine("2", "Л1", "20");
+        ChangeFeeder("1", "2", 12);
+        EXPECT_EQ(PanelOrder(3), (std::vector<int>{11, 12, 13, 15}));
+        return ProjectBytes();
+    };
+    const std::string full = bytes(false);
+    const std::string faster = bytes(true);
+    EXPECT_TRUE(faster == full) << ProjectFileDifferences(faster, full, 20);
 }
 
 }  // namespace

@@ -90,4 +90,38 @@ TEST_F(SettledOrder, APanelAppendedTakesItsPlaceOnce) {
     EXPECT_EQ(PanelOrder(1), (std::vector<int>{10, 13, 3, 29, 28, 7}));
 }
 
+// Shapes whose order used to come out one refresh at a time: a trunk member standing in front of
+// the panel that feeds it (its Position the lower), members fed from one panel, panels hanging on
+// a member that another cascade's member passes. One refresh gives the order the next leaves
+// as it is: each head with its members behind it in ascending Position, each panel hanging on a
+// member right behind it.
+TEST_F(SettledOrder, OneRefreshReachesTheOrderTheNextKeeps) {
+    const struct {
+        const char* panels;
+        std::vector<int> settled;
+    } cases[] = {
+        // Head 1, members 6 5 4 2 by Position (6 fed from 4), 3 hanging on the last.
+        {"8/7 6<4@1 5<1@1 3/2 9^ 1^ 7+ 4<1@1 2+<1@1", {7, 8, 1, 6, 5, 4, 2, 3, 9}},
+        // Member 5 fed from member 2 of a higher Position; 1 and 4 hang on 2.
+        {"5<2@3 1/2 2+<3@3 3^ 4/2", {3, 5, 2, 1, 4}},
+        // 7 hangs on member 5 of head 2; head 6's member 4 passes it on the way to its head.
+        {"3 2^ 1/4 5+<2@2 4+<6@6 7/5 6^", {3, 2, 5, 7, 6, 4, 1}},
+        // Member 2 fed from member 3 of a higher Position: panel 5 leaves the trunk.
+        {"2<3@1 1^ 5 3<1@1", {1, 2, 3, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panels);
+        if (ProjectRoot) Form1->DropProject();
+        BuildSwitchboard(1, c.panels);
+        LoadEveryPanel();
+        SwitchboardNumbered(1)->ChangedMark = 1;
+        Refresh();
+        EXPECT_EQ(PanelOrder(1), c.settled);
+        Refresh();
+        EXPECT_EQ(PanelOrder(1), c.settled) << "the second refresh moved panels";
+        for (int panel : c.settled)
+            EXPECT_EQ(GroupsOf(panel), (std::vector<std::string>{"Н1-" + std::to_string(panel)}));
+    }
+}
+
 }  // namespace
