@@ -182,6 +182,16 @@ int LabelsRight(const platform::TCanvas& canvas, int s, int x, const GroupLineTe
     return right;
 }
 
+// What bounds the lines of a row wherever it stands and at any scale: the most characters of a
+// name (-1 when a name or a cable brand is no plain text: only measuring tells), the distinct
+// cable brands, and what the lines' operations take at most but for the bytes of their labels
+// (LabelBounds::labelBytes, a line's each).
+struct RowFacts {
+    int nameCharacters = 0;
+    std::vector<std::string> brands;
+    platform::PartSize mostButLabels;
+};
+
 // A row of group lines along a panel's bus, as the layout found it: the step, where the first
 // line stands, the canvas's pen, brush, font and position before it, and each line's values.
 // Everything the row's drawing reads: two equal rows draw the same operations.
@@ -193,6 +203,8 @@ struct GroupRow {
     // Shared with the row of the same lines placed elsewhere or at another scale, which takes
     // them over without a copy.
     std::shared_ptr<const std::vector<GroupLineValues>> values;
+    // Of those lines; their voltages aside, so shared also with a row whose voltages are new.
+    std::shared_ptr<const RowFacts> facts;
     const std::vector<GroupLineValues>& lines() const { return *values; }
 };
 
@@ -303,16 +315,22 @@ const LabelBounds& LabelBoundsFor(const platform::TCanvas& canvas) {
     return known->back();
 }
 
-// The widest the labels beside a line (the breaker's aside) can be, with the width of its cable
-// brand; -1 when its name or brand is no plain text and only measuring tells. A number stands in
-// place of the 0 of the empty label, and the conductor count one digit in place of another.
+// The widest the labels beside a line (the breaker's aside) can be with a plain name of that many
+// characters and a plain cable brand of that width. A number stands in place of the 0 of the
+// empty label, and the conductor count one digit in place of another. It grows with both.
+int LabelsWidthAtMost(const LabelBounds& b, std::size_t nameCharacters, int brandWidth) {
+    int widest = b.emptyWidth[0] + int(nameCharacters) * b.plainCharacter;
+    for (std::size_t k = 1; k < 5; ++k) widest = std::max(widest, b.emptyWidth[k] + b.numberWidth);
+    return std::max(widest, b.emptyWidth[3] + brandWidth + b.numberWidth + b.numberCharacter);
+}
+
+// The same for a line, with the width of its cable brand; -1 when its name or brand is no plain
+// text and only measuring tells.
 int LabelsWidthAtMost(const LabelBounds& b, const GroupLineValues& v, int brandWidth) {
     std::size_t name = 0;
     std::size_t brand = 0;
     if (!PlainText(v.name, name) || !PlainText(v.cableBrand, brand)) return -1;
-    int widest = b.emptyWidth[0] + int(name) * b.plainCharacter;
-    for (std::size_t k = 1; k < 5; ++k) widest = std::max(widest, b.emptyWidth[k] + b.numberWidth);
-    return std::max(widest, b.emptyWidth[3] + brandWidth + b.numberWidth + b.numberCharacter);
+    return LabelsWidthAtMost(b, name, brandWidth);
 }
 
 // What a group line's operations take at most, from the lengths of its strings.
@@ -322,6 +340,30 @@ void AddAtMost(platform::PartSize& most, int phaseKind, std::size_t nameBytes,
     most.operations += FigureOperations(phaseKind) + 6 + 1;
     most.points += 4;  // the breaker blade's mark
     most.textBytes += labelBytes + nameBytes + brandBytes + breakerTypeBytes;
+}
+
+RowFacts FactsOf(const std::vector<GroupLineValues>& lines) {
+    RowFacts facts;
+    for (const GroupLineValues& v : lines) {
+        AddAtMost(facts.mostButLabels, v.phaseKind, v.name.size(), v.cableBrand.size(),
+                  v.breakerType.size(), 0);
+        if (std::find(facts.brands.begin(), facts.brands.end(), v.cableBrand) == facts.brands.end())
+            facts.brands.push_back(v.cableBrand);
+        std::size_t name = 0;
+        std::size_t brand = 0;
+        if (facts.nameCharacters < 0 || !PlainText(v.name, name) || !PlainText(v.cableBrand, brand))
+            facts.nameCharacters = -1;
+        else
+            facts.nameCharacters = std::max(facts.nameCharacters, int(name));
+    }
+    return facts;
+}
+
+// What the lines of a row with those facts take at most.
+platform::PartSize AtMost(const RowFacts& facts, std::size_t lines, const LabelBounds& b) {
+    platform::PartSize most = facts.mostButLabels;
+    most.textBytes += lines * b.labelBytes;
+    return most;
 }
 
 // The box that every operation of the row paints in (PaintedBounds), with room to spare.
@@ -756,6 +798,15 @@ private:
     // each line under the cursors.
     void ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValues>& lines);
     void Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last, bool designCurrentOnly);
+    // The width of a cable brand in the canvas's font.
+    int BrandWidth(const std::string& brand) {
+        if (brand != brand_ || !(c_.Font == brandFont_)) {
+            brand_ = brand;
+            brandFont_ = c_.Font;
+            brandWidth_ = c_.TextWidth(brand_);
+        }
+        return brandWidth_;
+    }
 
     platform::TCanvas& c_;
     const int s_;
@@ -1328,11 +1379,13 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
             Dot(x0 + i * s_, y);
             ++i;
         });
-    if (later && i > 0)
+    if (later && i > 0) {
+        row->facts = std::make_shared<const RowFacts>(FactsOf(*lines));
         PlaceRow(panel, row, most, *bounds, nullptr,
                  Settling().active ? std::optional<ReadCursors>(panel) : std::nullopt);
-    else if (i > 0)
+    } else if (i > 0) {
         NotWhole();
+    }
     if (pending) Mark(reached.X, reached.Y - 1);
     return i;
 }
@@ -1363,9 +1416,12 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
     const std::vector<GroupLineValues>& lines = voltagesAnew ? anew : row->lines();
     // As reading the row finds it, line by line: the whole row fits, or reading draws at once.
     platform::PartSize most;
-    for (const GroupLineValues& v : lines)
-        AddAtMost(most, v.phaseKind, v.name.size(), v.cableBrand.size(), v.breakerType.size(),
-                  bounds.labelBytes);
+    if (row->facts != nullptr)
+        most = AtMost(*row->facts, lines.size(), bounds);
+    else
+        for (const GroupLineValues& v : lines)
+            AddAtMost(most, v.phaseKind, v.name.size(), v.cableBrand.size(), v.breakerType.size(),
+                      bounds.labelBytes);
     if (platform::PictureRecord::BytesAtMost(most) > room) return -1;
     SettlingDrawing& settling = Settling();
     if (settling.check) {
@@ -1388,6 +1444,7 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
         here.values = voltagesAnew
                           ? std::make_shared<const std::vector<GroupLineValues>>(std::move(anew))
                           : row->values;
+        here.facts = row->facts;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
     PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
@@ -1458,17 +1515,22 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
     } else {
         // The sheets the labels reach, as Groups marks them: the farthest right end of the row.
         // Measured for the lines whose labels could reach past the farthest found so far, from
-        // the last line back.
+        // the last line back, until no line before it could: a line stands left of those after
+        // it, and none has labels wider than the widest any line of the row can have.
+        int rowWidest = -1;
+        if (row->facts != nullptr && row->facts->nameCharacters >= 0) {
+            int brandWidth = 0;
+            for (const std::string& brand : row->facts->brands)
+                brandWidth = std::max(brandWidth, BrandWidth(brand));
+            rowWidest =
+                LabelsWidthAtMost(bounds, std::size_t(row->facts->nameCharacters), brandWidth);
+        }
         int right = INT_MIN;
         for (int i = n - 1; i >= 0; --i) {
             const int x = x0 + i * s;
+            if (rowWidest >= 0 && std::max(x, x + s / 20 + rowWidest) <= right) break;
             const GroupLineValues& v = row->lines()[i];
-            if (v.cableBrand != brand_ || !(c_.Font == brandFont_)) {
-                brand_ = v.cableBrand;
-                brandFont_ = c_.Font;
-                brandWidth_ = c_.TextWidth(brand_);
-            }
-            const int widest = LabelsWidthAtMost(bounds, v, brandWidth_);
+            const int widest = LabelsWidthAtMost(bounds, v, BrandWidth(v.cableBrand));
             if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
             right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? *last : TextsOf(v)));
         }

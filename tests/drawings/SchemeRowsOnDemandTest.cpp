@@ -7,17 +7,15 @@
 
 #include <QByteArray>
 #include <QImage>
-#include <QPainter>
-#include <QPicture>
 #include <QRegion>
 #include <algorithm>
 #include <memory>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include "AppFixture.h"
 #include "GeneratedProject.h"
+#include "SchemeComparison.h"
 #include "app/Mainform.h"
 #include "app/SchemeWindow.h"
 #include "drawings/DrawingState.h"
@@ -33,45 +31,6 @@ namespace {
 // A view of the scheme window.
 constexpr int kViewWidth = 700;
 constexpr int kViewHeight = 500;
-
-// Every sheet of the grid: used or not and its number.
-using Sheets = std::vector<std::tuple<int, int, int, int>>;
-
-Sheets SheetsOf(const SheetGrid& grid) {
-    Sheets sheets;
-    for (std::size_t r = 0; r < grid.PrintSheets.size(); ++r)
-        for (std::size_t c = 0; c < grid.PrintSheets[r].size(); ++c)
-            sheets.emplace_back(int(r), int(c), grid.PrintSheets[r][c].Used,
-                                grid.PrintSheets[r][c].Number);
-    return sheets;
-}
-
-// The first pixel where two images differ, or "" when they are the same.
-std::string FirstDifference(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) return "sizes differ";
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    for (int row = 0; row < x.height(); ++row) {
-        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
-        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
-        const auto differ = std::mismatch(p, p + x.width(), q);
-        if (differ.first != p + x.width())
-            return std::to_string(differ.first - p) + "," + std::to_string(row);
-    }
-    return "";
-}
-
-// What the print of a sheet paints: the painter's commands for the sheet's part of the picture
-// fitted to a page, as the printer's canvas paints a copy of the kept picture (text as text).
-QByteArray PrintedSheet(const platform::TBitmap& picture, const platform::TRect& sheet) {
-    QPicture page;
-    QPainter painter(&page);
-    const auto canvas = platform::TCanvas::CreateOnPainter(painter);
-    canvas->CopyRect(platform::Rect(0, 0, 450, 600),
-                     *const_cast<platform::TBitmap&>(picture).Canvas(), sheet);
-    painter.end();
-    return QByteArray(page.data(), page.size());
-}
 
 }  // namespace
 
