@@ -56,9 +56,7 @@ void RefillGroupEntryPanelList() {
     // Filled anew only when the panels it lists changed: the window answers a choice the user
     // makes, not the list being filled.
     const std::vector<std::string> items = ProjectPanelItems(*ProjectRoot);
-    bool held = list.count() == int(items.size());
-    for (int i = 0; held && i < list.count(); ++i) held = list.itemText(i) == platform::Q(items[i]);
-    if (!held) platform::ReplaceItems(list, items);
+    if (!platform::HoldsItems(list, items)) platform::ReplaceItems(list, items);
     list.setCurrentIndex(list.count() - 1);
     if (list.count() == 0) list.setEditText(QString());
 }

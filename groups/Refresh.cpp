@@ -149,6 +149,29 @@ void TDan1::ListNamesFromTree(std::optional<RefreshListing> refresh) {
             list[at] = name;
         ++at;
     };
+    // The names of a switchboard kept from the last listing stand further on when names before
+    // them are gone (a panel deleted): the names between go at once, so that those after them
+    // are found in place instead of each written one place back. Looked for a little way on,
+    // and no more in a list where they were not found.
+    const auto aligner = [](std::vector<std::string>& list) {
+        return [&list, looking = true](std::size_t at,
+                                       const std::vector<std::string>& names) mutable {
+            constexpr std::size_t kLookAhead = 4096;
+            if (!looking || names.empty() || at >= list.size() || names.size() > list.size() - at ||
+                list[at] == names.front())
+                return;
+            const std::size_t last = std::min(list.size() - names.size(), at + kLookAhead);
+            for (std::size_t from = at + 1; from <= last; ++from)
+                if (list[from] == names.front() && list[from + names.size() - 1] == names.back()) {
+                    list.erase(list.begin() + std::ptrdiff_t(at),
+                               list.begin() + std::ptrdiff_t(from));
+                    return;
+                }
+            looking = false;
+        };
+    };
+    auto alignCables = aligner(cables);
+    auto alignGroups = aligner(GroupNames);
     const std::vector<TGrsed*> switchboards = chains::SwitchboardsOf(*ProjectRoot);
     const std::vector<ListedNames*> kept = NamesKeptFor(switchboards, refresh);
     std::vector<std::vector<TSitid*>> panelsOf(switchboards.size());
@@ -165,6 +188,8 @@ void TDan1::ListNamesFromTree(std::optional<RefreshListing> refresh) {
     std::size_t line = 0;
     for (std::size_t k = 0; k < switchboards.size(); ++k) {
         if (kept[k] != nullptr) {
+            alignCables(cableCount, kept[k]->cables);
+            alignGroups(groupCount, kept[k]->groups);
             for (const std::string& name : kept[k]->cables) put(cables, cableCount, name);
             for (const std::string& name : kept[k]->groups) put(GroupNames, groupCount, name);
             if (refresh) listed[switchboards[k]] = std::move(*kept[k]);

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 
@@ -255,7 +255,17 @@ std::string IntToStr(long long v) {
 }
 
 double RoundTo(double x, int digits) {
-    const long double factor = PowerOfTen(digits);
+    const double power = PowerOfTen(digits);
+    const long double factor = power;
+    // The quotient in doubles lies within |q| 2^-51 of the extended one: where it is farther
+    // than that from a tie, both round to the same integer, which the extended division, floor
+    // and rounding-mode switches need not find. A zero takes the sign the full way gives it.
+    if (digits >= -22 && digits <= 22) {
+        const double q = digits < 0 ? x * PowerOfTen(-digits) : x / power;
+        const double n = std::round(q);
+        if (std::fabs(q) < 0x1p40 && n != 0 && std::fabs(q - n) < 0.5 - std::fabs(q) * 0x1p-50)
+            return static_cast<double>(static_cast<long double>(n) * factor);
+    }
     const long double quotient = static_cast<long double>(x) / factor;
     return static_cast<double>(RoundHalfEven(quotient) * factor);
 }

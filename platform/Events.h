@@ -90,5 +90,7 @@ inline QString Q(const std::string& text) {
 // begin with and the run both end with are removed and inserted, those at once: a list of every
 // panel of a large project that lost one panel keeps the others.
 void ReplaceItems(QComboBox& combo, const std::vector<std::string>& items);
+// Whether the list's items are these, in order.
+bool HoldsItems(QComboBox& combo, const std::vector<std::string>& items);
 
 }  // namespace platform

@@ -238,15 +238,57 @@ TEST(ConversionsRoundTo, ExtendedQuotientAndTiesToEven) {
     const std::vector<Rounding> cases = {
         // 2.675 is stored as 2.67499999999999982..., 0.01 as 0.01000000000000000020...: the
         // extended quotient is 267.49999999999997..., below the tie that a double quotient hits.
-        {2.675, -2, 2.67},    {-2.675, -2, -2.67},  {0.375, -2, 0.37},  // exact 0.375:
-                                                                        // quotient 37.5 - 7.8e-16
-                                                                        // in extended
-        {0.125, -2, 0.12},    {50.6448, -2, 50.64}, {0.04558, -2, 0.05}, {230.5, 0, 230},
-        {231.5, 0, 232},      {-2.5, 0, -2},        {-3.5, 0, -4},       {0.4, 0, 0},
-        {1234.5678, 1, 1230}, {1250, 2, 1200},      {1350, 2, 1400},
+        {2.675, -2, 2.67},
+        {-2.675, -2, -2.67},
+        {0.375, -2, 0.37},  // exact 0.375:
+                            // quotient 37.5 - 7.8e-16
+                            // in extended
+        {0.125, -2, 0.12},
+        {50.6448, -2, 50.64},
+        {0.04558, -2, 0.05},
+        {230.5, 0, 230},
+        {231.5, 0, 232},
+        {-2.5, 0, -2},
+        {-3.5, 0, -4},
+        {0.4, 0, 0},
+        {1234.5678, 1, 1230},
+        {1250, 2, 1200},
+        {1350, 2, 1400},
     };
     for (const auto& c : cases)
         EXPECT_EQ(platform::RoundTo(c.x, c.digits), c.expected) << c.x << " at " << c.digits;
+}
+
+// A result of zero has the sign of the quotient's floor plus one or of the quotient itself: -0.3
+// rounds to +0 (-1 + 1), only -0 itself to -0. Values just off a tie round away from it, in
+// tenths, hundredths and hundreds.
+TEST(ConversionsRoundTo, ZerosAndValuesNextToTies) {
+    struct Signed {
+        double x;
+        int digits;
+        double expected;
+        bool negative;
+    };
+    const std::vector<Signed> cases = {
+        {-0.3, 0, 0, false},
+        {-0.004, -2, 0, false},
+        {0.3, 0, 0, false},
+        {-0.0, -2, 0, true},
+        {-0.0, 0, 0, true},
+        {-0.7, 0, -1, true},
+        {229.45000001, -1, 229.5, false},
+        {229.44999999, -1, 229.4, false},
+        {-1.2350001, -2, -1.24, true},
+        {1249.999, 2, 1200, false},
+        {1250.001, 2, 1300, false},
+        {7.5000000001, 0, 8, false},
+        {6.4999999999, 0, 6, false},
+    };
+    for (const auto& c : cases) {
+        const double r = platform::RoundTo(c.x, c.digits);
+        EXPECT_EQ(r, c.expected) << c.x << " at " << c.digits;
+        EXPECT_EQ(std::signbit(r), c.negative) << c.x << " at " << c.digits;
+    }
 }
 
 TEST(ConversionsRoundTo, NotANumberAndInfinityPassThrough) {

@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 #include "platform/Events.h"
 
@@ -105,5 +107,53 @@ TEST(Events, ReplacedItemsEndAsAListFilledAnew) {
             EXPECT_EQ(combo.currentIndex(), c.after.empty() ? -1 : 0);
             EXPECT_EQ(combo.currentText().toStdString(), shown);
         }
+    }
+}
+
+// A list whose items something else changed after it was filled is filled from what it holds
+// then: refilled with the items it was first filled with, it shows exactly those again, and it is
+// not taken to hold them before.
+TEST(Events, AListChangedElsewhereIsRefilledFromWhatItHolds) {
+    const std::vector<std::string> filled = {"101", "102", "103"};
+    struct Case {
+        const char* change;
+        std::function<void(QComboBox&)> make;
+    };
+    const Case cases[] = {
+        {"an item's text set", [](QComboBox& c) { c.setItemText(1, "Щ-7"); }},
+        {"an item removed and another added",
+         [](QComboBox& c) {
+             c.removeItem(0);
+             c.addItem("104");
+         }},
+        {"an item inserted and the last removed",
+         [](QComboBox& c) {
+             c.insertItem(1, "Щ-7");
+             c.removeItem(3);
+         }},
+        {"emptied and filled anew",
+         [](QComboBox& c) {
+             c.clear();
+             c.addItems({"201", "202", "203"});
+         }},
+        {"its model replaced",
+         [](QComboBox& c) {
+             auto* model = new QStandardItemModel(&c);
+             for (const char* text : {"101", "Щ-7", "103"})
+                 model->appendRow(new QStandardItem(QString::fromUtf8(text)));
+             c.setModel(model);
+         }},
+    };
+    for (const Case& c : cases) {
+        QComboBox combo;
+        ReplaceItems(combo, filled);
+        ASSERT_TRUE(HoldsItems(combo, filled));
+        c.make(combo);
+        EXPECT_FALSE(HoldsItems(combo, filled)) << c.change;
+        ReplaceItems(combo, filled);
+        std::vector<std::string> items;
+        for (int i = 0; i < combo.count(); ++i) items.push_back(combo.itemText(i).toStdString());
+        EXPECT_EQ(items, filled) << c.change;
+        EXPECT_TRUE(HoldsItems(combo, filled)) << c.change;
     }
 }
