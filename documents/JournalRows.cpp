@@ -37,6 +37,18 @@ void FetchValues(const TCxemaGrupd& group) {
         __builtin_prefetch(bytes + at);
 }
 
+// A panel's group line records mostly lie one after another in memory, as they were made: the
+// link of the record a few steps on along the chain is asked for where the spacing of the step
+// from `record` to `next` puts it. A wrong guess only asks for memory nobody reads.
+void AskAhead(const TCxemaGrupd* record, const TCxemaGrupd* next) {
+    constexpr std::intptr_t kStepsAhead = 6;
+    if (next == nullptr) return;
+    const std::intptr_t step =
+        reinterpret_cast<std::intptr_t>(next) - reinterpret_cast<std::intptr_t>(record);
+    const std::intptr_t link = reinterpret_cast<std::intptr_t>(&next->SchemeGroups.Next);
+    __builtin_prefetch(reinterpret_cast<const void*>(link + step * kStepsAhead));
+}
+
 // The row of a group line of that panel.
 JournalEntry GroupLineEntry(TGrsed* switchboard, TSitid* panel, TCxemaGrupd* group) {
     JournalEntry entry;
@@ -131,14 +143,16 @@ private:
     // from its first record and bounded by its stored count, its cursor left past the last one
     // walked. The chains of a few panels are walked side by side: the records of a large project
     // lie far apart in memory, and the steps along several chains then wait for it together
-    // rather than one after the other.
+    // rather than one after the other. Counting the lines reads no more than the links.
     void GroupLines() {
         constexpr std::size_t kSideBySide = 8;
+        const bool counting = lines_ != nullptr;
         std::array<std::vector<TCxemaGrupd*>, kSideBySide> walked;
         for (std::size_t first = 0; first < panels_.size(); first += kSideBySide) {
             const std::size_t lanes = std::min(kSideBySide, panels_.size() - first);
             std::array<TCxemaGrupd*, kSideBySide> at{};
             std::array<int, kSideBySide> left{};
+            std::array<std::size_t, kSideBySide> count{};
             for (std::size_t k = 0; k < lanes; ++k) {
                 const TSitid& panel = *panels_[first + k].second;
                 at[k] = panel.SchemeGroups.First;
@@ -149,10 +163,17 @@ private:
                 stepped = false;
                 for (std::size_t k = 0; k < lanes; ++k) {
                     if (left[k] <= 0 || at[k] == nullptr) continue;
-                    walked[k].push_back(at[k]);
-                    // Rows made from the records' values have them asked for now, all at once.
-                    if constexpr (!std::is_same_v<Row, JournalEntry>) FetchValues(*at[k]);
-                    at[k] = chains::SchemeLink{}(*at[k]).Next;
+                    if (counting) {
+                        ++count[k];
+                    } else {
+                        walked[k].push_back(at[k]);
+                        // Rows made from the records' values have them asked for now, all at
+                        // once.
+                        if constexpr (!std::is_same_v<Row, JournalEntry>) FetchValues(*at[k]);
+                    }
+                    TCxemaGrupd* next = chains::SchemeLink{}(*at[k]).Next;
+                    AskAhead(at[k], next);
+                    at[k] = next;
                     --left[k];
                     stepped = true;
                 }
@@ -160,8 +181,8 @@ private:
             for (std::size_t k = 0; k < lanes; ++k) {
                 auto [sw, panel] = panels_[first + k];
                 panel->SchemeGroups.Cursor = at[k];
-                if (lines_ != nullptr) {
-                    lines_->push_back({sw, panel, 0, walked[k].size()});
+                if (counting) {
+                    lines_->push_back({sw, panel, 0, count[k]});
                     continue;
                 }
                 for (TCxemaGrupd* group : walked[k])

@@ -20,6 +20,8 @@
 #include "model/ProjectSettling.h"
 #include "platform/Conversions.h"
 #include "platform/Events.h"
+#include "platform/Image.h"
+#include "platform/PictureRecord.h"
 
 TForm8* Form8 = nullptr;
 
@@ -147,12 +149,19 @@ void TForm8::PreviewJournal() {
     const int kind = JournalKind();
     PreviewTitle = JournalTitle(kind, JournalNumber);
     // The rows as the tree holds them now: panels or lines may have gone since the grid was
-    // filled.
-    const int rows = static_cast<int>(JournalLayout(*project, kind, JournalNumber).Rows());
+    // filled. The journal's painter takes the pages from the same layout.
+    const int rows = static_cast<int>(cableJournalPainter_->LayOut(*project, kind));
     Form1->SetZoomButtonImage(121);
     Form1->PreviewZoom = 0;
     Form1->DocumentKind = CableJournalDocument;
-    PreviewCableJournal(kind, rows, PreviewTitle);
+    try {
+        PreviewCableJournal(kind, rows, PreviewTitle);
+    } catch (...) {
+        cableJournalPainter_->ForgetLayout();
+        throw;
+    }
+    // Another painter in its place took the journal without it.
+    cableJournalPainter_->ForgetLayout();
 }
 
 void TForm8::N3Click() {
@@ -212,6 +221,73 @@ void TForm8::PreviewCableJournal(int journalKind, int rows, const std::string& t
                         JournalPageCount);
 }
 
+namespace {
+
+// Pages laid into the preview's picture as one part, painted when something first reads it.
+constexpr int kPagesAPart = 16;
+
+// What the pages of a preview are cut from, kept for as long as a page may still be painted.
+struct PagesSource {
+    std::unique_ptr<TakenDocument> document;
+    mutable platform::TBitmap blank;
+    const platform::TCanvas& Canvas() const {
+        return document != nullptr ? document->Canvas() : *blank.Canvas();
+    }
+};
+
+std::string PageNumberText(int n) {
+    return "Лист № " + platform::IntToStr(n);
+}
+
+// Pages `first` to `last` of `count`, each its whole rows of `dataRows` under the heading block,
+// cut out of the document.
+void DrawPages(platform::TCanvas& canvas, const platform::TCanvas& source, int first, int last,
+               int count, int dataRows) {
+    for (int n = first; n <= last; ++n) {
+        for (const pages::TableBand& band : pages::TablePageBands(n, dataRows))
+            canvas.CopyRect(pages::BandInPage(n, band), source, band.source);
+        if (n > 1) DrawPageGap(canvas, pages::PageRow(n - 1), pages::kPageWidth);
+        if (count > 1)
+            canvas.TextOut(2, pages::PageRow(n - 1, pages::kPageWidth, 2), PageNumberText(n));
+    }
+}
+
+// Lays pages `first` to `last` into the picture as a part painted when first read; false when
+// the picture takes no parts.
+bool PlacePages(platform::TBitmap& picture, platform::TCanvas& canvas,
+                const std::shared_ptr<const PagesSource>& source,
+                const std::shared_ptr<platform::PictureRecord>& store, int first, int last,
+                int count, int dataRows) {
+    platform::PartSize most;
+    for (int n = first; n <= last; ++n) {
+        const std::size_t copies = pages::TablePageBands(n, dataRows).size();
+        most.operations += copies + (n > 1 ? 1 : 0) + (count > 1 ? 1 : 0);
+        most.copies += copies;
+        if (count > 1) most.textBytes += PageNumberText(n).size();
+    }
+    // The gap's band reaches half its pen above and below the pages' bounds.
+    const int top = pages::PageRow(first - 1) - pages::kGapPenWidth;
+    const int bottom = pages::PageRow(last) + pages::kGapPenWidth;
+    const platform::DeferredPart::Start start{canvas.Pen, canvas.Brush, canvas.Font,
+                                              canvas.PenPos()};
+    auto part = std::make_shared<const platform::DeferredPart>(
+        QRect(0, top, pages::kPageWidth, bottom - top), most.operations, most, start,
+        [source, first, last, count, dataRows](platform::TCanvas& c) {
+            DrawPages(c, source->Canvas(), first, last, count, dataRows);
+        },
+        store);
+    if (!picture.AppendPart(std::move(part))) return false;
+    // The canvas as drawing the pages leaves it: the pen put back after a gap, the pen's place
+    // after the last page's number.
+    if (last > 1) canvas.Pen = platform::TPen();
+    if (count > 1)
+        canvas.SetPenPos(platform::TPoint{2 + canvas.TextWidth(PageNumberText(last)),
+                                          pages::PageRow(last - 1, pages::kPageWidth, 2)});
+    return true;
+}
+
+}  // namespace
+
 void TForm8::PreviewPaintedPages(PagePainter* painter, const PageRequest& request, int dataRows,
                                  int& pageCount) {
     if (Form1 == nullptr || Form7 == nullptr) return;
@@ -222,22 +298,19 @@ void TForm8::PreviewPaintedPages(PagePainter* painter, const PageRequest& reques
         pages::kPageWidth, pages::ImageHeight(count),
         [&](platform::TCanvas& canvas) {
             // Every page is cut out of the document as the painter takes it now; what a page
-            // shows of it is painted when the page is shown, printed or written out. Without a
+            // shows of it is painted when the page is shown, printed or written out. The first
+            // page is laid out at once, the others a few at a time when first read. Without a
             // painter the pages stay blank.
-            platform::TBitmap blank;
-            blank.SetPixelFormat(platform::pfGray8);
-            const std::unique_ptr<TakenDocument> document =
-                painter != nullptr ? painter->Take(request) : nullptr;
-            const platform::TCanvas& source =
-                document != nullptr ? document->Canvas() : *blank.Canvas();
-            for (int n = 1; n <= count; ++n) {
-                // Each page its whole rows under the heading block.
-                for (const pages::TableBand& band : pages::TablePageBands(n, dataRows))
-                    canvas.CopyRect(pages::BandInPage(n, band), source, band.source);
-                if (n > 1) DrawPageGap(canvas, pages::PageRow(n - 1), pages::kPageWidth);
-                if (count > 1)
-                    canvas.TextOut(2, pages::PageRow(n - 1, pages::kPageWidth, 2),
-                                   "Лист № " + platform::IntToStr(n));
+            auto source = std::make_shared<PagesSource>();
+            source->blank.SetPixelFormat(platform::pfGray8);
+            if (painter != nullptr) source->document = painter->Take(request);
+            DrawPages(canvas, source->Canvas(), 1, 1, count, dataRows);
+            platform::TBitmap& picture = Form7->PageImage->Picture();
+            auto store = std::make_shared<platform::PictureRecord>();
+            for (int first = 2; first <= count; first += kPagesAPart) {
+                const int last = std::min(count, first + kPagesAPart - 1);
+                if (!PlacePages(picture, canvas, source, store, first, last, count, dataRows))
+                    DrawPages(canvas, source->Canvas(), first, last, count, dataRows);
             }
         },
         platform::pfGray8);

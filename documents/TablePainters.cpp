@@ -553,13 +553,41 @@ void CableJournalPages::PaintOn(TCanvas& c, const PageRequest& request) {
     PaintJournal(c, document, kAllRows);
 }
 
+// A journal laid out before it is taken, with what it was laid out from.
+struct CableJournalPages::LaidOut {
+    const TGrsed* project;
+    int kind;
+    int number;
+    JournalLayout layout;
+};
+
+CableJournalPages::CableJournalPages(const int& number) : number_(number) {}
+
+CableJournalPages::~CableJournalPages() = default;
+
+std::size_t CableJournalPages::LayOut(TGrsed& project, int journalKind) {
+    laidOut_.reset();
+    laidOut_ = std::make_unique<LaidOut>(
+        LaidOut{&project, journalKind, number_, JournalLayout(project, journalKind, number_)});
+    return laidOut_->layout.Rows();
+}
+
+void CableJournalPages::ForgetLayout() {
+    laidOut_.reset();
+}
+
 std::unique_ptr<TakenDocument> CableJournalPages::Take(const PageRequest& request) {
     TGrsed* project = settling::SettledProject();
-    auto document =
-        project != nullptr
-            ? std::make_shared<JournalDocument>(request,
-                                                JournalLayout(*project, request.argument, number_))
-            : std::make_shared<JournalDocument>(request, std::vector<JournalRowValues>());
+    const std::unique_ptr<LaidOut> laidOut = std::move(laidOut_);
+    std::shared_ptr<JournalDocument> document;
+    if (project == nullptr)
+        document = std::make_shared<JournalDocument>(request, std::vector<JournalRowValues>());
+    else if (laidOut != nullptr && laidOut->project == project &&
+             laidOut->kind == request.argument && laidOut->number == number_)
+        document = std::make_shared<JournalDocument>(request, std::move(laidOut->layout));
+    else
+        document = std::make_shared<JournalDocument>(
+            request, JournalLayout(*project, request.argument, number_));
     return TakeRows(request.rows,
                     [document](TCanvas& c, RowSpan span) { PaintJournal(c, *document, span); });
 }

@@ -12,6 +12,8 @@
 
 #include "documents/PagePainter.h"
 
+class TGrsed;
+
 namespace platform {
 class TCanvas;
 }
@@ -62,13 +64,25 @@ public:
 // page first paints them, as long as the project is the one the preview opened on: before a user
 // does anything beyond scrolling the pages, and before the project changes or closes by a
 // command, it reads the rows left all at once.
+//
+// The preview counts the journal's rows before it takes the journal: LayOut walks the project
+// once for both, and the Take that follows takes the layout it keeps, as long as it asks for the
+// same journal of the same project. ForgetLayout drops a layout no Take took.
 class CableJournalPages : public PagePainter {
 public:
-    explicit CableJournalPages(const int& number) : number_(number) {}
+    explicit CableJournalPages(const int& number);
+    ~CableJournalPages() override;
     void Paint(platform::TBitmap& page, const PageRequest& request) override;
     void PaintOn(platform::TCanvas& canvas, const PageRequest& request);
     std::unique_ptr<TakenDocument> Take(const PageRequest& request) override;
 
+    // The rows of the journal of that kind (of the switchboard or panel `number`) laid out from
+    // the project as it stands now.
+    std::size_t LayOut(TGrsed& project, int journalKind);
+    void ForgetLayout();
+
 private:
+    struct LaidOut;
     const int& number_;
+    std::unique_ptr<LaidOut> laidOut_;
 };

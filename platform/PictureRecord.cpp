@@ -141,7 +141,7 @@ std::int64_t PictureRecord::OwnUsedBytes() const {
 
 std::int64_t PictureRecord::BytesAtMost(const PartSize& most) {
     return std::int64_t(most.operations * sizeof(Packed) + most.points * sizeof(TPoint) +
-                        most.textBytes);
+                        most.textBytes + most.copies * sizeof(Copy));
 }
 
 std::int64_t PictureRecord::BytesOfPart(const DeferredPart& part) {

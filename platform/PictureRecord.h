@@ -31,6 +31,8 @@ struct PartSize {
     std::size_t operations = 0;
     std::size_t points = 0;
     std::size_t textBytes = 0;
+    // The operations that copy from another picture.
+    std::size_t copies = 0;
 };
 
 // A part of a picture whose operations are recorded only when something first reads them (a view

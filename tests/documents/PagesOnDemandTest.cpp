@@ -300,6 +300,47 @@ TEST_F(PagesOnDemand, PagesShownLaterShowTheDocumentAsPreviewed) {
     }
 }
 
+// A journal of 40 pages, its pages past the first laid out a few at a time as they are read,
+// gives at both zooms, as strips read from the end and whole, the pixels of the same pages laid out
+// at once on a picture that keeps its pixels. One switchboard, one panel of 1,300 lines: 1,302
+// rows, 39 full pages of 33 and 15 rows on page 40.
+TEST_F(PagesOnDemand, PagesLaidOutAsReadAreThePagesLaidOutAtOnce) {
+    Build(1, 1300);
+    const auto look = [&](bool keepPixels) {
+        platform::TBitmap::KeepPixels(keepPixels);
+        Form1->PreviewZoom = 0;
+        Form1->DocumentKind = CableJournalDocument;
+        Form8->JournalNumber = 0;
+        Form8->PreviewCableJournal(GeneralJournal, 1302, TForm8::JournalTitle(0, 0));
+        Shown shown;
+        shown.pages = Form8->JournalPageCount;
+        // As strips from the last page up, as a user who turns to the end first sees them; then
+        // whole.
+        const platform::TBitmap& pages = Form7->PageImage->Picture();
+        shown.strips = QImage(pages.Width(), pages.Height(), QImage::Format_Grayscale8);
+        for (int top = pages.Height() / 287 * 287; top >= 0; top -= 287) {
+            QImage strip(pages.Width(), 287, QImage::Format_Grayscale8);
+            pages.PaintRegion(strip, QPoint(0, top));
+            QPainter onto(&shown.strips);
+            onto.drawImage(QPoint(0, top), strip);
+        }
+        shown.full = pages.Image().copy();
+        Click(Form1->ToolButton44);
+        shown.reduced = Form7->PageImage->Picture().Image().copy();
+        Click(Form1->ToolButton44);
+        Form7->close();
+        platform::TBitmap::KeepPixels(false);
+        return shown;
+    };
+    const Shown atOnce = look(true);
+    const Shown asRead = look(false);
+    EXPECT_EQ(atOnce.pages, 40);
+    EXPECT_EQ(asRead.pages, 40);
+    EXPECT_EQ(FirstDifference(asRead.full, atOnce.full), "");
+    EXPECT_EQ(FirstDifference(asRead.strips, atOnce.full), "");
+    EXPECT_EQ(FirstDifference(asRead.reduced, atOnce.reduced), "");
+}
+
 namespace {
 
 // The whole view of the preview's first page, 800 x 1000 px, painted as a window paints it.
