@@ -192,6 +192,16 @@ struct RowFacts {
     platform::PartSize mostButLabels;
 };
 
+// The widths of a row's last line's labels in a font: the widest of the five beside the line and
+// the breaker's. Placing a row reads them for the sheets its labels reach and the pen's place after
+// it; the texts are the same wherever the row stands and at any scale.
+struct LastLineWidths {
+    bool known = false;
+    platform::TFont font;
+    int labels = 0;
+    int breaker = 0;
+};
+
 // A row of group lines along a panel's bus, as the layout found it: the step, where the first
 // line stands, the canvas's pen, brush, font and position before it, and each line's values.
 // Everything the row's drawing reads: two equal rows draw the same operations.
@@ -205,6 +215,9 @@ struct GroupRow {
     std::shared_ptr<const std::vector<GroupLineValues>> values;
     // Of those lines; their voltages aside, so shared also with a row whose voltages are new.
     std::shared_ptr<const RowFacts> facts;
+    // The widths of the last line's labels, measured when a row of these values is first placed
+    // and shared with the rows that share the values.
+    std::shared_ptr<LastLineWidths> lastWidths;
     const std::vector<GroupLineValues>& lines() const { return *values; }
 };
 
@@ -529,6 +542,8 @@ struct KeptSwitchboard {
     // The voltages its own texts show, in their order, each with its panel's place (-1: the
     // switchboard's own).
     std::vector<std::pair<int, std::string>> voltages;
+    // Every text of its own drawing, in their order (the rows' aside).
+    std::vector<std::string> texts;
     platform::DeferredPart::Start end;
     int pending = 0;
     int members = 0;
@@ -735,7 +750,7 @@ private:
     // Places again the own operations of a switchboard only the project's load reached, with its
     // marks, and each of its rows as drawing it places them (taken over with their lines'
     // losses); false, with nothing placed, when a row or a part kept is gone.
-    bool TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, int& pending);
+    bool TakeOverWithLosses(TGrsed& sw, KeptSwitchboard& kept, int& pending);
     // What the switchboard drawn is kept as, from what drawing it set: the panels by places.
     void Settle(KeptSwitchboard& drawing, const TGrsed& sw, const Panels& panels) const;
     // The own operations of the switchboard kept from here go into a part drawn at once, until
@@ -748,6 +763,24 @@ private:
         if (recording_ != nullptr) recording_->whole = false;
     }
     void Text(int x, int y, const std::string& text) { c_.TextOut(x, y, text); }
+    // A text of the switchboard's own drawing, made by `make`. The switchboard kept whole shows
+    // the same texts wherever it stands and at any scale: while its drawing is drawn again they
+    // are taken from it in their order instead of being written anew (with the check on, written
+    // all the same and counted when they differ). The switchboard being kept keeps each one.
+    template <typename Make>
+    void OwnText(int x, int y, Make&& make) {
+        if (replay_ != nullptr && replayed_ < replay_->size()) {
+            const std::string& text = (*replay_)[replayed_++];
+            if (Settling().check && make() != text) ++Settling().different;
+            c_.TextOut(x, y, text);
+            return;
+        }
+        std::string text = make();
+        if (recording_ != nullptr) recording_->texts.push_back(text);
+        c_.TextOut(x, y, text);
+    }
+    // The four phase currents' texts, as picture::PhaseCurrentTexts writes them.
+    void PhaseTexts(int x, const int (&y)[4], double a, double b, double c, double n);
     // The canvas set as a drawing found or left it.
     void SetCanvas(const platform::DeferredPart::Start& to) {
         c_.Pen = to.pen;
@@ -758,12 +791,14 @@ private:
     void Powers(int x, int y, double installed, double design);
     // The voltage of a switchboard's or a panel's (`of`) bus with that loss.
     void Voltage(int x, int y, double loss, const TSitid* of) {
-        std::string text = BoardVoltageText(loss);
+        const std::size_t at = replayed_;
+        OwnText(x, y, [&] { return BoardVoltageText(loss); });
         if (recording_ != nullptr) {
+            const std::string& text =
+                replay_ != nullptr && at < replayed_ ? (*replay_)[at] : recording_->texts.back();
             recording_->voltages.push_back({-2, text});
             recording_->voltagePanelRecords.push_back(of);
         }
-        Text(x, y, text);
     }
 
     // Draws the panels of the switchboard at (xs, yb); returns the cascade members drawn.
@@ -797,6 +832,9 @@ private:
     // Reads the values of the panel's row of group lines as a row laid out at x0 reads them,
     // each line under the cursors.
     void ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValues>& lines);
+    // The widths of the row's last line's labels in the canvas's font, measured unless the row's
+    // values were measured so before.
+    const LastLineWidths& LastWidthsOf(const GroupRow& row);
     void Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last, bool designCurrentOnly);
     // The width of a cable brand in the canvas's font.
     int BrandWidth(const std::string& brand) {
@@ -822,6 +860,10 @@ private:
     // go into a part now.
     KeptSwitchboard* recording_ = nullptr;
     bool drawingPart_ = false;
+    // The texts of the switchboard's drawing kept whole by the last scheme, while it is drawn
+    // again, and how many of them were drawn.
+    const std::vector<std::string>* replay_ = nullptr;
+    std::size_t replayed_ = 0;
     const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
     const LineLosses* lossesAnew_ = nullptr;
     const std::unordered_set<const TGrsed*>* lossesOnly_ = nullptr;
@@ -836,6 +878,8 @@ private:
     std::string brand_;
     platform::TFont brandFont_;
     int brandWidth_ = 0;
+    // The widths of the last line of a row that keeps none.
+    LastLineWidths lastMeasured_;
 };
 
 void SchemePainter::FindWornStores() {
@@ -889,8 +933,14 @@ void SchemePainter::EndOwn() {
 }
 
 void SchemePainter::Powers(int x, int y, double installed, double design) {
-    Text(x, y + s_ / 20, "Pуст- " + Kw(installed));
-    Text(x, y + s_ / 6, "Pрас- " + Kw(design));
+    OwnText(x, y + s_ / 20, [&] { return "Pуст- " + Kw(installed); });
+    OwnText(x, y + s_ / 6, [&] { return "Pрас- " + Kw(design); });
+}
+
+void SchemePainter::PhaseTexts(int x, const int (&y)[4], double a, double b, double c, double n) {
+    const double currents[] = {a, b, c, n};
+    for (int i = 0; i < 4; ++i)
+        OwnText(x, y[i], [&] { return picture::PhaseCurrentText(i, currents[i]); });
 }
 
 void SchemePainter::Supply(int sectionPanels, int switchboards) {
@@ -994,21 +1044,25 @@ int SchemePainter::Switchboard(TGrsed& sw, int xs, int yb, int& pending) {
 
     const int x1 = xs + s / 20;
     const int x2 = xs - 3 * s / 4;
-    Text(x1, yb - s / 5, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardBreakerRating));
-    Text(x1, y0 + s / 20, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardInputRating));
-    Text(x2, yb - s / 15, "ГРЩ№ " + IntToStr(sw.SwitchboardNumber));
+    OwnText(x1, yb - s / 5,
+            [&] { return BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardBreakerRating); });
+    OwnText(x1, y0 + s / 20,
+            [&] { return BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardInputRating); });
+    OwnText(x2, yb - s / 15, [&] { return "ГРЩ№ " + IntToStr(sw.SwitchboardNumber); });
     Voltage(x2, yb - s / 15 - s / 10, sw.SwitchboardLossSum, nullptr);
     if (sw.SwitchboardDesignPower >= sw.SwitchboardInstalledPower) {
         const int y[4] = {yb - 15 * s / 20, yb - 13 * s / 20, yb - 11 * s / 20, yb - 9 * s / 20};
-        PhaseCurrentTexts(c_, x1, y, sw.SwitchboardCurrentA, sw.SwitchboardCurrentB,
-                          sw.SwitchboardCurrentC, sw.SwitchboardNeutralCurrent);
+        PhaseTexts(x1, y, sw.SwitchboardCurrentA, sw.SwitchboardCurrentB, sw.SwitchboardCurrentC,
+                   sw.SwitchboardNeutralCurrent);
     } else {
-        Text(x1, yb - 9 * s / 20, "Iр- " + Num(sw.SwitchboardDesignCurrent) + " A");
+        OwnText(x1, yb - 9 * s / 20,
+                [&] { return "Iр- " + Num(sw.SwitchboardDesignCurrent) + " A"; });
     }
     if (sw.SwitchboardSection != 0)
-        Text(x1, yb - 7 * s / 20,
-             CableText(sw.SwitchboardCableBrand, sw.SwitchboardSection,
-                       sw.SwitchboardNeutralSection));
+        OwnText(x1, yb - 7 * s / 20, [&] {
+            return CableText(sw.SwitchboardCableBrand, sw.SwitchboardSection,
+                             sw.SwitchboardNeutralSection);
+        });
     Powers(x2, yb, sw.SwitchboardInstalledPower, sw.SwitchboardDesignPower);
     return members;
 }
@@ -1048,10 +1102,26 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     drawing.yb = yb;
     drawing.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     recording_ = &drawing;
+    // Left alone since the last scheme drew it whole, it shows the texts it showed then.
+    std::vector<std::string>* texts = nullptr;
+    if (takeOver_ != nullptr && takeOver_->count(&sw) != 0)
+        if (const auto it = SwitchboardsOfLastScheme().find(&sw);
+            it != SwitchboardsOfLastScheme().end() && it->second.whole && !it->second.texts.empty())
+            texts = &it->second.texts;
+    replay_ = texts;
+    replayed_ = 0;
     BeginOwn();
     const int members = Switchboard(sw, xs, yb, pending);
     EndOwn();
+    replay_ = nullptr;
     recording_ = nullptr;
+    // Kept for the next drawing only when they are all its texts.
+    if (texts != nullptr) {
+        if (replayed_ == texts->size() && drawing.texts.empty())
+            drawing.texts = std::move(*texts);
+        else
+            drawing.texts.clear();
+    }
     drawing.end = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     drawing.pending = pending;
     drawing.members = members;
@@ -1147,7 +1217,7 @@ bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& 
     return true;
 }
 
-bool SchemePainter::TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, int& pending) {
+bool SchemePainter::TakeOverWithLosses(TGrsed& sw, KeptSwitchboard& kept, int& pending) {
     const Panels panels = PanelsOf(sw);
     // Each row as it stood, on the canvas as it began there.
     std::vector<std::shared_ptr<const GroupRow>> rows;
@@ -1210,6 +1280,8 @@ bool SchemePainter::TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, 
     sw.Panels.Cursor = kept.currentPanel < 0 ? nullptr : panels[kept.currentPanel];
     Settle(drawing, sw, panels);
     drawing.voltages = kept.voltages;
+    // Its own texts are those it drew: its voltages are.
+    drawing.texts = std::move(kept.texts);
     pending = kept.pending;
     if (drawing.whole) placedSwitchboards_[&sw] = std::move(drawing);
     return true;
@@ -1218,8 +1290,9 @@ bool SchemePainter::TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, 
 void SchemePainter::UpperPart(const TGrsed& sw, TSitid& p, int xp, int yp, int yb, int d) {
     const int s = s_;
     const int y0 = kSchemeTop;
-    const std::string twoNumbers =
-        "Щит№ " + IntToStr(p.HangsOnPanel) + " (" + IntToStr(p.PanelNumber) + ")";
+    const auto twoNumbers = [&] {
+        return "Щит№ " + IntToStr(p.HangsOnPanel) + " (" + IntToStr(p.PanelNumber) + ")";
+    };
     if (sw.ChangedMark && p.OnTrunk) {
         // Fed straight from the section bus, over the switchboard's bus.
         c_.Brush.SetStyle(platform::bsClear);
@@ -1230,24 +1303,26 @@ void SchemePainter::UpperPart(const TGrsed& sw, TSitid& p, int xp, int yp, int y
         Line(c_, xp, yb - s / 25, xp + 4, yb - s / 25);
         Line(c_, xp + 4, yb - s / 25, xp + 4, yb + s / 25);
         Line(c_, xp + 4, yb + s / 25, xp, yb + s / 25);
-        Text(xp + s / 20, y0 + s / 20, BreakerText(p.PanelBreakerType, p.CascadeBreakerRating));
-        Text(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
+        OwnText(xp + s / 20, y0 + s / 20,
+                [&] { return BreakerText(p.PanelBreakerType, p.CascadeBreakerRating); });
+        OwnText(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
         Voltage(xp - 3 * s / 4, yb + d * s - s / 15 - 10, p.MaxVoltageLoss, &p);
         const int y[4] = {yb - 15 * s / 20, yb - 13 * s / 20, yb - 11 * s / 20, yb - 9 * s / 20};
-        PhaseCurrentTexts(c_, xp + s / 20, y, p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC,
-                          p.FeederNeutralCurrent);
-        Text(xp + s / 20, yb - 7 * s / 20,
-             CableText(sw.SwitchboardCableBrand, selection::ShiftedSection(p),
-                       p.FeederNeutralSection));
+        PhaseTexts(xp + s / 20, y, p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC,
+                   p.FeederNeutralCurrent);
+        OwnText(xp + s / 20, yb - 7 * s / 20, [&] {
+            return CableText(sw.SwitchboardCableBrand, selection::ShiftedSection(p),
+                             p.FeederNeutralSection);
+        });
         c_.MoveTo(xp, yb + 6);
         return;
     }
     if (p.PanelFlagC) {
         if (!p.FedFromSwitchboard) Dot(xp, yp);
-        Text(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
+        OwnText(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
         Voltage(xp - 3 * s / 4, yb + d * s - s / 15 - s / 10, p.MaxVoltageLoss, &p);
     } else {
-        Text(xp - 3 * s / 4, yp - s / 15, "Щит№ " + IntToStr(p.PanelNumber));
+        OwnText(xp - 3 * s / 4, yp - s / 15, [&] { return "Щит№ " + IntToStr(p.PanelNumber); });
         Voltage(xp - 3 * s / 4, yp - s / 15 - s / 10, p.MaxVoltageLoss, &p);
     }
     c_.MoveTo(xp, yb);
@@ -1268,15 +1343,17 @@ void SchemePainter::CascadeTexts(const TSitid& p, int xp, int y, bool designCurr
     const int s = s_;
     const int x = xp + s / 20;
     if (designCurrentOnly) {
-        Text(x, y - 9 * s / 20, label + Num(p.CascadeDesignCurrent) + " A");
+        OwnText(x, y - 9 * s / 20, [&] { return label + Num(p.CascadeDesignCurrent) + " A"; });
     } else {
         const int ys[4] = {y - 15 * s / 20, y - 13 * s / 20, y - 11 * s / 20, y - 9 * s / 20};
-        PhaseCurrentTexts(c_, x, ys, p.CascadeCurrentA, p.CascadeCurrentB, p.CascadeCurrentC,
-                          p.CascadeNeutralCurrent);
+        PhaseTexts(x, ys, p.CascadeCurrentA, p.CascadeCurrentB, p.CascadeCurrentC,
+                   p.CascadeNeutralCurrent);
     }
     const bool carries = p.CascadeCurrentA != 0 || p.CascadeCurrentB != 0 || p.CascadeCurrentC != 0;
-    Text(x, y - 7 * s / 20,
-         carries ? CableText(p.FeederCableBrand, p.FeederSection2, p.FeederNeutralSection) : "");
+    OwnText(x, y - 7 * s / 20, [&] {
+        return carries ? CableText(p.FeederCableBrand, p.FeederSection2, p.FeederNeutralSection)
+                       : "";
+    });
 }
 
 int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
@@ -1381,6 +1458,7 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
         });
     if (later && i > 0) {
         row->facts = std::make_shared<const RowFacts>(FactsOf(*lines));
+        row->lastWidths = std::make_shared<LastLineWidths>();
         PlaceRow(panel, row, most, *bounds, nullptr,
                  Settling().active ? std::optional<ReadCursors>(panel) : std::nullopt);
     } else if (i > 0) {
@@ -1445,6 +1523,7 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
                           ? std::make_shared<const std::vector<GroupLineValues>>(std::move(anew))
                           : row->values;
         here.facts = row->facts;
+        here.lastWidths = voltagesAnew ? std::make_shared<LastLineWidths>() : row->lastWidths;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
     PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
@@ -1459,6 +1538,23 @@ void SchemePainter::ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValu
                                panel.SchemeGroups.Cursor = &group;
                                ReadGroupLineValues(group, services_, lines.emplace_back());
                            });
+}
+
+const LastLineWidths& SchemePainter::LastWidthsOf(const GroupRow& row) {
+    if (row.lastWidths != nullptr && row.lastWidths->known && row.lastWidths->font == c_.Font)
+        return *row.lastWidths;
+    LastLineWidths measured;
+    measured.known = true;
+    measured.font = c_.Font;
+    const GroupLineTexts texts = TextsOf(row.lines().back());
+    for (std::size_t k = 0; k < 5; ++k)
+        measured.labels = std::max(measured.labels, c_.TextWidth(texts[k]));
+    measured.breaker = c_.TextWidth(texts[5]);
+    if (row.lastWidths == nullptr) {
+        lastMeasured_ = std::move(measured);
+        return lastMeasured_;
+    }
+    return *row.lastWidths = std::move(measured);
 }
 
 void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const GroupRow>& row,
@@ -1490,8 +1586,8 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
             [row](platform::TCanvas& canvas) { DrawGroupRow(canvas, *row); }, store_));
     }
     // What placing the same row at the same place left, or found now.
-    std::optional<GroupLineTexts> last;
-    if (samePlace == nullptr) last = TextsOf(row->lines().back());
+    const LastLineWidths* last = nullptr;
+    if (samePlace == nullptr) last = &LastWidthsOf(*row);
     RowMarks marks;
     const bool appended = later_->AppendPart(part);
     if (appended) {
@@ -1501,8 +1597,7 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
         marks.penAfter =
             samePlace != nullptr
                 ? samePlace->marks.penAfter
-                : platform::TPoint{x0 + (n - 1) * s + s / 20 + c_.TextWidth((*last)[5]),
-                                   y + s / 20};
+                : platform::TPoint{x0 + (n - 1) * s + s / 20 + last->breaker, y + s / 20};
         c_.SetPenPos(marks.penAfter);
     } else {
         // What it takes at most was found to fit as its values were read: not reached.
@@ -1532,10 +1627,11 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
             const GroupLineValues& v = row->lines()[i];
             const int widest = LabelsWidthAtMost(bounds, v, BrandWidth(v.cableBrand));
             if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
-            right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? *last : TextsOf(v)));
+            right = std::max(right, i == n - 1 ? std::max(x, x + s / 20 + last->labels)
+                                               : LabelsRight(c_, s, x, TextsOf(v)));
         }
         marks.right = right;
-        marks.bottom = LastTextTop(s, y) + c_.TextHeight((*last)[4]) - 1;
+        marks.bottom = LastTextTop(s, y) + c_.TextHeight(std::string()) - 1;
     }
     Mark(marks.right, marks.bottom);
     if (!appended) {
@@ -1558,9 +1654,10 @@ void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
         Tap(xp, yq);
         CascadeTexts(q, xp, yq, designCurrentOnly, "Ip- ");
         Powers(x2, yq, q.InstalledPower, q.DesignPower);
-        Text(xp + s / 20, yq - s / 5, BreakerText(q.PanelBreakerType, q.PanelBreakerRating));
+        OwnText(xp + s / 20, yq - s / 5,
+                [&] { return BreakerText(q.PanelBreakerType, q.PanelBreakerRating); });
         const int groups = Groups(sw, q, xp + s, yq);
-        Text(x2, yq - s / 15, "Щит№ " + IntToStr(q.PanelNumber));
+        OwnText(x2, yq - s / 15, [&] { return "Щит№ " + IntToStr(q.PanelNumber); });
         Voltage(x2, yq - s / 15 - s / 10, q.MaxVoltageLoss, &q);
         Bus(xp, xp + (groups > 0 ? s + (groups - 1) * s : 0), yq);
         return;
@@ -1569,11 +1666,12 @@ void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
     Breaker(xp, yq - s / 5);
     Line(c_, xp, yq - s / 10, xp, yq);
     Dot(xp, yq);
-    Text(x2, yq - s / 15, "Щит№ " + IntToStr(q.PanelNumber));
+    OwnText(x2, yq - s / 15, [&] { return "Щит№ " + IntToStr(q.PanelNumber); });
     Voltage(x2, yq - s / 15 - s / 10, q.MaxVoltageLoss, &q);
     CascadeTexts(q, xp, yq, designCurrentOnly, "Ip- ");
     Powers(x2, yq, q.InstalledPower, q.DesignPower);
-    Text(xp + s / 20, yq - s / 5, BreakerText(q.PanelBreakerType, q.PanelBreakerRating));
+    OwnText(xp + s / 20, yq - s / 5,
+            [&] { return BreakerText(q.PanelBreakerType, q.PanelBreakerRating); });
     const int groups = Groups(sw, q, xp, yq);
     Bus(xp, xp + (groups > 0 ? (groups - 1) * s : 0), yq);
 }
@@ -1616,9 +1714,11 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
             const int groups = Groups(sw, p, xp + s, yp);
             Bus(xp, xp + (groups > 0 ? s + (groups - 1) * s : 0), yp);
             CascadeTexts(p, xp, yp, designCurrentOnly, "Iр- ");
-            Text(xp + s / 20, yb + s / 20, BreakerText(p.TrunkBreakerType, p.TrunkBreakerRating));
+            OwnText(xp + s / 20, yb + s / 20,
+                    [&] { return BreakerText(p.TrunkBreakerType, p.TrunkBreakerRating); });
             Powers(xp - 3 * s / 4, yp, p.InstalledPower, p.DesignPower);
-            Text(xp + s / 20, yp - s / 5, BreakerText(p.PanelBreakerType, p.PanelBreakerRating));
+            OwnText(xp + s / 20, yp - s / 5,
+                    [&] { return BreakerText(p.PanelBreakerType, p.PanelBreakerRating); });
         }
         FourConductors(xp, yp - s / 2);
         if (!head) {
@@ -1626,18 +1726,22 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
             if (p.DesignPower >= p.InstalledPower) {
                 const int y[4] = {yp - 15 * s / 20, yp - 13 * s / 20, yp - 11 * s / 20,
                                   yp - 9 * s / 20};
-                PhaseCurrentTexts(c_, x, y, p.OwnCurrentA, p.OwnCurrentB, p.OwnCurrentC,
-                                  p.OwnNeutralCurrent);
+                PhaseTexts(x, y, p.OwnCurrentA, p.OwnCurrentB, p.OwnCurrentC, p.OwnNeutralCurrent);
             } else {
-                Text(x, yp - 9 * s / 20, "Iр- " + Num(p.OwnDesignCurrent) + " A");
+                OwnText(x, yp - 9 * s / 20,
+                        [&] { return "Iр- " + Num(p.OwnDesignCurrent) + " A"; });
             }
             const bool carries = p.OwnCurrentA != 0 || p.OwnCurrentB != 0 || p.OwnCurrentC != 0;
-            Text(x, yp - 7 * s / 20,
-                 carries ? CableText(p.FeederCableBrand, p.FeederSection, p.FeederNeutralSection)
-                         : "");
-            Text(x, yb + s / 20, BreakerText(p.PanelBreakerType, p.FeederBreakerRating));
+            OwnText(x, yp - 7 * s / 20, [&] {
+                return carries
+                           ? CableText(p.FeederCableBrand, p.FeederSection, p.FeederNeutralSection)
+                           : "";
+            });
+            OwnText(x, yb + s / 20,
+                    [&] { return BreakerText(p.PanelBreakerType, p.FeederBreakerRating); });
             Powers(xp - 3 * s / 4, yp, p.InstalledPower, p.DesignPower);
-            Text(x, yp - s / 5, BreakerText(p.PanelBreakerType, p.PanelBreakerRating));
+            OwnText(x, yp - s / 5,
+                    [&] { return BreakerText(p.PanelBreakerType, p.PanelBreakerRating); });
         }
 
         // The cascade below the panel: one path, each member one step lower, none twice.
