@@ -190,16 +190,18 @@ struct RowFacts {
     int nameCharacters = 0;
     std::vector<std::string> brands;
     platform::PartSize mostButLabels;
+    // The bytes of the longest name, cable brand or breaker type.
+    std::size_t longestString = 0;
 };
 
-// The widths of a row's last line's labels in a font: the widest of the five beside the line and
-// the breaker's. Placing a row reads them for the sheets its labels reach and the pen's place after
-// it; the texts are the same wherever the row stands and at any scale.
-struct LastLineWidths {
-    bool known = false;
+// The widths of a row's labels in a font, as placing the row measures them for the sheets its
+// labels reach and the pen's place after it: for each line the widest of the five beside it (-1
+// while not measured), and the last line's breaker's. The texts are the same wherever the row
+// stands and at any scale.
+struct RowLabelWidths {
     platform::TFont font;
-    int labels = 0;
-    int breaker = 0;
+    std::vector<int> labels;
+    int lastBreaker = -1;
 };
 
 // A row of group lines along a panel's bus, as the layout found it: the step, where the first
@@ -215,9 +217,9 @@ struct GroupRow {
     std::shared_ptr<const std::vector<GroupLineValues>> values;
     // Of those lines; their voltages aside, so shared also with a row whose voltages are new.
     std::shared_ptr<const RowFacts> facts;
-    // The widths of the last line's labels, measured when a row of these values is first placed
-    // and shared with the rows that share the values.
-    std::shared_ptr<LastLineWidths> lastWidths;
+    // The widths of the lines' labels, measured as rows of these values are placed and shared
+    // with the rows that share the values.
+    std::shared_ptr<RowLabelWidths> labelWidths;
     const std::vector<GroupLineValues>& lines() const { return *values; }
 };
 
@@ -362,6 +364,8 @@ RowFacts FactsOf(const std::vector<GroupLineValues>& lines) {
                   v.breakerType.size(), 0);
         if (std::find(facts.brands.begin(), facts.brands.end(), v.cableBrand) == facts.brands.end())
             facts.brands.push_back(v.cableBrand);
+        facts.longestString = std::max(
+            {facts.longestString, v.name.size(), v.cableBrand.size(), v.breakerType.size()});
         std::size_t name = 0;
         std::size_t brand = 0;
         if (facts.nameCharacters < 0 || !PlainText(v.name, name) || !PlainText(v.cableBrand, brand))
@@ -390,9 +394,12 @@ QRect RowBounds(const GroupRow& row, const GroupLineTexts& empty) {
     // A text paints at most in the box of any text with as many characters at its point; the
     // texts stand between the first and the last line, from the breaker's to the lowest label.
     std::size_t characters = 1;
-    for (const GroupLineValues& v : row.lines())
-        characters = std::max(characters,
-                              std::max({v.name.size(), v.cableBrand.size(), v.breakerType.size()}));
+    if (row.facts != nullptr)
+        characters = std::max(characters, row.facts->longestString);
+    else
+        for (const GroupLineValues& v : row.lines())
+            characters = std::max(
+                characters, std::max({v.name.size(), v.cableBrand.size(), v.breakerType.size()}));
     std::size_t longestEmpty = 0;
     for (const std::string& text : empty) longestEmpty = std::max(longestEmpty, text.size());
     characters += longestEmpty + kNumberCharacters;
@@ -832,9 +839,11 @@ private:
     // Reads the values of the panel's row of group lines as a row laid out at x0 reads them,
     // each line under the cursors.
     void ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValues>& lines);
-    // The widths of the row's last line's labels in the canvas's font, measured unless the row's
-    // values were measured so before.
-    const LastLineWidths& LastWidthsOf(const GroupRow& row);
+    // The widths of the row's labels in the canvas's font as far as they were measured: kept with
+    // its values (those of a row that keeps none here, while it is placed).
+    RowLabelWidths& LabelWidthsOf(const GroupRow& row);
+    // The widest of the labels beside the row's line `i`, measured unless it was before.
+    int LabelsWidth(const GroupRow& row, RowLabelWidths& widths, std::size_t i);
     void Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last, bool designCurrentOnly);
     // The width of a cable brand in the canvas's font.
     int BrandWidth(const std::string& brand) {
@@ -878,8 +887,8 @@ private:
     std::string brand_;
     platform::TFont brandFont_;
     int brandWidth_ = 0;
-    // The widths of the last line of a row that keeps none.
-    LastLineWidths lastMeasured_;
+    // The widths of the labels of a row that keeps none.
+    RowLabelWidths unkeptWidths_;
 };
 
 void SchemePainter::FindWornStores() {
@@ -1458,7 +1467,7 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
         });
     if (later && i > 0) {
         row->facts = std::make_shared<const RowFacts>(FactsOf(*lines));
-        row->lastWidths = std::make_shared<LastLineWidths>();
+        row->labelWidths = std::make_shared<RowLabelWidths>();
         PlaceRow(panel, row, most, *bounds, nullptr,
                  Settling().active ? std::optional<ReadCursors>(panel) : std::nullopt);
     } else if (i > 0) {
@@ -1523,7 +1532,7 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
                           ? std::make_shared<const std::vector<GroupLineValues>>(std::move(anew))
                           : row->values;
         here.facts = row->facts;
-        here.lastWidths = voltagesAnew ? std::make_shared<LastLineWidths>() : row->lastWidths;
+        here.labelWidths = voltagesAnew ? std::make_shared<RowLabelWidths>() : row->labelWidths;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
     PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
@@ -1540,21 +1549,24 @@ void SchemePainter::ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValu
                            });
 }
 
-const LastLineWidths& SchemePainter::LastWidthsOf(const GroupRow& row) {
-    if (row.lastWidths != nullptr && row.lastWidths->known && row.lastWidths->font == c_.Font)
-        return *row.lastWidths;
-    LastLineWidths measured;
-    measured.known = true;
-    measured.font = c_.Font;
-    const GroupLineTexts texts = TextsOf(row.lines().back());
-    for (std::size_t k = 0; k < 5; ++k)
-        measured.labels = std::max(measured.labels, c_.TextWidth(texts[k]));
-    measured.breaker = c_.TextWidth(texts[5]);
-    if (row.lastWidths == nullptr) {
-        lastMeasured_ = std::move(measured);
-        return lastMeasured_;
+RowLabelWidths& SchemePainter::LabelWidthsOf(const GroupRow& row) {
+    RowLabelWidths& widths = row.labelWidths != nullptr ? *row.labelWidths : unkeptWidths_;
+    const std::size_t n = row.lines().size();
+    if (row.labelWidths == nullptr || !(widths.font == c_.Font) || widths.labels.size() != n) {
+        widths.font = c_.Font;
+        widths.labels.assign(n, -1);
+        widths.lastBreaker = -1;
     }
-    return *row.lastWidths = std::move(measured);
+    return widths;
+}
+
+int SchemePainter::LabelsWidth(const GroupRow& row, RowLabelWidths& widths, std::size_t i) {
+    if (widths.labels[i] >= 0) return widths.labels[i];
+    const GroupLineTexts texts = TextsOf(row.lines()[i]);
+    int widest = 0;
+    for (std::size_t k = 0; k < 5; ++k) widest = std::max(widest, c_.TextWidth(texts[k]));
+    if (i + 1 == widths.labels.size()) widths.lastBreaker = c_.TextWidth(texts[5]);
+    return widths.labels[i] = widest;
 }
 
 void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const GroupRow>& row,
@@ -1586,8 +1598,11 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
             [row](platform::TCanvas& canvas) { DrawGroupRow(canvas, *row); }, store_));
     }
     // What placing the same row at the same place left, or found now.
-    const LastLineWidths* last = nullptr;
-    if (samePlace == nullptr) last = &LastWidthsOf(*row);
+    RowLabelWidths* widths = nullptr;
+    if (samePlace == nullptr) {
+        widths = &LabelWidthsOf(*row);
+        LabelsWidth(*row, *widths, std::size_t(n - 1));
+    }
     RowMarks marks;
     const bool appended = later_->AppendPart(part);
     if (appended) {
@@ -1597,7 +1612,7 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
         marks.penAfter =
             samePlace != nullptr
                 ? samePlace->marks.penAfter
-                : platform::TPoint{x0 + (n - 1) * s + s / 20 + last->breaker, y + s / 20};
+                : platform::TPoint{x0 + (n - 1) * s + s / 20 + widths->lastBreaker, y + s / 20};
         c_.SetPenPos(marks.penAfter);
     } else {
         // What it takes at most was found to fit as its values were read: not reached.
@@ -1624,11 +1639,14 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
         for (int i = n - 1; i >= 0; --i) {
             const int x = x0 + i * s;
             if (rowWidest >= 0 && std::max(x, x + s / 20 + rowWidest) <= right) break;
-            const GroupLineValues& v = row->lines()[i];
-            const int widest = LabelsWidthAtMost(bounds, v, BrandWidth(v.cableBrand));
-            if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
-            right = std::max(right, i == n - 1 ? std::max(x, x + s / 20 + last->labels)
-                                               : LabelsRight(c_, s, x, TextsOf(v)));
+            if (widths->labels[std::size_t(i)] < 0) {
+                const GroupLineValues& v = row->lines()[i];
+                const int widest = LabelsWidthAtMost(bounds, v, BrandWidth(v.cableBrand));
+                if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
+            }
+            // As LabelsRight finds it.
+            right = std::max(right,
+                             std::max(x, x + s / 20 + LabelsWidth(*row, *widths, std::size_t(i))));
         }
         marks.right = right;
         marks.bottom = LastTextTop(s, y) + c_.TextHeight(std::string()) - 1;
