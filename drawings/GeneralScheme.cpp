@@ -1771,7 +1771,10 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
         root_.Switchboards.Cursor = &sw;
         sw.Panels.Cursor = &p;
         walkers_.SelectCascadeHead(&p);
-        const int fed = walkers_.NumberPanelCascade(sw.Panels.Cursor);
+        // The switchboard's panels are those it is drawn with: the walks only renumber them.
+        const int fed = ProjectRoot == &root_
+                            ? walkers_.NumberPanelCascade(sw.Panels.Cursor, panels)
+                            : walkers_.NumberPanelCascade(sw.Panels.Cursor);
         BeginOwn();
         const auto belongs = [&](const TSitid& q) {
             return (q.FedFromPanel && q.CascadeHeadNumber == cascadeHead) ||
