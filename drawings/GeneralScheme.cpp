@@ -190,6 +190,18 @@ struct RowFacts {
     int nameCharacters = 0;
     std::vector<std::string> brands;
     platform::PartSize mostButLabels;
+    // The bytes of the longest name, cable brand or breaker type.
+    std::size_t longestString = 0;
+};
+
+// The widths of a row's labels in a font, as placing the row measures them for the sheets its
+// labels reach and the pen's place after it: for each line the widest of the five beside it (-1
+// while not measured), and the last line's breaker's. The texts are the same wherever the row
+// stands and at any scale.
+struct RowLabelWidths {
+    platform::TFont font;
+    std::vector<int> labels;
+    int lastBreaker = -1;
 };
 
 // A row of group lines along a panel's bus, as the layout found it: the step, where the first
@@ -205,6 +217,9 @@ struct GroupRow {
     std::shared_ptr<const std::vector<GroupLineValues>> values;
     // Of those lines; their voltages aside, so shared also with a row whose voltages are new.
     std::shared_ptr<const RowFacts> facts;
+    // The widths of the lines' labels, measured as rows of these values are placed and shared
+    // with the rows that share the values.
+    std::shared_ptr<RowLabelWidths> labelWidths;
     const std::vector<GroupLineValues>& lines() const { return *values; }
 };
 
@@ -349,6 +364,8 @@ RowFacts FactsOf(const std::vector<GroupLineValues>& lines) {
                   v.breakerType.size(), 0);
         if (std::find(facts.brands.begin(), facts.brands.end(), v.cableBrand) == facts.brands.end())
             facts.brands.push_back(v.cableBrand);
+        facts.longestString = std::max(
+            {facts.longestString, v.name.size(), v.cableBrand.size(), v.breakerType.size()});
         std::size_t name = 0;
         std::size_t brand = 0;
         if (facts.nameCharacters < 0 || !PlainText(v.name, name) || !PlainText(v.cableBrand, brand))
@@ -377,9 +394,12 @@ QRect RowBounds(const GroupRow& row, const GroupLineTexts& empty) {
     // A text paints at most in the box of any text with as many characters at its point; the
     // texts stand between the first and the last line, from the breaker's to the lowest label.
     std::size_t characters = 1;
-    for (const GroupLineValues& v : row.lines())
-        characters = std::max(characters,
-                              std::max({v.name.size(), v.cableBrand.size(), v.breakerType.size()}));
+    if (row.facts != nullptr)
+        characters = std::max(characters, row.facts->longestString);
+    else
+        for (const GroupLineValues& v : row.lines())
+            characters = std::max(
+                characters, std::max({v.name.size(), v.cableBrand.size(), v.breakerType.size()}));
     std::size_t longestEmpty = 0;
     for (const std::string& text : empty) longestEmpty = std::max(longestEmpty, text.size());
     characters += longestEmpty + kNumberCharacters;
@@ -529,6 +549,8 @@ struct KeptSwitchboard {
     // The voltages its own texts show, in their order, each with its panel's place (-1: the
     // switchboard's own).
     std::vector<std::pair<int, std::string>> voltages;
+    // Every text of its own drawing, in their order (the rows' aside).
+    std::vector<std::string> texts;
     platform::DeferredPart::Start end;
     int pending = 0;
     int members = 0;
@@ -735,7 +757,7 @@ private:
     // Places again the own operations of a switchboard only the project's load reached, with its
     // marks, and each of its rows as drawing it places them (taken over with their lines'
     // losses); false, with nothing placed, when a row or a part kept is gone.
-    bool TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, int& pending);
+    bool TakeOverWithLosses(TGrsed& sw, KeptSwitchboard& kept, int& pending);
     // What the switchboard drawn is kept as, from what drawing it set: the panels by places.
     void Settle(KeptSwitchboard& drawing, const TGrsed& sw, const Panels& panels) const;
     // The own operations of the switchboard kept from here go into a part drawn at once, until
@@ -748,6 +770,24 @@ private:
         if (recording_ != nullptr) recording_->whole = false;
     }
     void Text(int x, int y, const std::string& text) { c_.TextOut(x, y, text); }
+    // A text of the switchboard's own drawing, made by `make`. The switchboard kept whole shows
+    // the same texts wherever it stands and at any scale: while its drawing is drawn again they
+    // are taken from it in their order instead of being written anew (with the check on, written
+    // all the same and counted when they differ). The switchboard being kept keeps each one.
+    template <typename Make>
+    void OwnText(int x, int y, Make&& make) {
+        if (replay_ != nullptr && replayed_ < replay_->size()) {
+            const std::string& text = (*replay_)[replayed_++];
+            if (Settling().check && make() != text) ++Settling().different;
+            c_.TextOut(x, y, text);
+            return;
+        }
+        std::string text = make();
+        if (recording_ != nullptr) recording_->texts.push_back(text);
+        c_.TextOut(x, y, text);
+    }
+    // The four phase currents' texts, as picture::PhaseCurrentTexts writes them.
+    void PhaseTexts(int x, const int (&y)[4], double a, double b, double c, double n);
     // The canvas set as a drawing found or left it.
     void SetCanvas(const platform::DeferredPart::Start& to) {
         c_.Pen = to.pen;
@@ -758,12 +798,14 @@ private:
     void Powers(int x, int y, double installed, double design);
     // The voltage of a switchboard's or a panel's (`of`) bus with that loss.
     void Voltage(int x, int y, double loss, const TSitid* of) {
-        std::string text = BoardVoltageText(loss);
+        const std::size_t at = replayed_;
+        OwnText(x, y, [&] { return BoardVoltageText(loss); });
         if (recording_ != nullptr) {
+            const std::string& text =
+                replay_ != nullptr && at < replayed_ ? (*replay_)[at] : recording_->texts.back();
             recording_->voltages.push_back({-2, text});
             recording_->voltagePanelRecords.push_back(of);
         }
-        Text(x, y, text);
     }
 
     // Draws the panels of the switchboard at (xs, yb); returns the cascade members drawn.
@@ -797,6 +839,11 @@ private:
     // Reads the values of the panel's row of group lines as a row laid out at x0 reads them,
     // each line under the cursors.
     void ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValues>& lines);
+    // The widths of the row's labels in the canvas's font as far as they were measured: kept with
+    // its values (those of a row that keeps none here, while it is placed).
+    RowLabelWidths& LabelWidthsOf(const GroupRow& row);
+    // The widest of the labels beside the row's line `i`, measured unless it was before.
+    int LabelsWidth(const GroupRow& row, RowLabelWidths& widths, std::size_t i);
     void Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last, bool designCurrentOnly);
     // The width of a cable brand in the canvas's font.
     int BrandWidth(const std::string& brand) {
@@ -822,6 +869,10 @@ private:
     // go into a part now.
     KeptSwitchboard* recording_ = nullptr;
     bool drawingPart_ = false;
+    // The texts of the switchboard's drawing kept whole by the last scheme, while it is drawn
+    // again, and how many of them were drawn.
+    const std::vector<std::string>* replay_ = nullptr;
+    std::size_t replayed_ = 0;
     const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
     const LineLosses* lossesAnew_ = nullptr;
     const std::unordered_set<const TGrsed*>* lossesOnly_ = nullptr;
@@ -836,6 +887,8 @@ private:
     std::string brand_;
     platform::TFont brandFont_;
     int brandWidth_ = 0;
+    // The widths of the labels of a row that keeps none.
+    RowLabelWidths unkeptWidths_;
 };
 
 void SchemePainter::FindWornStores() {
@@ -889,8 +942,14 @@ void SchemePainter::EndOwn() {
 }
 
 void SchemePainter::Powers(int x, int y, double installed, double design) {
-    Text(x, y + s_ / 20, "Pуст- " + Kw(installed));
-    Text(x, y + s_ / 6, "Pрас- " + Kw(design));
+    OwnText(x, y + s_ / 20, [&] { return "Pуст- " + Kw(installed); });
+    OwnText(x, y + s_ / 6, [&] { return "Pрас- " + Kw(design); });
+}
+
+void SchemePainter::PhaseTexts(int x, const int (&y)[4], double a, double b, double c, double n) {
+    const double currents[] = {a, b, c, n};
+    for (int i = 0; i < 4; ++i)
+        OwnText(x, y[i], [&] { return picture::PhaseCurrentText(i, currents[i]); });
 }
 
 void SchemePainter::Supply(int sectionPanels, int switchboards) {
@@ -994,21 +1053,25 @@ int SchemePainter::Switchboard(TGrsed& sw, int xs, int yb, int& pending) {
 
     const int x1 = xs + s / 20;
     const int x2 = xs - 3 * s / 4;
-    Text(x1, yb - s / 5, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardBreakerRating));
-    Text(x1, y0 + s / 20, BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardInputRating));
-    Text(x2, yb - s / 15, "ГРЩ№ " + IntToStr(sw.SwitchboardNumber));
+    OwnText(x1, yb - s / 5,
+            [&] { return BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardBreakerRating); });
+    OwnText(x1, y0 + s / 20,
+            [&] { return BreakerText(sw.SwitchboardBreakerType, sw.SwitchboardInputRating); });
+    OwnText(x2, yb - s / 15, [&] { return "ГРЩ№ " + IntToStr(sw.SwitchboardNumber); });
     Voltage(x2, yb - s / 15 - s / 10, sw.SwitchboardLossSum, nullptr);
     if (sw.SwitchboardDesignPower >= sw.SwitchboardInstalledPower) {
         const int y[4] = {yb - 15 * s / 20, yb - 13 * s / 20, yb - 11 * s / 20, yb - 9 * s / 20};
-        PhaseCurrentTexts(c_, x1, y, sw.SwitchboardCurrentA, sw.SwitchboardCurrentB,
-                          sw.SwitchboardCurrentC, sw.SwitchboardNeutralCurrent);
+        PhaseTexts(x1, y, sw.SwitchboardCurrentA, sw.SwitchboardCurrentB, sw.SwitchboardCurrentC,
+                   sw.SwitchboardNeutralCurrent);
     } else {
-        Text(x1, yb - 9 * s / 20, "Iр- " + Num(sw.SwitchboardDesignCurrent) + " A");
+        OwnText(x1, yb - 9 * s / 20,
+                [&] { return "Iр- " + Num(sw.SwitchboardDesignCurrent) + " A"; });
     }
     if (sw.SwitchboardSection != 0)
-        Text(x1, yb - 7 * s / 20,
-             CableText(sw.SwitchboardCableBrand, sw.SwitchboardSection,
-                       sw.SwitchboardNeutralSection));
+        OwnText(x1, yb - 7 * s / 20, [&] {
+            return CableText(sw.SwitchboardCableBrand, sw.SwitchboardSection,
+                             sw.SwitchboardNeutralSection);
+        });
     Powers(x2, yb, sw.SwitchboardInstalledPower, sw.SwitchboardDesignPower);
     return members;
 }
@@ -1048,10 +1111,26 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     drawing.yb = yb;
     drawing.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     recording_ = &drawing;
+    // Left alone since the last scheme drew it whole, it shows the texts it showed then.
+    std::vector<std::string>* texts = nullptr;
+    if (takeOver_ != nullptr && takeOver_->count(&sw) != 0)
+        if (const auto it = SwitchboardsOfLastScheme().find(&sw);
+            it != SwitchboardsOfLastScheme().end() && it->second.whole && !it->second.texts.empty())
+            texts = &it->second.texts;
+    replay_ = texts;
+    replayed_ = 0;
     BeginOwn();
     const int members = Switchboard(sw, xs, yb, pending);
     EndOwn();
+    replay_ = nullptr;
     recording_ = nullptr;
+    // Kept for the next drawing only when they are all its texts.
+    if (texts != nullptr) {
+        if (replayed_ == texts->size() && drawing.texts.empty())
+            drawing.texts = std::move(*texts);
+        else
+            drawing.texts.clear();
+    }
     drawing.end = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     drawing.pending = pending;
     drawing.members = members;
@@ -1147,7 +1226,7 @@ bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& 
     return true;
 }
 
-bool SchemePainter::TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, int& pending) {
+bool SchemePainter::TakeOverWithLosses(TGrsed& sw, KeptSwitchboard& kept, int& pending) {
     const Panels panels = PanelsOf(sw);
     // Each row as it stood, on the canvas as it began there.
     std::vector<std::shared_ptr<const GroupRow>> rows;
@@ -1210,6 +1289,8 @@ bool SchemePainter::TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, 
     sw.Panels.Cursor = kept.currentPanel < 0 ? nullptr : panels[kept.currentPanel];
     Settle(drawing, sw, panels);
     drawing.voltages = kept.voltages;
+    // Its own texts are those it drew: its voltages are.
+    drawing.texts = std::move(kept.texts);
     pending = kept.pending;
     if (drawing.whole) placedSwitchboards_[&sw] = std::move(drawing);
     return true;
@@ -1218,8 +1299,9 @@ bool SchemePainter::TakeOverWithLosses(TGrsed& sw, const KeptSwitchboard& kept, 
 void SchemePainter::UpperPart(const TGrsed& sw, TSitid& p, int xp, int yp, int yb, int d) {
     const int s = s_;
     const int y0 = kSchemeTop;
-    const std::string twoNumbers =
-        "Щит№ " + IntToStr(p.HangsOnPanel) + " (" + IntToStr(p.PanelNumber) + ")";
+    const auto twoNumbers = [&] {
+        return "Щит№ " + IntToStr(p.HangsOnPanel) + " (" + IntToStr(p.PanelNumber) + ")";
+    };
     if (sw.ChangedMark && p.OnTrunk) {
         // Fed straight from the section bus, over the switchboard's bus.
         c_.Brush.SetStyle(platform::bsClear);
@@ -1230,24 +1312,26 @@ void SchemePainter::UpperPart(const TGrsed& sw, TSitid& p, int xp, int yp, int y
         Line(c_, xp, yb - s / 25, xp + 4, yb - s / 25);
         Line(c_, xp + 4, yb - s / 25, xp + 4, yb + s / 25);
         Line(c_, xp + 4, yb + s / 25, xp, yb + s / 25);
-        Text(xp + s / 20, y0 + s / 20, BreakerText(p.PanelBreakerType, p.CascadeBreakerRating));
-        Text(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
+        OwnText(xp + s / 20, y0 + s / 20,
+                [&] { return BreakerText(p.PanelBreakerType, p.CascadeBreakerRating); });
+        OwnText(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
         Voltage(xp - 3 * s / 4, yb + d * s - s / 15 - 10, p.MaxVoltageLoss, &p);
         const int y[4] = {yb - 15 * s / 20, yb - 13 * s / 20, yb - 11 * s / 20, yb - 9 * s / 20};
-        PhaseCurrentTexts(c_, xp + s / 20, y, p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC,
-                          p.FeederNeutralCurrent);
-        Text(xp + s / 20, yb - 7 * s / 20,
-             CableText(sw.SwitchboardCableBrand, selection::ShiftedSection(p),
-                       p.FeederNeutralSection));
+        PhaseTexts(xp + s / 20, y, p.FeederCurrentA, p.FeederCurrentB, p.FeederCurrentC,
+                   p.FeederNeutralCurrent);
+        OwnText(xp + s / 20, yb - 7 * s / 20, [&] {
+            return CableText(sw.SwitchboardCableBrand, selection::ShiftedSection(p),
+                             p.FeederNeutralSection);
+        });
         c_.MoveTo(xp, yb + 6);
         return;
     }
     if (p.PanelFlagC) {
         if (!p.FedFromSwitchboard) Dot(xp, yp);
-        Text(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
+        OwnText(xp - 3 * s / 4, yb + d * s - s / 15, twoNumbers);
         Voltage(xp - 3 * s / 4, yb + d * s - s / 15 - s / 10, p.MaxVoltageLoss, &p);
     } else {
-        Text(xp - 3 * s / 4, yp - s / 15, "Щит№ " + IntToStr(p.PanelNumber));
+        OwnText(xp - 3 * s / 4, yp - s / 15, [&] { return "Щит№ " + IntToStr(p.PanelNumber); });
         Voltage(xp - 3 * s / 4, yp - s / 15 - s / 10, p.MaxVoltageLoss, &p);
     }
     c_.MoveTo(xp, yb);
@@ -1268,15 +1352,17 @@ void SchemePainter::CascadeTexts(const TSitid& p, int xp, int y, bool designCurr
     const int s = s_;
     const int x = xp + s / 20;
     if (designCurrentOnly) {
-        Text(x, y - 9 * s / 20, label + Num(p.CascadeDesignCurrent) + " A");
+        OwnText(x, y - 9 * s / 20, [&] { return label + Num(p.CascadeDesignCurrent) + " A"; });
     } else {
         const int ys[4] = {y - 15 * s / 20, y - 13 * s / 20, y - 11 * s / 20, y - 9 * s / 20};
-        PhaseCurrentTexts(c_, x, ys, p.CascadeCurrentA, p.CascadeCurrentB, p.CascadeCurrentC,
-                          p.CascadeNeutralCurrent);
+        PhaseTexts(x, ys, p.CascadeCurrentA, p.CascadeCurrentB, p.CascadeCurrentC,
+                   p.CascadeNeutralCurrent);
     }
     const bool carries = p.CascadeCurrentA != 0 || p.CascadeCurrentB != 0 || p.CascadeCurrentC != 0;
-    Text(x, y - 7 * s / 20,
-         carries ? CableText(p.FeederCableBrand, p.FeederSection2, p.FeederNeutralSection) : "");
+    OwnText(x, y - 7 * s / 20, [&] {
+        return carries ? CableText(p.FeederCableBrand, p.FeederSection2, p.FeederNeutralSection)
+                       : "";
+    });
 }
 
 int SchemePainter::Groups(TGrsed& sw, TSitid& panel, int x0, int y) {
@@ -1381,6 +1467,7 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
         });
     if (later && i > 0) {
         row->facts = std::make_shared<const RowFacts>(FactsOf(*lines));
+        row->labelWidths = std::make_shared<RowLabelWidths>();
         PlaceRow(panel, row, most, *bounds, nullptr,
                  Settling().active ? std::optional<ReadCursors>(panel) : std::nullopt);
     } else if (i > 0) {
@@ -1445,6 +1532,7 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
                           ? std::make_shared<const std::vector<GroupLineValues>>(std::move(anew))
                           : row->values;
         here.facts = row->facts;
+        here.labelWidths = voltagesAnew ? std::make_shared<RowLabelWidths>() : row->labelWidths;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
     PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
@@ -1459,6 +1547,26 @@ void SchemePainter::ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValu
                                panel.SchemeGroups.Cursor = &group;
                                ReadGroupLineValues(group, services_, lines.emplace_back());
                            });
+}
+
+RowLabelWidths& SchemePainter::LabelWidthsOf(const GroupRow& row) {
+    RowLabelWidths& widths = row.labelWidths != nullptr ? *row.labelWidths : unkeptWidths_;
+    const std::size_t n = row.lines().size();
+    if (row.labelWidths == nullptr || !(widths.font == c_.Font) || widths.labels.size() != n) {
+        widths.font = c_.Font;
+        widths.labels.assign(n, -1);
+        widths.lastBreaker = -1;
+    }
+    return widths;
+}
+
+int SchemePainter::LabelsWidth(const GroupRow& row, RowLabelWidths& widths, std::size_t i) {
+    if (widths.labels[i] >= 0) return widths.labels[i];
+    const GroupLineTexts texts = TextsOf(row.lines()[i]);
+    int widest = 0;
+    for (std::size_t k = 0; k < 5; ++k) widest = std::max(widest, c_.TextWidth(texts[k]));
+    if (i + 1 == widths.labels.size()) widths.lastBreaker = c_.TextWidth(texts[5]);
+    return widths.labels[i] = widest;
 }
 
 void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const GroupRow>& row,
@@ -1490,8 +1598,11 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
             [row](platform::TCanvas& canvas) { DrawGroupRow(canvas, *row); }, store_));
     }
     // What placing the same row at the same place left, or found now.
-    std::optional<GroupLineTexts> last;
-    if (samePlace == nullptr) last = TextsOf(row->lines().back());
+    RowLabelWidths* widths = nullptr;
+    if (samePlace == nullptr) {
+        widths = &LabelWidthsOf(*row);
+        LabelsWidth(*row, *widths, std::size_t(n - 1));
+    }
     RowMarks marks;
     const bool appended = later_->AppendPart(part);
     if (appended) {
@@ -1501,8 +1612,7 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
         marks.penAfter =
             samePlace != nullptr
                 ? samePlace->marks.penAfter
-                : platform::TPoint{x0 + (n - 1) * s + s / 20 + c_.TextWidth((*last)[5]),
-                                   y + s / 20};
+                : platform::TPoint{x0 + (n - 1) * s + s / 20 + widths->lastBreaker, y + s / 20};
         c_.SetPenPos(marks.penAfter);
     } else {
         // What it takes at most was found to fit as its values were read: not reached.
@@ -1529,13 +1639,17 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
         for (int i = n - 1; i >= 0; --i) {
             const int x = x0 + i * s;
             if (rowWidest >= 0 && std::max(x, x + s / 20 + rowWidest) <= right) break;
-            const GroupLineValues& v = row->lines()[i];
-            const int widest = LabelsWidthAtMost(bounds, v, BrandWidth(v.cableBrand));
-            if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
-            right = std::max(right, LabelsRight(c_, s, x, i == n - 1 ? *last : TextsOf(v)));
+            if (widths->labels[std::size_t(i)] < 0) {
+                const GroupLineValues& v = row->lines()[i];
+                const int widest = LabelsWidthAtMost(bounds, v, BrandWidth(v.cableBrand));
+                if (widest >= 0 && std::max(x, x + s / 20 + widest) <= right) continue;
+            }
+            // As LabelsRight finds it.
+            right = std::max(right,
+                             std::max(x, x + s / 20 + LabelsWidth(*row, *widths, std::size_t(i))));
         }
         marks.right = right;
-        marks.bottom = LastTextTop(s, y) + c_.TextHeight((*last)[4]) - 1;
+        marks.bottom = LastTextTop(s, y) + c_.TextHeight(std::string()) - 1;
     }
     Mark(marks.right, marks.bottom);
     if (!appended) {
@@ -1558,9 +1672,10 @@ void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
         Tap(xp, yq);
         CascadeTexts(q, xp, yq, designCurrentOnly, "Ip- ");
         Powers(x2, yq, q.InstalledPower, q.DesignPower);
-        Text(xp + s / 20, yq - s / 5, BreakerText(q.PanelBreakerType, q.PanelBreakerRating));
+        OwnText(xp + s / 20, yq - s / 5,
+                [&] { return BreakerText(q.PanelBreakerType, q.PanelBreakerRating); });
         const int groups = Groups(sw, q, xp + s, yq);
-        Text(x2, yq - s / 15, "Щит№ " + IntToStr(q.PanelNumber));
+        OwnText(x2, yq - s / 15, [&] { return "Щит№ " + IntToStr(q.PanelNumber); });
         Voltage(x2, yq - s / 15 - s / 10, q.MaxVoltageLoss, &q);
         Bus(xp, xp + (groups > 0 ? s + (groups - 1) * s : 0), yq);
         return;
@@ -1569,11 +1684,12 @@ void SchemePainter::Member(TGrsed& sw, TSitid& q, int xp, int yq, bool last,
     Breaker(xp, yq - s / 5);
     Line(c_, xp, yq - s / 10, xp, yq);
     Dot(xp, yq);
-    Text(x2, yq - s / 15, "Щит№ " + IntToStr(q.PanelNumber));
+    OwnText(x2, yq - s / 15, [&] { return "Щит№ " + IntToStr(q.PanelNumber); });
     Voltage(x2, yq - s / 15 - s / 10, q.MaxVoltageLoss, &q);
     CascadeTexts(q, xp, yq, designCurrentOnly, "Ip- ");
     Powers(x2, yq, q.InstalledPower, q.DesignPower);
-    Text(xp + s / 20, yq - s / 5, BreakerText(q.PanelBreakerType, q.PanelBreakerRating));
+    OwnText(xp + s / 20, yq - s / 5,
+            [&] { return BreakerText(q.PanelBreakerType, q.PanelBreakerRating); });
     const int groups = Groups(sw, q, xp, yq);
     Bus(xp, xp + (groups > 0 ? (groups - 1) * s : 0), yq);
 }
@@ -1616,9 +1732,11 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
             const int groups = Groups(sw, p, xp + s, yp);
             Bus(xp, xp + (groups > 0 ? s + (groups - 1) * s : 0), yp);
             CascadeTexts(p, xp, yp, designCurrentOnly, "Iр- ");
-            Text(xp + s / 20, yb + s / 20, BreakerText(p.TrunkBreakerType, p.TrunkBreakerRating));
+            OwnText(xp + s / 20, yb + s / 20,
+                    [&] { return BreakerText(p.TrunkBreakerType, p.TrunkBreakerRating); });
             Powers(xp - 3 * s / 4, yp, p.InstalledPower, p.DesignPower);
-            Text(xp + s / 20, yp - s / 5, BreakerText(p.PanelBreakerType, p.PanelBreakerRating));
+            OwnText(xp + s / 20, yp - s / 5,
+                    [&] { return BreakerText(p.PanelBreakerType, p.PanelBreakerRating); });
         }
         FourConductors(xp, yp - s / 2);
         if (!head) {
@@ -1626,18 +1744,22 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
             if (p.DesignPower >= p.InstalledPower) {
                 const int y[4] = {yp - 15 * s / 20, yp - 13 * s / 20, yp - 11 * s / 20,
                                   yp - 9 * s / 20};
-                PhaseCurrentTexts(c_, x, y, p.OwnCurrentA, p.OwnCurrentB, p.OwnCurrentC,
-                                  p.OwnNeutralCurrent);
+                PhaseTexts(x, y, p.OwnCurrentA, p.OwnCurrentB, p.OwnCurrentC, p.OwnNeutralCurrent);
             } else {
-                Text(x, yp - 9 * s / 20, "Iр- " + Num(p.OwnDesignCurrent) + " A");
+                OwnText(x, yp - 9 * s / 20,
+                        [&] { return "Iр- " + Num(p.OwnDesignCurrent) + " A"; });
             }
             const bool carries = p.OwnCurrentA != 0 || p.OwnCurrentB != 0 || p.OwnCurrentC != 0;
-            Text(x, yp - 7 * s / 20,
-                 carries ? CableText(p.FeederCableBrand, p.FeederSection, p.FeederNeutralSection)
-                         : "");
-            Text(x, yb + s / 20, BreakerText(p.PanelBreakerType, p.FeederBreakerRating));
+            OwnText(x, yp - 7 * s / 20, [&] {
+                return carries
+                           ? CableText(p.FeederCableBrand, p.FeederSection, p.FeederNeutralSection)
+                           : "";
+            });
+            OwnText(x, yb + s / 20,
+                    [&] { return BreakerText(p.PanelBreakerType, p.FeederBreakerRating); });
             Powers(xp - 3 * s / 4, yp, p.InstalledPower, p.DesignPower);
-            Text(x, yp - s / 5, BreakerText(p.PanelBreakerType, p.PanelBreakerRating));
+            OwnText(x, yp - s / 5,
+                    [&] { return BreakerText(p.PanelBreakerType, p.PanelBreakerRating); });
         }
 
         // The cascade below the panel: one path, each member one step lower, none twice.
@@ -1649,7 +1771,10 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
         root_.Switchboards.Cursor = &sw;
         sw.Panels.Cursor = &p;
         walkers_.SelectCascadeHead(&p);
-        const int fed = walkers_.NumberPanelCascade(sw.Panels.Cursor);
+        // The switchboard's panels are those it is drawn with: the walks only renumber them.
+        const int fed = ProjectRoot == &root_
+                            ? walkers_.NumberPanelCascade(sw.Panels.Cursor, panels)
+                            : walkers_.NumberPanelCascade(sw.Panels.Cursor);
         BeginOwn();
         const auto belongs = [&](const TSitid& q) {
             return (q.FedFromPanel && q.CascadeHeadNumber == cascadeHead) ||

@@ -75,15 +75,17 @@ inline std::string BreakerText(const std::string& type, double rating) {
     return type + " - " + Num(rating) + " A";
 }
 
+// The "IA- ", "IB- ", "IC- " or "IN- " line (phase 0 to 3) with that current.
+inline std::string PhaseCurrentText(int phase, double current) {
+    static constexpr const char* kLabels[] = {"IA- ", "IB- ", "IC- ", "IN- "};
+    return kLabels[phase] + Num(current) + " A";
+}
+
 // "IA- ", "IB- ", "IC- ", "IN- " lines at the four heights.
 inline void PhaseCurrentTexts(platform::TCanvas& canvas, int x, const int (&y)[4], double a,
                               double b, double c, double n) {
-    const struct {
-        const char* label;
-        double value;
-    } lines[] = {{"IA- ", a}, {"IB- ", b}, {"IC- ", c}, {"IN- ", n}};
-    for (int i = 0; i < 4; ++i)
-        canvas.TextOut(x, y[i], lines[i].label + Num(lines[i].value) + " A");
+    const double currents[] = {a, b, c, n};
+    for (int i = 0; i < 4; ++i) canvas.TextOut(x, y[i], PhaseCurrentText(i, currents[i]));
 }
 
 }  // namespace picture

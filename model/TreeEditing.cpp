@@ -334,6 +334,13 @@ int TreeEditing::NumberPanelCascade(TSitid* panel) {
     if (!panel || !ProjectRoot) return 0;
     TGrsed* sw = ProjectRoot->CurrentSwitchboard();
     if (!sw) return 0;
+    return NumberPanelCascade(panel, PanelsOf(*sw));
+}
+
+int TreeEditing::NumberPanelCascade(TSitid* panel, const std::vector<TSitid*>& panels) {
+    if (!panel || !ProjectRoot) return 0;
+    TGrsed* sw = ProjectRoot->CurrentSwitchboard();
+    if (!sw) return 0;
 
     int sequence = 0;
     int members = 0;
@@ -343,7 +350,6 @@ int TreeEditing::NumberPanelCascade(TSitid* panel) {
     const int headNumber =
         panel->FedFromSwitchboard ? panel->PanelNumber : panel->CascadeHeadNumber;
 
-    const std::vector<TSitid*> panels = PanelsOf(*sw);
     for (TSitid* q : panels) {
         bool inCascade = q == panel || (q->FedFromPanel && q->CascadeHeadNumber == headNumber);
         if (q == panel && q->FedFromSwitchboard) q->CascadeSequence = ++sequence;

@@ -5,6 +5,7 @@
 // through TreeEditingHooks.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/WindowLists.h"
 
@@ -48,6 +49,8 @@ public:
     // CascadeEnd on its last member after the old end marks are cleared). Returns the number of
     // members; leaves the end panel current, or no panel when there is none.
     int NumberPanelCascade(TSitid* panel);
+    // The same, given the current switchboard's panels in their order.
+    int NumberPanelCascade(TSitid* panel, const std::vector<TSitid*>& panels);
     // The 0-based place, among the panels not fed from a panel, of the last OnTrunk panel of the
     // switchboard whose SchemeOrder is schemeOrder - 1; 0 when there is none.
     int PrevSwitchboardFlaggedPanelPos(int schemeOrder);

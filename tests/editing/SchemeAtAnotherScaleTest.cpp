@@ -119,7 +119,8 @@ protected:
 };
 
 // Three switchboards of cascades, trunk-fed and direct panels. Lines with long names in the middle
-// of some rows reach past the rows' last lines, onto sheets of their own at some scale. Opened
+// of some rows reach past the rows' last lines, onto sheets of their own at some scale, and so do
+// the long names of the last lines of others. Opened
 // from its file, the project is shown at 75 %, 50 % and 100 % again, chosen with the keys of the
 // scale box, and paged over at each.
 TEST_F(SchemeAtAnotherScale, ShowsAndPrintsWhatTheSchemeDrawnWholeDoes) {
@@ -132,6 +133,9 @@ TEST_F(SchemeAtAnotherScale, ShowsAndPrintsWhatTheSchemeDrawnWholeDoes) {
         {2, 4, 2, std::string(40, 'M')},
         {3, 5, 1, std::string(55, 'W')},
         {3, 9, 4, std::string(30, 'W') + "ЖЖЖЖЖЖЖЖЖЖ"},
+        // The last line of a row: its name is the widest of its labels.
+        {1, 7, 7, std::string(70, 'W')},
+        {3, 2, 7, std::string(45, 'M')},
     };
     for (const auto& n : names) {
         const std::vector<TCxemaGrupd*> lines = LinesOf(GeneratedPanelNumber(n.sw, n.panel));
