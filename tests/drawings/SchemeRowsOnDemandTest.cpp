@@ -120,16 +120,6 @@ protected:
             if (time == 1) ExpectPrintsAsIn(*whole);
         }
     }
-
-    // The scheme lines of a panel, in order.
-    static std::vector<TCxemaGrupd*> LinesOf(int panelNumber) {
-        for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
-            for (TSitid* panel : chains::PanelsOf(*sw))
-                if (panel->PanelNumber == panelNumber)
-                    return chains::Elements(panel->SchemeGroups, chains::SchemeLink{},
-                                            panel->SchemeGroupCount);
-        return {};
-    }
 };
 
 // Three switchboards of cascades, trunk-fed and direct panels, at each scale.
@@ -156,7 +146,7 @@ TEST_F(RowsOnDemand, MarksTheSheetsOfTheFarthestLabels) {
         {2, 6, 6, "中文线路中文线路中文线路中文线路中文线路", "中文"},
     };
     for (const auto& c : changes) {
-        const std::vector<TCxemaGrupd*> lines = LinesOf(GeneratedPanelNumber(c.sw, c.panel));
+        const std::vector<TCxemaGrupd*> lines = SchemeLinesOf(GeneratedPanelNumber(c.sw, c.panel));
         ASSERT_GT(lines.size(), std::size_t(c.line));
         lines[c.line]->GroupName = c.name;
         if (!c.brand.empty()) lines[c.line]->CableBrand = c.brand;
@@ -177,10 +167,10 @@ TEST_F(RowsOnDemand, DrawnAgainShowsTheLinesAsTheyAreNow) {
     const std::unique_ptr<platform::TBitmap> before = Kept();
     ASSERT_FALSE(before->Image().isNull());
 
-    const std::vector<TCxemaGrupd*> changed = LinesOf(GeneratedPanelNumber(1, 4));
+    const std::vector<TCxemaGrupd*> changed = SchemeLinesOf(GeneratedPanelNumber(1, 4));
     changed[2]->Power += 1.25L;
     changed[5]->BreakerRating = 63;
-    const std::vector<TCxemaGrupd*> renamed = LinesOf(GeneratedPanelNumber(2, 1));
+    const std::vector<TCxemaGrupd*> renamed = SchemeLinesOf(GeneratedPanelNumber(2, 1));
     renamed[0]->GroupName = "Новая";
     // A line fewer: the rest of that switchboard's rows keep their places, the picture narrows.
     TSitid* shortened = nullptr;
@@ -299,7 +289,8 @@ TEST_F(RowsOnDemand, KeepsNoOldRowsItNoLongerShows) {
     const std::int64_t whole = Form2->Image1->Picture().RecordBytes();
     std::int64_t most = whole;
     for (int change = 0; change < 24; ++change) {
-        const std::vector<TCxemaGrupd*> lines = LinesOf(GeneratedPanelNumber(1, 1 + change % 8));
+        const std::vector<TCxemaGrupd*> lines =
+            SchemeLinesOf(GeneratedPanelNumber(1, 1 + change % 8));
         lines[change % lines.size()]->Power += 0.5L;
         Draw(0, true);
         ASSERT_FALSE(Form2->Image1->Picture().Image().isNull());

@@ -30,16 +30,6 @@
 
 namespace {
 
-// The lines of the panel numbered so, in the scheme's order.
-std::vector<TCxemaGrupd*> LinesOf(int panelNumber) {
-    for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
-        for (TSitid* panel : chains::PanelsOf(*sw))
-            if (panel->PanelNumber == panelNumber)
-                return chains::Elements(panel->SchemeGroups, chains::SchemeLink{},
-                                        panel->SchemeGroupCount);
-    return {};
-}
-
 // Every feeder and line of the project chooses its cable from a table the program ships.
 void GiveShippedTable() {
     const auto give = [](std::string& table, std::string& laying, std::string& material) {
@@ -138,7 +128,7 @@ TEST_F(SchemeAtAnotherScale, ShowsAndPrintsWhatTheSchemeDrawnWholeDoes) {
         {3, 2, 7, std::string(45, 'M')},
     };
     for (const auto& n : names) {
-        const std::vector<TCxemaGrupd*> lines = LinesOf(GeneratedPanelNumber(n.sw, n.panel));
+        const std::vector<TCxemaGrupd*> lines = SchemeLinesOf(GeneratedPanelNumber(n.sw, n.panel));
         ASSERT_GT(lines.size(), std::size_t(n.line));
         lines[n.line]->GroupName = n.name;
     }

@@ -4,6 +4,8 @@
 #include <QPicture>
 #include <algorithm>
 
+#include "model/Chains.h"
+#include "model/Classd.h"
 #include "platform/Bitmap.h"
 
 Sheets SheetsOf(const SheetGrid& grid) {
@@ -37,4 +39,13 @@ QByteArray PrintedSheet(const platform::TBitmap& picture, const platform::TRect&
                      *const_cast<platform::TBitmap&>(picture).Canvas(), sheet);
     painter.end();
     return QByteArray(page.data(), page.size());
+}
+
+std::vector<TCxemaGrupd*> SchemeLinesOf(int panelNumber) {
+    for (TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
+        for (TSitid* panel : chains::PanelsOf(*sw))
+            if (panel->PanelNumber == panelNumber)
+                return chains::Elements(panel->SchemeGroups, chains::SchemeLink{},
+                                        panel->SchemeGroupCount);
+    return {};
 }
