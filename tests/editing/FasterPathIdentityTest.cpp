@@ -63,6 +63,15 @@ protected:
         trees_.clear();
     }
 
+    // The files after the steps of the two runs, equal step by step.
+    static void ExpectSameFiles(const std::vector<std::string>& faster,
+                                const std::vector<std::string>& full) {
+        ASSERT_EQ(faster.size(), full.size());
+        for (std::size_t i = 0; i < full.size(); ++i)
+            EXPECT_TRUE(faster[i] == full[i]) << "the files differ after step " << i << ":\n"
+                                              << ProjectFileDifferences(faster[i], full[i], 20);
+    }
+
     // The project file after each step of the sequence, on the faster path or the full one.
     std::vector<std::string> BytesAfterEachStep(bool keep) {
         UseFasterPath(keep);
@@ -164,9 +173,7 @@ TEST_F(FasterPathIdentity, TheExamplesEditedGiveTheFilesOfTheFullPath) {
         const std::vector<std::string> full = ExampleBytesAfterEachStep(name, false);
         const std::vector<std::string> faster = ExampleBytesAfterEachStep(name, true);
         ASSERT_EQ(full.size(), 4u);
-        ASSERT_EQ(faster.size(), full.size());
-        for (std::size_t i = 0; i < full.size(); ++i)
-            EXPECT_TRUE(faster[i] == full[i]) << "the files differ after step " << i;
+        ExpectSameFiles(faster, full);
         for (std::size_t i = 1; i < full.size(); ++i)
             EXPECT_TRUE(full[i] != full[i - 1]) << "step " << i << " changed nothing";
         ExpectSameTrees();
@@ -176,12 +183,8 @@ TEST_F(FasterPathIdentity, TheExamplesEditedGiveTheFilesOfTheFullPath) {
 TEST_F(FasterPathIdentity, EditsDeletionsAndRefusalsGiveTheFileOfTheFullPath) {
     const std::vector<std::string> full = BytesAfterEachStep(false);
     const std::vector<std::string> faster = BytesAfterEachStep(true);
-    ASSERT_EQ(faster.size(), full.size());
-    for (std::size_t i = 0; i < full.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_FALSE(full[i].empty());
-        EXPECT_TRUE(faster[i] == full[i]) << "the files differ after step " << i;
-    }
+    ExpectSameFiles(faster, full);
+    for (const std::string& file : full) EXPECT_FALSE(file.empty());
     // Each step changed the project, but the refused one.
     ASSERT_EQ(full.size(), 6u);
     for (std::size_t i : {1u, 3u, 4u, 5u}) EXPECT_TRUE(full[i] != full[i - 1]) << "step " << i;
@@ -224,10 +227,7 @@ TEST_F(FasterPathIdentity, LinesBelowTheRaisingLimitGiveTheFilesOfTheFullPath) {
     const std::vector<std::string> full = run(false);
     const std::vector<std::string> faster = run(true);
     ASSERT_EQ(full.size(), 4u);
-    ASSERT_EQ(faster.size(), full.size());
-    for (std::size_t i = 0; i < full.size(); ++i)
-        EXPECT_TRUE(faster[i] == full[i]) << "the files differ after step " << i << ":\n"
-                                          << ProjectFileDifferences(faster[i], full[i], 20);
+    ExpectSameFiles(faster, full);
     EXPECT_TRUE(full[2] != full[1]) << "the deletion changed nothing";
     EXPECT_TRUE(full[3] != full[2]) << "the feeder changed nothing";
     ExpectSameTrees();
@@ -268,10 +268,7 @@ TEST_F(FasterPathIdentity, PanelsHangingOnATrunkMemberGiveTheFilesOfTheFullPath)
     const std::vector<std::string> full = run(false);
     const std::vector<std::string> faster = run(true);
     ASSERT_EQ(full.size(), 3u);
-    ASSERT_EQ(faster.size(), full.size());
-    for (std::size_t i = 0; i < full.size(); ++i)
-        EXPECT_TRUE(faster[i] == full[i]) << "the files differ after step " << i << ":\n"
-                                          << ProjectFileDifferences(faster[i], full[i], 20);
+    ExpectSameFiles(faster, full);
     ExpectSameTrees();
 }
 
@@ -435,8 +432,7 @@ TEST_F(OpenedUnsettled, TheFirstChangeRaisesTheUntrippedLineOfTheOtherSwitchboar
     ASSERT_EQ(faster.sections.size(), 2u);
     EXPECT_NE(full.sections[1], full.sections[0]) << "nothing on the line's way was raised";
     EXPECT_EQ(faster.sections, full.sections);
-    for (std::size_t i = 0; i < full.bytes.size(); ++i)
-        EXPECT_TRUE(faster.bytes[i] == full.bytes[i]) << "the files differ after step " << i;
+    ExpectSameFiles(faster.bytes, full.bytes);
 }
 
 // A project saved with a trunk that stands apart, panel 15 between its members (as an older
