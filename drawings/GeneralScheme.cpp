@@ -529,6 +529,36 @@ std::weak_ptr<platform::PictureRecord>& LastStore() {
     return *store;
 }
 
+// Texts kept one after another in one buffer, each found by where it ends: a switchboard's own
+// drawing writes some hundred short texts, and a string of its own for each would hold several
+// times their characters.
+class KeptTexts {
+public:
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(chars_).substr(begin, ends_[i] - begin);
+    }
+    void push_back(std::string_view text) {
+        chars_ += text;
+        ends_.push_back(std::uint32_t(chars_.size()));
+    }
+    void clear() {
+        chars_.clear();
+        ends_.clear();
+    }
+    // Gives up the room kept for more texts once they are all written.
+    void Fit() {
+        chars_.shrink_to_fit();
+        ends_.shrink_to_fit();
+    }
+
+private:
+    std::string chars_;
+    std::vector<std::uint32_t> ends_;
+};
+
 // A switchboard of the last scheme drawn by a settling, as its drawing placed it whole: where it
 // stood and the canvas as it began, the parts it placed in their order (its own operations drawn
 // at once, and its rows of group lines), the sheets it marked, and what it left: the canvas, the
@@ -550,7 +580,7 @@ struct KeptSwitchboard {
     // switchboard's own).
     std::vector<std::pair<int, std::string>> voltages;
     // Every text of its own drawing, in their order (the rows' aside).
-    std::vector<std::string> texts;
+    KeptTexts texts;
     platform::DeferredPart::Start end;
     int pending = 0;
     int members = 0;
@@ -777,9 +807,9 @@ private:
     template <typename Make>
     void OwnText(int x, int y, Make&& make) {
         if (replay_ != nullptr && replayed_ < replay_->size()) {
-            const std::string& text = (*replay_)[replayed_++];
-            if (Settling().check && make() != text) ++Settling().different;
-            c_.TextOut(x, y, text);
+            replayText_ = (*replay_)[replayed_++];
+            if (Settling().check && make() != replayText_) ++Settling().different;
+            c_.TextOut(x, y, replayText_);
             return;
         }
         std::string text = make();
@@ -801,9 +831,10 @@ private:
         const std::size_t at = replayed_;
         OwnText(x, y, [&] { return BoardVoltageText(loss); });
         if (recording_ != nullptr) {
-            const std::string& text =
-                replay_ != nullptr && at < replayed_ ? (*replay_)[at] : recording_->texts.back();
-            recording_->voltages.push_back({-2, text});
+            const std::string_view text = replay_ != nullptr && at < replayed_
+                                              ? (*replay_)[at]
+                                              : recording_->texts[recording_->texts.size() - 1];
+            recording_->voltages.push_back({-2, std::string(text)});
             recording_->voltagePanelRecords.push_back(of);
         }
     }
@@ -871,8 +902,10 @@ private:
     bool drawingPart_ = false;
     // The texts of the switchboard's drawing kept whole by the last scheme, while it is drawn
     // again, and how many of them were drawn.
-    const std::vector<std::string>* replay_ = nullptr;
+    const KeptTexts* replay_ = nullptr;
     std::size_t replayed_ = 0;
+    // The text being written again (its room used over).
+    std::string replayText_;
     const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
     const LineLosses* lossesAnew_ = nullptr;
     const std::unordered_set<const TGrsed*>* lossesOnly_ = nullptr;
@@ -1112,7 +1145,7 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     drawing.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     recording_ = &drawing;
     // Left alone since the last scheme drew it whole, it shows the texts it showed then.
-    std::vector<std::string>* texts = nullptr;
+    KeptTexts* texts = nullptr;
     if (takeOver_ != nullptr && takeOver_->count(&sw) != 0)
         if (const auto it = SwitchboardsOfLastScheme().find(&sw);
             it != SwitchboardsOfLastScheme().end() && it->second.whole && !it->second.texts.empty())
@@ -1131,6 +1164,7 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
         else
             drawing.texts.clear();
     }
+    drawing.texts.Fit();
     drawing.end = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     drawing.pending = pending;
     drawing.members = members;
