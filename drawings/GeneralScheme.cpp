@@ -771,7 +771,7 @@ private:
 
     // The switchboard at (xs, yb) with its feeder, bus, panels and texts; the cascade members
     // drawn. A settling's drawing keeps it (KeptSwitchboard) while it draws it, its own
-    // operations drawn at once into parts between the rows and the walks of its cascades.
+    // operations drawn at once into parts between its rows.
     int Switchboard(TGrsed& sw, int xs, int yb, int& pending);
     // Draws the switchboard, or, when the last settling's scheme holds it whole as it is, places
     // that again; the cascade members drawn.
@@ -1799,9 +1799,8 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
         // The cascade below the panel: one path, each member one step lower, none twice.
         designCurrentOnly = false;
         const int cascadeHead = p.PanelNumber;
-        // The walks move the cursors and number the cascade: the operations before them are
-        // placed first.
-        EndOwn();
+        // The walks move the cursors and number the cascade; they draw nothing, so the
+        // switchboard's own operations before and after them go on in one part.
         root_.Switchboards.Cursor = &sw;
         sw.Panels.Cursor = &p;
         walkers_.SelectCascadeHead(&p);
@@ -1809,7 +1808,6 @@ int SchemePainter::PanelsOfSwitchboard(TGrsed& sw, const Panels& panels, int xs,
         const int fed = ProjectRoot == &root_
                             ? walkers_.NumberPanelCascade(sw.Panels.Cursor, panels)
                             : walkers_.NumberPanelCascade(sw.Panels.Cursor);
-        BeginOwn();
         const auto belongs = [&](const TSitid& q) {
             return (q.FedFromPanel && q.CascadeHeadNumber == cascadeHead) ||
                    (q.FedFromSwitchboard && q.PanelNumber == cascadeHead);
