@@ -54,6 +54,14 @@ protected:
         });
     }
 
+    // The panel of the switchboard deleted through the edit window.
+    void DeletePanel(const std::string& sw, const std::string& panel) {
+        OpenPanels();
+        ChooseLeft(sw);
+        ChooseRight(panel);
+        Delete();
+    }
+
     // The trees after the steps of the two runs, the full path's first, equal step by step.
     void ExpectSameTrees() {
         ASSERT_EQ(trees_.size() % 2, 0u);
@@ -102,13 +110,7 @@ protected:
                  ChooseRight("Г2-3");
                  Delete();
              }},
-            {"panel 2 deleted",
-             [&] {
-                 OpenPanels();
-                 ChooseLeft("1");
-                 ChooseRight("2");
-                 Delete();
-             }},
+            {"panel 2 deleted", [&] { DeletePanel("1", "2"); }},
             {"switchboard 2 deleted",
              [&] {
                  OpenSwitchboards();
@@ -215,10 +217,7 @@ TEST_F(FasterPathIdentity, LinesBelowTheRaisingLimitGiveTheFilesOfTheFullPath) {
         EXPECT_EQ(below, 3) << "the lines of switchboard 2 are not all below the limit";
         Refresh();
         Take(bytes);
-        OpenPanels();
-        ChooseLeft("1");
-        ChooseRight("2");
-        Delete();
+        DeletePanel("1", "2");
         Take(bytes);
         ChangeFeeder("2", "4", 60);
         Take(bytes);
@@ -258,10 +257,7 @@ TEST_F(FasterPathIdentity, PanelsHangingOnATrunkMemberGiveTheFilesOfTheFullPath)
         Take(bytes);
         Refresh();
         Take(bytes);
-        OpenPanels();
-        ChooseLeft("2");
-        ChooseRight("5");
-        Delete();
+        DeletePanel("2", "5");
         Take(bytes);
         return bytes;
     };
@@ -376,6 +372,79 @@ TEST_F(LinesWaiting, ALoadAddedElsewhereRaisesTheLinesBelowTheLimit) {
     EXPECT_NE(full.after.back(), full.before.back()) << "the last line's own section stayed";
     EXPECT_EQ(faster.after, full.after);
     EXPECT_TRUE(faster.bytes == full.bytes) << ProjectFileDifferences(faster.bytes, full.bytes, 20);
+}
+
+// Four switchboards, the lines of switchboard 3 long enough to lie below the deviation at which
+// sections are raised. A line entered on switchboard 2 adds to the project's load: switchboard 1
+// before it and switchboards 3 and 4 after it are reached through that load alone; switchboard 3
+// has its lines raised, the others only their deviations taken again. The files and trees are
+// those of the full path, after the line and after a deletion on switchboard 4 that eases them.
+TEST_F(LinesWaiting, ALoadAddedAmongSwitchboardsTheLoadAloneReaches) {
+    const auto linesOf = [](int sw) {
+        std::vector<TCxemaGrupd*> lines;
+        for (TSitid* p = SwitchboardNumbered(sw)->Panels.First; p; p = p->Panels.Next)
+            for (TCxemaGrupd* g = p->SchemeGroups.First; g; g = g->SchemeGroups.Next)
+                lines.push_back(g);
+        return lines;
+    };
+    const auto sectionsOf3 = [&] {
+        std::vector<double> all;
+        for (const TCxemaGrupd* g : linesOf(3)) all.push_back(g->CrossSection);
+        return all;
+    };
+    std::vector<double> raisedBefore, raisedAfter;
+    const auto run = [&](bool keep) {
+        UseFasterPath(keep);
+        if (ProjectRoot) Form1->DropProject();
+        BuildSwitchboard(1, "1 2");
+        BuildSwitchboard(2, "3 4");
+        BuildSwitchboard(3, "5 6");
+        BuildSwitchboard(4, "7 8 9");
+        AddLoads(1, {20, 10});
+        AddLoads(2, {15, 5, 5});
+        AddLoads(3, {12});
+        AddLoads(4, {9, 9});
+        AddLoads(5, {25, 4});
+        AddLoads(6, {12, 12});
+        AddLoads(7, {8, 6});
+        AddLoads(8, {10});
+        AddLoads(9, {7, 7, 3});
+        for (int panel = 1; panel <= 9; ++panel)
+            PanelNumbered(panel)->FeederCableName = "КЩ" + std::to_string(panel);
+        ProjectRoot->TransformerName = kTransformer;
+        for (TCxemaGrupd* g : linesOf(3)) g->LineLength = 150;
+        Refresh();
+        if (!counters_) counters_ = {Dan1->GroupCounter, Dan1->GroupCounterCode};
+        std::tie(Dan1->GroupCounter, Dan1->GroupCounterCode) = *counters_;
+        AnswerEveryQuestion();
+        ChangeFeeder("3", "5", 5);
+        ChangeFeeder("3", "6", 5);
+        int below = 0;
+        for (const TCxemaGrupd* g : linesOf(3))
+            if (g->VoltageDeviation <= -2.4) ++below;
+        EXPECT_GE(below, 1);
+        std::vector<std::string> bytes;
+        Take(bytes);
+        if (keep) raisedBefore = sectionsOf3();
+        OpenLineWindow();
+        EnterThreePhaseLine("3", "Л1", "20");
+        EXPECT_EQ(GroupsOf(3).back(), "Л1");
+        Refresh();
+        Take(bytes);
+        if (keep) raisedAfter = sectionsOf3();
+        if (Dan1->isVisible()) Dan1->close();
+        DeletePanel("4", "8");
+        Take(bytes);
+        return bytes;
+    };
+    const std::vector<std::string> full = run(false);
+    const std::vector<std::string> faster = run(true);
+    ASSERT_EQ(full.size(), 3u);
+    EXPECT_NE(raisedAfter, raisedBefore) << "no line of switchboard 3 was raised";
+    ExpectSameFiles(faster, full);
+    EXPECT_TRUE(full[1] != full[0]) << "the line changed nothing";
+    EXPECT_TRUE(full[2] != full[1]) << "the deletion changed nothing";
+    ExpectSameTrees();
 }
 
 // Example2 saved with a line of its last switchboard lengthened by hand after its last refresh,
