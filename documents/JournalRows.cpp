@@ -37,6 +37,15 @@ void FetchValues(const TCxemaGrupd& group) {
         __builtin_prefetch(bytes + at);
 }
 
+// Asks the memory for what a panel's feeder row and its group lines' walk read of it.
+void FetchFeederFields(const TSitid& panel) {
+    __builtin_prefetch(&panel.OnTrunk);
+    __builtin_prefetch(&panel.FedFromPanel);
+    __builtin_prefetch(&panel.FeedingPanelNumber);
+    __builtin_prefetch(&panel.SchemeGroupCount);
+    __builtin_prefetch(&panel.SchemeGroups);
+}
+
 // A panel's group line records mostly lie one after another in memory, as they were made: the
 // link of the record a few steps on along the chain is asked for where the spacing of the step
 // from `record` to `next` puts it. A wrong guess only asks for memory nobody reads.
@@ -73,18 +82,26 @@ public:
 
     std::vector<Row> Run() {
         switch (kind_) {
-            case GeneralJournal:
+            case GeneralJournal: {
                 SwitchboardFeeders();
-                chains::ForEachSwitchboard(root_, [&](TGrsed& sw) { PanelFeeders(sw); });
-                // The group lines are most of the rows: room for as many as the panels count.
-                if (lines_ == nullptr) rows_.reserve(rows_.size() + groupBound_);
-                chains::ForEachSwitchboard(root_, [&](TGrsed& sw) {
-                    chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
-                        panels_.push_back({&sw, &panel});
-                    });
-                });
+                std::vector<TGrsed*> switchboards;
+                chains::ForEachSwitchboard(root_, [&](TGrsed& sw) { switchboards.push_back(&sw); });
+                const std::vector<std::vector<TSitid*>> panels = PanelsOfEach(switchboards);
+                for (std::size_t s = 0; s < switchboards.size(); ++s) {
+                    for (TSitid* panel : panels[s]) {
+                        PanelFeeder(*switchboards[s], *panel);
+                        panels_.push_back({switchboards[s], panel});
+                    }
+                }
+                // The group lines are most of the rows: room for as many as the panels count,
+                // or for each panel's number of lines.
+                if (lines_ == nullptr)
+                    rows_.reserve(rows_.size() + groupBound_);
+                else
+                    lines_->reserve(lines_->size() + panels_.size());
                 GroupLines();
                 break;
+            }
             case SectionJournal:
                 SwitchboardFeeders();
                 break;
@@ -122,21 +139,54 @@ private:
     }
 
     void PanelFeeders(TGrsed& sw) {
-        chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
-            JournalEntry entry;
-            entry.cable = JournalEntry::PanelFeeder;
-            entry.switchboard = &sw;
-            entry.panel = &panel;
-            entry.start = panel.OnTrunk ? JournalEntry::FromSection : JournalEntry::FromSwitchboard;
-            // A cascade member's cable comes from the panel that feeds it, wherever that panel
-            // stands in the chain.
-            if (panel.FedFromPanel && panel.FeedingPanelNumber != 0) {
-                entry.start = JournalEntry::FromPanel;
-                entry.startPanel = panel.FeedingPanelNumber;
+        chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) { PanelFeeder(sw, panel); });
+    }
+
+    void PanelFeeder(TGrsed& sw, TSitid& panel) {
+        JournalEntry entry;
+        entry.cable = JournalEntry::PanelFeeder;
+        entry.switchboard = &sw;
+        entry.panel = &panel;
+        entry.start = panel.OnTrunk ? JournalEntry::FromSection : JournalEntry::FromSwitchboard;
+        // A cascade member's cable comes from the panel that feeds it, wherever that panel
+        // stands in the chain.
+        if (panel.FedFromPanel && panel.FeedingPanelNumber != 0) {
+            entry.start = JournalEntry::FromPanel;
+            entry.startPanel = panel.FeedingPanelNumber;
+        }
+        rows_.push_back(make_(entry));
+        groupBound_ += std::size_t(std::max(panel.SchemeGroupCount, 0));
+    }
+
+    // The panels of each switchboard as ForEachPanelOf walks them, its cursor left as that
+    // leaves it. The switchboards' chains are walked side by side, as the group lines are below;
+    // what the rows read of each panel is asked for as the walk reaches it.
+    static std::vector<std::vector<TSitid*>> PanelsOfEach(const std::vector<TGrsed*>& boards) {
+        constexpr std::size_t kSideBySide = 16;
+        std::vector<std::vector<TSitid*>> panels(boards.size());
+        for (std::size_t first = 0; first < boards.size(); first += kSideBySide) {
+            const std::size_t lanes = std::min(kSideBySide, boards.size() - first);
+            std::array<TSitid*, kSideBySide> at{};
+            std::array<int, kSideBySide> left{};
+            for (std::size_t k = 0; k < lanes; ++k) {
+                at[k] = boards[first + k]->Panels.First;
+                left[k] = boards[first + k]->PanelCount;
             }
-            rows_.push_back(make_(entry));
-            groupBound_ += std::size_t(std::max(panel.SchemeGroupCount, 0));
-        });
+            for (bool stepped = true; stepped;) {
+                stepped = false;
+                for (std::size_t k = 0; k < lanes; ++k) {
+                    if (left[k] <= 0 || at[k] == nullptr) continue;
+                    TSitid* panel = at[k];
+                    FetchFeederFields(*panel);
+                    panels[first + k].push_back(panel);
+                    at[k] = chains::PanelLink{}(*panel).Next;
+                    --left[k];
+                    stepped = true;
+                }
+            }
+            for (std::size_t k = 0; k < lanes; ++k) boards[first + k]->Panels.Cursor = at[k];
+        }
+        return panels;
     }
 
     // The group lines of the panels listed, panel by panel in their order, each panel's chain

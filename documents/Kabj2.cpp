@@ -5,6 +5,7 @@
 #include <QTableWidgetItem>
 #include <algorithm>
 #include <iterator>
+#include <string_view>
 
 #include "app/Mainform.h"
 #include "documents/ConsumerTable.h"
@@ -235,8 +236,10 @@ struct PagesSource {
     }
 };
 
+constexpr std::string_view kPageNumberLead = "Лист № ";
+
 std::string PageNumberText(int n) {
-    return "Лист № " + platform::IntToStr(n);
+    return std::string(kPageNumberLead) + platform::IntToStr(n);
 }
 
 // Pages `first` to `last` of `count`, each its whole rows of `dataRows` under the heading block,
@@ -260,10 +263,11 @@ bool PlacePages(platform::TBitmap& picture, platform::TCanvas& canvas,
                 int count, int dataRows) {
     platform::PartSize most;
     for (int n = first; n <= last; ++n) {
-        const std::size_t copies = pages::TablePageBands(n, dataRows).size();
+        // A page copies its head, and its rows when it has any (pages::TablePageBands).
+        const std::size_t copies = pages::RowsOnPage(n, dataRows) > 0 ? 2 : 1;
         most.operations += copies + (n > 1 ? 1 : 0) + (count > 1 ? 1 : 0);
         most.copies += copies;
-        if (count > 1) most.textBytes += PageNumberText(n).size();
+        if (count > 1) most.textBytes += kPageNumberLead.size() + platform::IntToStr(n).size();
     }
     // The gap's band reaches half its pen above and below the pages' bounds.
     const int top = pages::PageRow(first - 1) - pages::kGapPenWidth;

@@ -159,6 +159,66 @@ TEST_F(CableJournal, GroupLinesFollowPanelByPanelHoweverManyPanels) {
         EXPECT_EQ(JournalPageRow(values[r], 0), JournalPageRow(entries[r], 0)) << r;
 }
 
+// Eighteen switchboards, more than have their panels walked side by side at once, with 0 to 4
+// panels each. Switchboard 3's stored count stops its walk after 2 of its 4 panels; switchboard
+// 17 counts 5 panels but its chain ends after 2. The panel feeders follow switchboard by
+// switchboard in chain order, then the group lines in the same order of panels, in the grid and
+// in the preview's rows alike; each switchboard's cursor is left past the last panel walked: on
+// panel 303 for switchboard 3, null for the others.
+TEST_F(CableJournal, PanelFeedersFollowSwitchboardBySwitchboardHoweverManySwitchboards) {
+    std::vector<TGrsed*> boards;
+    std::vector<std::string> feeders;
+    std::vector<std::string> lines;
+    for (int s = 1; s <= 18; ++s) {
+        TGrsed& board = AddSwitchboard(s);
+        boards.push_back(&board);
+        const int panels = s == 10 ? 0 : 1 + s % 4;
+        for (int p = 1; p <= panels; ++p) {
+            const int number = s * 100 + p;
+            AddGroup(AddPanel(board, number), platform::IntToStr(number) + ".1", 2);
+            if (s == 3 && p > 2) continue;
+            feeders.push_back("Щит №" + platform::IntToStr(number));
+            lines.push_back(platform::IntToStr(number) + ".1");
+        }
+    }
+    boards[2]->PanelCount = 2;
+    boards[16]->PanelCount = 5;
+    std::vector<std::string> expected;
+    for (int s = 1; s <= 18; ++s) expected.push_back("Грщ №" + platform::IntToStr(s));
+    expected.insert(expected.end(), feeders.begin(), feeders.end());
+    expected.insert(expected.end(), lines.begin(), lines.end());
+    const auto checkCursors = [&] {
+        for (std::size_t s = 0; s < boards.size(); ++s) {
+            SCOPED_TRACE(s + 1);
+            const TSitid* cursor = boards[s]->Panels.Cursor;
+            if (s == 2) {
+                ASSERT_NE(cursor, nullptr);
+                EXPECT_EQ(cursor->PanelNumber, 303);
+            } else {
+                EXPECT_EQ(cursor, nullptr);
+            }
+        }
+    };
+
+    Form1->FillCableJournal(0, 0);
+    const std::vector<Row> grid = GridTexts(*Form8->StringGrid1);
+    std::vector<std::string> ends;
+    for (std::size_t r = 1; r < grid.size(); ++r) ends.push_back(grid[r][3]);
+    EXPECT_EQ(ends, expected);
+    checkCursors();
+
+    // The preview's rows, laid out with every cursor put back on its first panel.
+    for (TGrsed* board : boards) board->Panels.Cursor = board->Panels.First;
+    const JournalLayout layout(*ProjectRoot, GeneralJournal, 0);
+    ASSERT_EQ(layout.Rows(), expected.size());
+    std::vector<std::string> laidOut;
+    layout.Visit(0, layout.Rows(), [&](const JournalEntry& entry) {
+        laidOut.push_back(JournalGridRow(entry, 1)[3]);
+    });
+    EXPECT_EQ(laidOut, expected);
+    checkCursors();
+}
+
 TEST_F(CableJournal, PageAndReportWordTheRowsTheirOwnWay) {
     SmallNetwork();
     const std::vector<Row> general = {
