@@ -2,6 +2,7 @@
 // only then it replaces the open project; everything the file does not carry is recalculated and
 // the windows are filled from it.
 #include <QComboBox>
+#include <QStringList>
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -65,11 +66,14 @@ void AttachSections(const projectfile::CableTableRequest& request, const TableSe
     }
 }
 
-// Replaces a fixed list's items; none is chosen afterwards.
+// Replaces a fixed list's items, put in at once; none is chosen afterwards.
 void FillNumberList(QComboBox* combo, const std::vector<std::string>& items) {
     if (!combo) return;
     combo->clear();
-    for (const std::string& item : items) combo->addItem(QString::fromStdString(item));
+    QStringList texts;
+    texts.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& item : items) texts.push_back(QString::fromStdString(item));
+    combo->addItems(texts);
     combo->setCurrentIndex(-1);
 }
 
@@ -79,10 +83,6 @@ std::vector<TGrsed*> SwitchboardsOf(const TGrsed& root) {
 
 std::vector<TSitid*> PanelsOf(const TGrsed& sw) {
     return chains::Elements(sw.Panels, chains::PanelLink{}, sw.PanelCount);
-}
-
-std::vector<TCxemaGrupd*> SchemeGroupsOf(const TSitid& panel) {
-    return chains::Elements(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount);
 }
 
 // "Проект <file> не открыт", and after it the reason when one is given.
@@ -114,9 +114,11 @@ projectfile::LoadHooks OpeningHooks(const std::string& path, bool& toldNotOpened
                              platform::MsgButtons::Ok, platform::MsgIcon::None);
         return false;
     };
-    hooks.OpenCableTable = [&path, &toldNotOpened, &tables,
-                            &wait](const projectfile::CableTableRequest& request) {
-        auto table = tables.find(request.Name);
+    // Records in a row mostly name the table the one before named.
+    hooks.OpenCableTable = [&path, &toldNotOpened, &tables, &wait, last = tables.end()](
+                               const projectfile::CableTableRequest& request) mutable {
+        if (last == tables.end() || last->first != request.Name) last = tables.find(request.Name);
+        auto table = last;
         if (table == tables.end()) {
             if (!BazaT) return false;
             if (request.Root && refdb::CableTableMissing(request.Name)) {
@@ -138,6 +140,7 @@ projectfile::LoadHooks OpeningHooks(const std::string& path, bool& toldNotOpened
                 return false;
             }
             table = tables.emplace(request.Name, std::move(sections)).first;
+            last = table;
         }
         AttachSections(request, table->second);
         return true;
@@ -145,55 +148,51 @@ projectfile::LoadHooks OpeningHooks(const std::string& path, bool& toldNotOpened
     return hooks;
 }
 
-// The phase distribution of every panel with group lines, then the loads of the whole network.
-void DistributeAndSumLoads(TGrsed& root) {
-    for (TGrsed* sw : SwitchboardsOf(root)) {
-        root.Switchboards.Cursor = sw;
-        for (TSitid* panel : PanelsOf(*sw)) {
-            if (panel->SchemeGroupCount <= 0) continue;
-            sw->Panels.Cursor = panel;
-            RunDistributionPasses(root);
-        }
-    }
-    RunLoadPasses(root);
-}
-
-// Number lists of the switchboard, group entry and edit dialogs; the group names.
-void FillNumberLists(const TGrsed& root) {
+// What the windows list of the project, in tree order: the switchboard and panel numbers, the
+// group names, and the cable names (each switchboard's, then each of its panels' feeder followed
+// by its lines').
+struct ProjectLists {
     std::vector<std::string> switchboardNumbers;
     std::vector<std::string> panelNumbers;
     std::vector<std::string> groupNames;
+    std::vector<std::string> cableNames;
+};
+
+// The lists in one walk of the tree.
+ProjectLists ListsOf(const TGrsed& root) {
+    ProjectLists lists;
     for (const TGrsed* sw : SwitchboardsOf(root)) {
-        switchboardNumbers.push_back(platform::IntToStr(sw->SwitchboardNumber));
+        lists.switchboardNumbers.push_back(platform::IntToStr(sw->SwitchboardNumber));
+        lists.cableNames.push_back(sw->SwitchboardCableName);
         for (const TSitid* panel : PanelsOf(*sw)) {
-            panelNumbers.push_back(platform::IntToStr(panel->PanelNumber));
-            for (const TCxemaGrupd* group : SchemeGroupsOf(*panel))
-                groupNames.push_back(group->GroupName);
+            lists.panelNumbers.push_back(platform::IntToStr(panel->PanelNumber));
+            lists.cableNames.push_back(panel->FeederCableName);
+            chains::ForEachElement(panel->SchemeGroups, chains::SchemeLink{},
+                                   panel->SchemeGroupCount, [&](const TCxemaGrupd& group) {
+                                       lists.groupNames.push_back(group.GroupName);
+                                       lists.cableNames.push_back(group.CableName);
+                                   });
         }
     }
+    return lists;
+}
+
+// Number lists of the switchboard, group entry and edit dialogs; the group names.
+void FillNumberLists(const TGrsed& root, ProjectLists& lists) {
     if (Shiti) {
-        FillNumberList(Shiti->ComboBox2, switchboardNumbers);
+        FillNumberList(Shiti->ComboBox2, lists.switchboardNumbers);
         Shiti->SwitchboardCounter = root.SwitchboardCount;
     }
     if (Dan1) {
-        FillNumberList(Dan1->ComboBox2, panelNumbers);
-        Dan1->GroupNames = groupNames;
+        FillNumberList(Dan1->ComboBox2, lists.panelNumbers);
+        Dan1->GroupNames = std::move(lists.groupNames);
     }
-    if (Form3) FillNumberList(Form3->ComboBox4, panelNumbers);
+    if (Form3) FillNumberList(Form3->ComboBox4, lists.panelNumbers);
 }
 
 // The cable names of the connection window, in tree order.
-void FillCableNames(const TGrsed& root) {
-    if (!Shiti) return;
-    Shiti->CableNames.clear();
-    for (const TGrsed* sw : SwitchboardsOf(root)) {
-        Shiti->CableNames.push_back(sw->SwitchboardCableName);
-        for (const TSitid* panel : PanelsOf(*sw)) {
-            Shiti->CableNames.push_back(panel->FeederCableName);
-            for (const TCxemaGrupd* group : SchemeGroupsOf(*panel))
-                Shiti->CableNames.push_back(group->CableName);
-        }
-    }
+void FillCableNames(ProjectLists& lists) {
+    if (Shiti) Shiti->CableNames = std::move(lists.cableNames);
 }
 
 // The project's stamp in the stamp window, its fields and its boxes.
@@ -260,14 +259,16 @@ bool TForm1::LoadProject(const std::string& path) {
     DropProject();
     ProjectRoot = loaded.Root.release();
     TGrsed& root = *ProjectRoot;
-    DistributeAndSumLoads(root);
+    // The phase distribution of every panel with group lines, then the loads of the network.
+    RunEveryPass(root);
     // The cables by their currents and the voltage losses and deviations along the network. A
     // pass whose table lookup fails has said why; the project is not opened with the values it
-    // left unfinished. The refresh notes of each panel walked what its first run after the
-    // opening reads of it.
+    // left unfinished. The refresh finds and keeps what the lines' losses read of each panel,
+    // for the walk and for its first run after the opening.
     EquipmentSelection selecting;
     if (!selection::SelectCablesWithoutRaising(
-            selecting, root, Refresher ? Refresher->LineRowsFinder() : selection::PanelWalked{})) {
+            selecting, root,
+            Refresher ? Refresher->LineRowsFinder() : selection::PanelLinesFinder{})) {
         DropProject();
         wait.reset();
         SayNotOpened(path);
@@ -293,9 +294,10 @@ bool TForm1::LoadProject(const std::string& path) {
         Dan1->GroupCounter = loaded.Extras.GroupCounter;
         Dan1->GroupCounterCode = loaded.Extras.GroupCounterCode;
     }
-    FillNumberLists(root);
+    ProjectLists lists = ListsOf(root);
+    FillNumberLists(root, lists);
     TakeProjectSnapshots();
-    FillCableNames(root);
+    FillCableNames(lists);
     ShowProjectStamp(loaded.Extras.Stamp);
     RegisterRecentProject(path);
 

@@ -24,15 +24,30 @@ std::vector<Fields> CopyLines(ChainBlock<Record>& chain, Link link, int n) {
     return lines;
 }
 
+// New records made ahead, on another thread, for the result chains this thread rebuilds: while
+// a supply is set here, a chain rebuilt takes its new records from it in order (and makes them
+// once it runs out). The distributions of several switchboards at once take theirs so, made by
+// the thread that made the records of the file, so that the program's records stay together in
+// its memory instead of spread over a heap of each thread.
+template <typename Record>
+struct RecordSupply {
+    std::vector<Record*> records;
+    std::size_t next = 0;
+    Record* Take() { return next < records.size() ? records[next++] : new Record; }
+};
+template <typename Record>
+inline thread_local RecordSupply<Record>* recordSupply = nullptr;
+
 // Empties the panel's three result chains of one kind and fills them anew: for k = 0 .. n - 1,
 // entry(phase, k) of phase A, B and C in turn, each appended to its phase's chain as a new record
 // holding that level.
 template <typename Fields, typename Link, typename Record, typename Entry>
 void RebuildResultChains(std::array<ChainBlock<Record>, 3>& results, std::size_t n, Entry entry) {
     for (int phase = 0; phase < 3; ++phase) chains::DestroyAll(results[phase], Link{phase});
+    RecordSupply<Record>* supply = recordSupply<Record>;
     for (std::size_t k = 0; k < n; ++k) {
         for (int phase = 0; phase < 3; ++phase) {
-            auto* element = new Record;
+            auto* element = supply ? supply->Take() : new Record;
             static_cast<Fields&>(*element) = entry(phase, k);
             chains::AppendAtTail(results[phase], element, Link{phase});
         }

@@ -2,13 +2,105 @@
 
 #include <cmath>
 #include <numbers>
+#include <type_traits>
+#include <vector>
 
+#include "calc/Distribution.h"
+#include "calc/Parallel.h"
+#include "model/Chains.h"
 #include "platform/Conversions.h"
 
 void RunDistributionPasses(TGrsed& root) {
     root.CalcFasaGroups1();
     root.CalcFasaGroups2();
     root.CalcFasaGroups3();
+}
+
+namespace {
+
+// The new result records a switchboard's distributions take: each panel's rows of every kind,
+// three records a row.
+struct SwitchboardSupply {
+    calc::RecordSupply<TFasaGrup1d> single;
+    calc::RecordSupply<TFasaGrup2d> two;
+    calc::RecordSupply<TFasaGrup3d> three;
+
+    explicit SwitchboardSupply(const TGrsed& sw) {
+        const auto make = [](auto& supply, int rows) {
+            using Record = std::remove_pointer_t<typename decltype(supply.records)::value_type>;
+            for (int k = 0; k < 3 * rows; ++k) supply.records.push_back(new Record);
+        };
+        for (const TSitid* panel : chains::PanelsOf(sw)) {
+            if (panel->SchemeGroupCount <= 0) continue;
+            make(single, panel->SinglePhaseCount > 0 ? (panel->SinglePhaseCount - 1) / 3 + 1 : 0);
+            make(two, std::max(panel->TwoPhaseCount, 0));
+            make(three, std::max(panel->ThreePhaseCount, 0));
+        }
+    }
+    // Those a distribution did not take (a panel whose chain is shorter than its count).
+    void DropUntaken() {
+        const auto drop = [](auto& supply) {
+            for (std::size_t k = supply.next; k < supply.records.size(); ++k)
+                delete supply.records[k];
+        };
+        drop(single);
+        drop(two);
+        drop(three);
+    }
+    // Set for the distributions run on this thread, or cleared.
+    void Use(bool use) {
+        calc::recordSupply<TFasaGrup1d> = use ? &single : nullptr;
+        calc::recordSupply<TFasaGrup2d> = use ? &two : nullptr;
+        calc::recordSupply<TFasaGrup3d> = use ? &three : nullptr;
+    }
+};
+
+// Passes 1-3 on every panel with group lines, several switchboards at once, and with
+// `loadPasses` passes 4-12 of each switchboard after its distributions.
+void DistributeEverySwitchboard(TGrsed& root, bool loadPasses) {
+    const std::vector<TGrsed*> every = chains::SwitchboardsOf(root);
+    // Whether the passes ran on a panel of the switchboard (they leave it the root's walker).
+    std::vector<char> distributed(every.size(), 0);
+    std::vector<SwitchboardSupply> supplies;
+    supplies.reserve(every.size());
+    for (const TGrsed* sw : every) supplies.emplace_back(*sw);
+    calc::InParallel(every.size(), [&](std::size_t i) {
+        TGrsed* sw = every[i];
+        supplies[i].Use(true);
+        // The passes read nothing of the root but its current switchboard.
+        TGrsed alone;
+        alone.Switchboards.First = alone.Switchboards.Last = alone.Switchboards.Cursor = sw;
+        alone.SwitchboardCount = 1;
+        for (TSitid* panel : chains::PanelsOf(*sw)) {
+            if (panel->SchemeGroupCount <= 0) continue;
+            sw->Panels.Cursor = panel;
+            RunDistributionPasses(alone);
+            distributed[i] = 1;
+        }
+        supplies[i].Use(false);
+        if (loadPasses) RunPanelAndSwitchboardPasses(alone);
+    });
+    for (SwitchboardSupply& supply : supplies) supply.DropUntaken();
+    if (every.empty()) return;
+    root.Switchboards.Cursor = every.back();
+    for (std::size_t i = every.size(); i-- > 0;)
+        if (distributed[i]) {
+            root.Switchboards.Walker = every[i];
+            break;
+        }
+}
+
+}  // namespace
+
+void RunDistributionPassesOfEveryPanel(TGrsed& root) {
+    DistributeEverySwitchboard(root, false);
+}
+
+void RunEveryPass(TGrsed& root) {
+    DistributeEverySwitchboard(root, true);
+    // Its walks step the root's cursor from the first switchboard, wherever the passes before
+    // left it.
+    RunSectionTotalPasses(root);
 }
 
 void RunLoadPasses(TGrsed& root) {

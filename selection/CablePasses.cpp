@@ -237,15 +237,32 @@ bool EquipmentSelection::CheckShiftedPanelCables() {
     return true;
 }
 
+bool EquipmentSelection::CheckGroupCablesBeforeLoss(const selection::PanelLine& line,
+                                                    const std::string& groupName) {
+    foundLine_ = &line;
+    takeGroupLoss_ = false;
+    const bool ok = CheckGroupCables(groupName);
+    foundLine_ = nullptr;
+    takeGroupLoss_ = true;
+    return ok;
+}
+
 bool EquipmentSelection::CheckGroupCables(const std::string& groupName) {
     FailureFlag = 0;
     TGrsed* sw = selection::CurrentSwitchboard();
     TSitid* p = sw ? sw->Panels.Cursor : nullptr;
     if (!p || !p->SchemeGroups.First) return true;
     selection::SwitchboardCursorKeeper keep;
-    TCxemaGrupd* g = selection::FirstSchemeGroupNamed(*p, groupName);
+    TCxemaGrupd* g =
+        foundLine_ ? foundLine_->first : selection::FirstSchemeGroupNamed(*p, groupName);
     if (!g) return true;
     p->SchemeGroups.Cursor = g;
+    // The row of the line's kind: found beforehand, or searched for.
+    const auto seekRow = [&]<typename Record>() {
+        if (!foundLine_) return selection::SeekResultRowNamed<Record>(*p, groupName);
+        selection::PutCursorsOnRow(*p, *foundLine_);
+        return foundLine_->found;
+    };
     const auto choose = [&](double current) { return LineSection(*g, current); };
 
     switch (g->PhaseKind) {
@@ -255,9 +272,10 @@ bool EquipmentSelection::CheckGroupCables(const std::string& groupName) {
             g->CrossSection = std::max(g->CrossSection, *s);
             if (TFasaGrup1d* r = selection::FirstRecordNamed<TFasaGrup1d>(*p, groupName))
                 selection::SectionCopy(*r) = g->CrossSection;
-            if (!selection::SeekResultRowNamed<TFasaGrup1d>(*p, groupName)) return true;
+            if (!seekRow.template operator()<TFasaGrup1d>()) return true;
             ClearCursors(p->TwoPhaseByPhase);
             ClearCursors(p->ThreePhaseByPhase);
+            if (!takeGroupLoss_) return true;
             const std::array<long double, 3> power = selection::OwnSinglePhasePowers(*p, groupName);
             VoltageLossToNode(g->ConductorMaterial, selection::kGroupNode, power[0], power[1],
                               power[2], g->LineLength, g->CrossSection, groupName);
@@ -268,7 +286,7 @@ bool EquipmentSelection::CheckGroupCables(const std::string& groupName) {
             TFasaGrup2d* record = selection::FirstRecordNamed<TFasaGrup2d>(*p, groupName);
             const double copyBefore = record ? selection::SectionCopy(*record) : 0.0;
             if (record) selection::SectionCopy(*record) = g->CrossSection;
-            if (!selection::SeekResultRowNamed<TFasaGrup2d>(*p, groupName)) return true;
+            if (!seekRow.template operator()<TFasaGrup2d>()) return true;
             const auto& row = p->TwoPhaseByPhase;
             const auto current = [&](int x, double TFasaGrup2dFields::*field) {
                 return row[x].Cursor ? row[x].Cursor->*field : 0.0;
@@ -283,6 +301,7 @@ bool EquipmentSelection::CheckGroupCables(const std::string& groupName) {
             g->CrossSection = std::max(g->CrossSection, *s);
             ClearCursors(p->SinglePhaseByPhase);
             ClearCursors(p->ThreePhaseByPhase);
+            if (!takeGroupLoss_) return true;
             const auto power = [&](int x) { return row[x].Cursor ? row[x].Cursor->Power2 : 0.0L; };
             VoltageLossToNode(g->ConductorMaterial, selection::kGroupNode, power(0), power(1),
                               power(2), row[0].Cursor ? row[0].Cursor->LineLength2 : 0.0,
@@ -293,7 +312,7 @@ bool EquipmentSelection::CheckGroupCables(const std::string& groupName) {
             TFasaGrup3d* record = selection::FirstRecordNamed<TFasaGrup3d>(*p, groupName);
             const double copyBefore = record ? selection::SectionCopy(*record) : 0.0;
             if (record) selection::SectionCopy(*record) = g->CrossSection;
-            if (!selection::SeekResultRowNamed<TFasaGrup3d>(*p, groupName)) return true;
+            if (!seekRow.template operator()<TFasaGrup3d>()) return true;
             const auto& row = p->ThreePhaseByPhase;
             const auto current = [&](int x, double TFasaGrup3dFields::*field) {
                 return row[x].Cursor ? row[x].Cursor->*field : 0.0;
@@ -309,6 +328,7 @@ bool EquipmentSelection::CheckGroupCables(const std::string& groupName) {
             g->CrossSection = std::max(g->CrossSection, *s);
             ClearCursors(p->SinglePhaseByPhase);
             ClearCursors(p->TwoPhaseByPhase);
+            if (!takeGroupLoss_) return true;
             const auto power = [&](int x) { return row[x].Cursor ? row[x].Cursor->Power3 : 0.0L; };
             VoltageLossToNode(g->ConductorMaterial, selection::kGroupNode, power(0), power(1),
                               power(2), row[0].Cursor ? row[0].Cursor->LineLength3 : 0.0,

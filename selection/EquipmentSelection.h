@@ -155,6 +155,12 @@ public:
     void CascadeVoltageLosses(TSitid* head);
     // The named group line of the current panel: its cross-section by current and its loss.
     bool CheckGroupCables(const std::string& groupName);
+    // CheckGroupCables for a walk that found the panel's lines beforehand (its chains unchanged
+    // since) and takes the line's loss with GroupVoltageLoss right after, with the section
+    // chosen: the searches of the line's first scheme record and result row are answered by what
+    // was found of it, and the loss CheckGroupCables writes on the line's phase records, which
+    // that call writes again on the same records, is not taken.
+    bool CheckGroupCablesBeforeLoss(const selection::PanelLine& line, const std::string& groupName);
     // Worst-phase loss at the named group with every cable on its path at its largest section;
     // the cascade's sections and losses are put back. 0 without scheme groups.
     double BestCaseGroupLoss(const std::string& groupName);
@@ -196,6 +202,10 @@ public:
     // panel's total is added to it again. The searches are answered by what was found of the
     // line; the cursors end where GroupVoltageLoss leaves them.
     double GroupLossAsLeft(const selection::PanelLine& line);
+    // GroupVoltageLoss of the line named `groupName`, its searches answered by what was found of
+    // it (the panel's chains unchanged since).
+    double GroupVoltageLoss(const selection::PanelLine& line, const std::string& groupName,
+                            double crossSection);
     double MaxGroupPhaseCurrent();
     double MaxPanelPhaseCurrent();
     double MaxSwitchboardPhaseCurrent();
@@ -251,6 +261,14 @@ protected:
     void FindCascadeEnds(TSitid* p, TSitid*& head, TSitid*& last);
 
 private:
+    // What was found of the line CheckGroupCables chooses for, and whether it takes the line's
+    // loss (see CheckGroupCablesBeforeLoss).
+    const selection::PanelLine* foundLine_ = nullptr;
+    bool takeGroupLoss_ = true;
+    // GroupVoltageLoss once the line's first scheme record is found and the result cursors of
+    // its kind stand on its row.
+    double GroupVoltageLossOnRow(TSitid& p, TCxemaGrupd& group, const std::string& groupName,
+                                 double crossSection);
     // The lookup; nothing when it aborted (the reason shown already). `carries`, when given, is
     // set to whether the section found carries the current (the largest section may not).
     std::optional<double> FindSection(const std::string& nodeKind, const std::string& tableName,

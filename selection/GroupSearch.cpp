@@ -342,6 +342,25 @@ PanelLineRows::PanelLineRows(TSitid& panel) {
         });
 }
 
+bool PutCursorsOnRow(TSitid& panel, const PanelLine& line) {
+    const auto put = [](auto& byPhase, const auto& row) {
+        for (int x = 0; x < 3; ++x) byPhase[x].Cursor = row[x];
+    };
+    switch (line.kind) {
+        case 2:
+            put(panel.SinglePhaseByPhase, line.single);
+            return true;
+        case 3:
+            put(panel.TwoPhaseByPhase, line.two);
+            return true;
+        case 4:
+            put(panel.ThreePhaseByPhase, line.three);
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::array<bool, 3> RecordsNamed(int kind, const std::array<TFasaGrup1d*, 3>& single,
                                  const std::array<TFasaGrup2d*, 3>& two, const std::string& name) {
     std::array<bool, 3> named{};

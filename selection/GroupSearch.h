@@ -86,6 +86,10 @@ struct PanelLine {
     friend bool operator==(const PanelLine&, const PanelLine&) = default;
 };
 
+// The result cursors of the line's kind put on the row its search stops at, as the search puts
+// them; false (nothing put) for a line of no kind with result chains.
+bool PutCursorsOnRow(TSitid& panel, const PanelLine& line);
+
 // Which records of a kind's result row carry the name: of a single- or two-phase line (kind 2
 // or 3), whose row also holds other lines' records; none of another kind.
 std::array<bool, 3> RecordsNamed(int kind, const std::array<TFasaGrup1d*, 3>& single,

@@ -826,9 +826,11 @@ void ProjectRefresh::TakeOpenedLines(selection::LinesBySwitchboard untripped,
     keptLists_.Take(std::move(untripped), std::move(unprotected));
 }
 
-selection::PanelWalked ProjectRefresh::LineRowsFinder() {
+selection::PanelLinesFinder ProjectRefresh::LineRowsFinder() {
     if (!limitRefreshes) return {};
-    return [this](const TGrsed& sw, TSitid& panel) { LineRowsOf(sw, panel); };
+    return [this](const TGrsed& sw, TSitid& panel) -> const selection::PanelLineRows& {
+        return LineRowsOf(sw, panel);
+    };
 }
 
 bool ProjectRefresh::KeepOpenedProject() {

@@ -113,10 +113,10 @@ public:
     // selects only what it changes; the others are selected by the next refresh. False when
     // nothing is kept (refreshes select everything).
     bool KeepOpenedProject();
-    // What the opening's cable walk tells of each panel it walked: what each line's loss reads of
-    // the panel is found while its records are at hand, for the first change that reaches a
-    // switchboard only through the project's load.
-    selection::PanelWalked LineRowsFinder();
+    // What the opening's cable walk asks of each panel before it walks its lines: what each
+    // line's loss reads of the panel, found once, which the walk takes the lines' losses from and
+    // the first change that reaches a switchboard only through the project's load reads again.
+    selection::PanelLinesFinder LineRowsFinder();
 
     // The warning that names the lines whose breakers do not trip.
     static std::string UntrippedLinesMessage(const std::vector<std::string>& names);

@@ -14,7 +14,7 @@
 namespace selection {
 
 bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root, TGrsed& sw,
-                                           const PanelWalked& walked) {
+                                           const PanelLinesFinder& found) {
     root.Switchboards.Cursor = &sw;
     if (!selection.CheckSwitchboardCables()) return false;
     for (TSitid* panel : chains::Elements(sw.Panels, chains::PanelLink{}, root.CountPanels())) {
@@ -27,23 +27,26 @@ bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed
             sw.Panels.Cursor = panel;
         }
         selection.SumPanelVoltageLosses();
+        std::optional<PanelLineRows> own;
+        const PanelLineRows& rows = found ? found(sw, *panel) : own.emplace(*panel);
         bool ok = true;
+        std::size_t at = 0;
         ForEachGroup(*panel, [&](TCxemaGrupd& group) {
             if (!ok) return;
             // The line's name as it stands now (the passes may move records).
             const std::string name = group.GroupName;
             root.Switchboards.Cursor = &sw;
             sw.Panels.Cursor = panel;
-            if (!selection.CheckGroupCables(name)) {
+            const PanelLine& line = rows.Lines()[at++];
+            if (!selection.CheckGroupCablesBeforeLoss(line, name)) {
                 ok = false;
                 return;
             }
             sw.Panels.Cursor = panel;
-            const double loss = selection.GroupVoltageLoss(name, group.CrossSection);
+            const double loss = selection.GroupVoltageLoss(line, name, group.CrossSection);
             group.VoltageDeviation = EquipmentSelection::VoltageDeviation(loss, 220.0);
         });
         if (!ok) return false;
-        if (walked) walked(sw, *panel);
         root.Switchboards.Cursor = &sw;
         sw.Panels.Cursor = panel;
     }
@@ -51,9 +54,9 @@ bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed
 }
 
 bool SelectCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root,
-                                const PanelWalked& walked) {
+                                const PanelLinesFinder& found) {
     for (TGrsed* sw : chains::SwitchboardsOf(root))
-        if (!SelectSwitchboardCablesWithoutRaising(selection, root, *sw, walked)) return false;
+        if (!SelectSwitchboardCablesWithoutRaising(selection, root, *sw, found)) return false;
     return true;
 }
 
@@ -128,21 +131,23 @@ std::vector<std::string> UntrippedLinesOf(const TGrsed& sw) {
     std::string series;
     BreakerTrip perAmpere;
     for (const TSitid* panel : chains::PanelsOf(sw)) {
-        for (const TCxemaGrupd* group :
-             chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount)) {
-            // No breaker, or no current computed (a supply without a section: a part of the
-            // network without load).
-            if (group->BreakerRating <= 0 || group->SinglePhaseFaultCurrent == 0.0) continue;
-            if (series.empty() || group->BreakerType != series) {
-                series = group->BreakerType;
-                perAmpere = EquipmentSelection::TripOf(series, 1.0);
-            }
-            // A breaker of a series the base holds that does not trip at the line's end.
-            const BreakerTrip trip{perAmpere.multiplicity,
-                                   group->BreakerRating * perAmpere.multiplicity, perAmpere.known};
-            if (EquipmentSelection::DoesNotTrip(group->SinglePhaseFaultCurrent, trip))
-                untripped.push_back(group->GroupName);
-        }
+        chains::ForEachElement(
+            panel->SchemeGroups, chains::SchemeLink{}, panel->SchemeGroupCount,
+            [&](const TCxemaGrupd& group) {
+                // No breaker, or no current computed (a supply without a section: a part of the
+                // network without load).
+                if (group.BreakerRating <= 0 || group.SinglePhaseFaultCurrent == 0.0) return;
+                if (series.empty() || group.BreakerType != series) {
+                    series = group.BreakerType;
+                    perAmpere = EquipmentSelection::TripOf(series, 1.0);
+                }
+                // A breaker of a series the base holds that does not trip at the line's end.
+                const BreakerTrip trip{perAmpere.multiplicity,
+                                       group.BreakerRating * perAmpere.multiplicity,
+                                       perAmpere.known};
+                if (EquipmentSelection::DoesNotTrip(group.SinglePhaseFaultCurrent, trip))
+                    untripped.push_back(group.GroupName);
+            });
     }
     return untripped;
 }

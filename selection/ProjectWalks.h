@@ -12,6 +12,7 @@
 
 #include "model/Chains.h"
 #include "model/Classd.h"
+#include "selection/GroupSearch.h"
 
 class EquipmentSelection;
 
@@ -40,16 +41,19 @@ void ForEachGroup(TSitid& panel, Visit visit) {
                            });
 }
 
-// Told of each panel right after its lines were walked, while its records are at hand.
-using PanelWalked = std::function<void(const TGrsed& sw, TSitid& panel)>;
+// What is found of each line of a panel (PanelLineRows), asked for right before its lines are
+// walked: one that keeps it for later walks gives it from here.
+using PanelLinesFinder = std::function<const PanelLineRows&(const TGrsed& sw, TSitid& panel)>;
 // The cables of a switchboard (the project's ProjectRoot), its panels and their group lines by
 // their currents, with the voltage losses and deviations along the way; no section is raised.
+// A line's loss is taken from what was found of the panel's lines (by `found`, or found here),
+// which the walk, changing no chain, leaves as it was.
 // False at the first table lookup that fails (it said why; FailureFlag of the selection set).
 bool SelectSwitchboardCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root, TGrsed& sw,
-                                           const PanelWalked& walked = {});
+                                           const PanelLinesFinder& found = {});
 // The same of every switchboard, as opening a project selects them; false at the first failure.
 bool SelectCablesWithoutRaising(EquipmentSelection& selection, TGrsed& root,
-                                const PanelWalked& walked = {});
+                                const PanelLinesFinder& found = {});
 
 // Every fault current of a switchboard, its panels and their group lines for the sections in
 // force, whether the breakers trip on them or not; 0 without the project's transformer

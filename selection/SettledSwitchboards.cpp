@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <optional>
 #include <set>
-#include <thread>
 #include <type_traits>
 
+#include "calc/Parallel.h"
 #include "model/Chains.h"
 #include "platform/ClientDataSet.h"
 #include "platform/ProgramFolder.h"
@@ -66,23 +65,6 @@ constexpr std::size_t IndexOf(const std::tuple<Lists...>&) {
     std::size_t i = 0;
     while (!matches[i]) ++i;
     return i;
-}
-
-// Calls work(i) for every i below n, on this thread and as many others as the processor has
-// cores, each taking the next i not taken yet: for work that only reads what all share and
-// writes what is its own.
-template <typename Work>
-void InParallel(std::size_t n, Work work) {
-    const std::size_t threads =
-        std::min<std::size_t>(n, std::max(1u, std::thread::hardware_concurrency()));
-    std::atomic<std::size_t> next{0};
-    const auto run = [&] {
-        for (std::size_t i = next++; i < n; i = next++) work(i);
-    };
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(run);
-    run();
-    for (std::thread& helper : helpers) helper.join();
 }
 
 // The cable tables a switchboard's selection reads: its supply's, its panels' and its lines'.
@@ -179,7 +161,7 @@ std::vector<const TGrsed*> SettledSwitchboards::Changed(
     }
     std::vector<char> same(every.size(), 0);
     for (std::size_t i = 0; i < every.size(); ++i) same[i] = images[i] != nullptr;
-    InParallel(compared.size(), [&](std::size_t k) {
+    calc::InParallel(compared.size(), [&](std::size_t k) {
         const std::size_t i = compared[k];
         same[i] = RecordsUnchanged(*images[i], *every[i]);
     });
@@ -349,7 +331,7 @@ void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrse
     // at once, each taking switchboards of its own; the tables' versions here, once a file within
     // the refresh's batch.
     std::vector<std::set<std::string>> tables(retaken.size());
-    InParallel(retaken.size() + lossesRetaken.size(), [&](std::size_t i) {
+    calc::InParallel(retaken.size() + lossesRetaken.size(), [&](std::size_t i) {
         if (i >= retaken.size()) {
             RetakeLosses(*lossesRetaken[i - retaken.size()].first,
                          *lossesRetaken[i - retaken.size()].second);

@@ -360,32 +360,57 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
     TCxemaGrupd* group = selection::FirstSchemeGroupNamed(*p, groupName);
     if (!group) return 0.0;
     p->SchemeGroups.Cursor = group;
-    const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
+    bool found = false;
+    switch (group->PhaseKind) {
+        case 2:
+            found = selection::SeekResultRowNamed<TFasaGrup1d>(*p, groupName);
+            break;
+        case 3:
+            found = selection::SeekResultRowNamed<TFasaGrup2d>(*p, groupName);
+            break;
+        case 4:
+            found = selection::SeekResultRowNamed<TFasaGrup3d>(*p, groupName);
+            break;
+        default:
+            return 0.0;
+    }
+    return found ? GroupVoltageLossOnRow(*p, *group, groupName, crossSection) : 0.0;
+}
+
+double EquipmentSelection::GroupVoltageLoss(const selection::PanelLine& line,
+                                            const std::string& groupName, double crossSection) {
+    TSitid* p = selection::CurrentPanel();
+    if (!p || !p->SchemeGroups.First || p->SchemeGroupCount <= 0) return 0.0;
+    if (!line.first) return 0.0;
+    p->SchemeGroups.Cursor = line.first;
+    if (!selection::PutCursorsOnRow(*p, line)) return 0.0;
+    return line.found ? GroupVoltageLossOnRow(*p, *line.first, groupName, crossSection) : 0.0;
+}
+
+double EquipmentSelection::GroupVoltageLossOnRow(TSitid& p, TCxemaGrupd& group,
+                                                 const std::string& groupName,
+                                                 double crossSection) {
+    const std::array<double, 3> panelTotal = {p.VoltageLossA, p.VoltageLossB, p.VoltageLossC};
     const auto lossOf = [&](long double a, long double b, long double c) {
-        VoltageLossToNode(group->ConductorMaterial, selection::kGroupNode, a, b, c,
-                          group->LineLength, crossSection, groupName);
+        VoltageLossToNode(group.ConductorMaterial, selection::kGroupNode, a, b, c, group.LineLength,
+                          crossSection, groupName);
     };
-    const int kind = group->PhaseKind;
+    const int kind = group.PhaseKind;
+    ClearOtherKinds(p, kind);
     switch (kind) {
         case 2: {
-            if (!selection::SeekResultRowNamed<TFasaGrup1d>(*p, groupName)) return 0.0;
-            ClearOtherKinds(*p, kind);
-            const std::array<long double, 3> power = selection::OwnSinglePhasePowers(*p, groupName);
+            const std::array<long double, 3> power = selection::OwnSinglePhasePowers(p, groupName);
             lossOf(power[0], power[1], power[2]);
             break;
         }
         case 3: {
-            if (!selection::SeekResultRowNamed<TFasaGrup2d>(*p, groupName)) return 0.0;
-            ClearOtherKinds(*p, kind);
-            const CursorRow<TFasaGrup2d> rows{p->TwoPhaseByPhase};
+            const CursorRow<TFasaGrup2d> rows{p.TwoPhaseByPhase};
             const auto power = [&](int x) { return rows[x] ? rows[x]->Power2 : 0.0L; };
             lossOf(power(0), power(1), power(2));
             break;
         }
         case 4: {
-            if (!selection::SeekResultRowNamed<TFasaGrup3d>(*p, groupName)) return 0.0;
-            ClearOtherKinds(*p, kind);
-            const CursorRow<TFasaGrup3d> rows{p->ThreePhaseByPhase};
+            const CursorRow<TFasaGrup3d> rows{p.ThreePhaseByPhase};
             const auto power = [&](int x) { return rows[x] ? rows[x]->Power3 : 0.0L; };
             lossOf(power(0), power(1), power(2));
             break;
@@ -394,9 +419,9 @@ double EquipmentSelection::GroupVoltageLoss(const std::string& groupName, double
             return 0.0;
     }
     return ConsumerLossAtCursors(
-        *p, kind,
-        selection::RecordsNamed(kind, CursorRow<TFasaGrup1d>{p->SinglePhaseByPhase}.Records(),
-                                CursorRow<TFasaGrup2d>{p->TwoPhaseByPhase}.Records(), groupName),
+        p, kind,
+        selection::RecordsNamed(kind, CursorRow<TFasaGrup1d>{p.SinglePhaseByPhase}.Records(),
+                                CursorRow<TFasaGrup2d>{p.TwoPhaseByPhase}.Records(), groupName),
         panelTotal);
 }
 
@@ -407,27 +432,9 @@ double EquipmentSelection::GroupLossAsLeft(const selection::PanelLine& line) {
     if (!group) return 0.0;
     p->SchemeGroups.Cursor = group;
     const std::array<double, 3> panelTotal = {p->VoltageLossA, p->VoltageLossB, p->VoltageLossC};
-    // The kind's result cursors on the row its search stops at.
-    const auto seek = [&](auto& byPhase, const auto& row) {
-        for (int x = 0; x < 3; ++x) byPhase[x].Cursor = row[x];
-    };
-    const int kind = line.kind;
-    switch (kind) {
-        case 2:
-            seek(p->SinglePhaseByPhase, line.single);
-            break;
-        case 3:
-            seek(p->TwoPhaseByPhase, line.two);
-            break;
-        case 4:
-            seek(p->ThreePhaseByPhase, line.three);
-            break;
-        default:
-            return 0.0;
-    }
-    if (!line.found) return 0.0;
-    ClearOtherKinds(*p, kind);
-    return ConsumerLossAtCursors(*p, kind, line.named, panelTotal);
+    if (!selection::PutCursorsOnRow(*p, line) || !line.found) return 0.0;
+    ClearOtherKinds(*p, line.kind);
+    return ConsumerLossAtCursors(*p, line.kind, line.named, panelTotal);
 }
 
 double EquipmentSelection::MaxGroupPhaseCurrent() {

@@ -2,7 +2,10 @@
 // (the steps the tree edits run through their hooks are tested with the windows).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CalcSupport.h"
+#include "TreeImage.h"
 #include "calc/Recalculation.h"
 
 namespace {
@@ -70,6 +73,93 @@ TEST_F(Recalculation, APanelThatIsNotCurrentKeepsItsDistribution) {
     EXPECT_EQ(Panel(2)->SinglePhasePowerA, 5.0L);
     EXPECT_EQ(SingleRecords(*Panel(2), 0)[0]->Power1, 5.0L);
     EXPECT_EQ(ProjectRoot->TotalInstalledPower, 7.0);
+}
+
+// Where the cursors of the root, its switchboards and their panels stand: the switchboards by
+// their place in the chain (from 0, -1 for none), the panels by their numbers (0 for none).
+struct Cursors {
+    int boardCursor = -1;
+    int boardWalker = -1;
+    std::vector<int> panelCursors;
+    std::vector<int> panelWalkers;
+    bool operator==(const Cursors&) const = default;
+};
+
+Cursors CursorsOf(const TGrsed& root) {
+    Cursors c;
+    const auto number = [](const TSitid* p) { return p ? p->PanelNumber : 0; };
+    int at = 0;
+    for (const TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next, ++at) {
+        if (root.Switchboards.Cursor == sw) c.boardCursor = at;
+        if (root.Switchboards.Walker == sw) c.boardWalker = at;
+        c.panelCursors.push_back(number(sw->Panels.Cursor));
+        c.panelWalkers.push_back(number(sw->Panels.Walker));
+    }
+    return c;
+}
+
+// The distribution of every panel at once, switchboards side by side, against the panels made
+// current one by one as the opening walked them, and with the load passes of each switchboard
+// beside its distributions against the load passes of the whole project after them: the same
+// records in every result chain, the same loads and totals, and the cursors where those walks
+// leave them. The last switchboard's panels have no lines (the root's walker stays on the
+// switchboard before it), one switchboard has no panel, one panel no line, every fourth
+// switchboard's panels form a cascade; the switchboards outnumber the processor's cores here, so
+// some threads take several.
+TEST_F(Recalculation, EveryPanelDistributedAtOnceAsOneByOne) {
+    const auto build = [&] {
+        int panel = 0;
+        for (int sw = 1; sw <= 24; ++sw) {
+            AddSwitchboard(sw);
+            if (sw == 5) continue;
+            const int head = panel + 1;
+            for (int k = 0; k < 1 + sw % 3; ++k) {
+                const std::string number = std::to_string(++panel);
+                const std::string cascade =
+                    k == 0 ? ":head" : ":" + std::to_string(panel - 1) + "^" + std::to_string(head);
+                AddPanel(sw, number + (sw % 4 == 1 ? cascade : ""), k == 1 ? 0.8 : 1.0);
+                if (sw == 24 || panel == 7) continue;
+                for (int g = 0; g < 2 + (panel + g) % 5; ++g) {
+                    const std::string name = std::to_string(panel) + "." + std::to_string(g);
+                    const long double p = 1 + (panel * 7 + g * 3) % 11;
+                    AddSingle(panel, name + "a", p, 0.9);
+                    AddTwo(panel, name + "b", p / 2, p / 3 + g, 0.8, 0.95);
+                    AddThree(panel, name + "c", {p, p / 4 + g, 2 * g + 0.5L}, {0.85, 0.9, 1.0});
+                }
+            }
+        }
+    };
+    build();
+    TGrsed& root = *ProjectRoot;
+    for (TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next) {
+        root.Switchboards.Cursor = sw;
+        for (TSitid* p = sw->Panels.First; p; p = p->Panels.Next) {
+            if (p->SchemeGroupCount <= 0) continue;
+            sw->Panels.Cursor = p;
+            RunDistributionPasses(root);
+        }
+    }
+    const TreeImage oneByOne = ImageOf(root);
+    const Cursors oneByOneCursors = CursorsOf(root);
+    ASSERT_EQ(oneByOneCursors.boardCursor, 23);
+    ASSERT_EQ(oneByOneCursors.boardWalker, 22);
+
+    RunLoadPasses(root);
+    const TreeImage loaded = ImageOf(root);
+    const Cursors loadedCursors = CursorsOf(root);
+    ASSERT_GT(root.TotalInstalledPower, 0.0);
+
+    NewProject();
+    build();
+    RunDistributionPassesOfEveryPanel(*ProjectRoot);
+    EXPECT_EQ(DifferencesText(oneByOne, ImageOf(*ProjectRoot)), "");
+    EXPECT_TRUE(CursorsOf(*ProjectRoot) == oneByOneCursors);
+
+    NewProject();
+    build();
+    RunEveryPass(*ProjectRoot);
+    EXPECT_EQ(DifferencesText(loaded, ImageOf(*ProjectRoot)), "");
+    EXPECT_TRUE(CursorsOf(*ProjectRoot) == loadedCursors);
 }
 
 }  // namespace

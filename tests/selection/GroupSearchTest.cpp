@@ -1,11 +1,14 @@
 // The index of a panel's lines answers each search of a line's records as the searches walking
 // the panel's chains answer it, whatever the order of the searches: names held once and names
-// held twice, lines of every kind.
+// held twice, lines of every kind. The cable walk that takes its lines' records from the index
+// gives what searching them line by line gives.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "SelectionFixture.h"
 #include "selection/GroupSearch.h"
+#include "selection/ProjectWalks.h"
 
 namespace {
 
@@ -76,6 +79,70 @@ TEST_F(PanelLineIndexTest, AnswersAsTheSearchesInAnyOrder) {
                 ExpectSameRow(panel, panel.ThreePhaseByPhase, index, name);
             }
     }
+}
+
+// The cable walk of a switchboard against the same walk with each line's first scheme record and
+// result row searched by its name (as every line was walked before the panel's lines were found
+// at once): two switchboards of one panel each with the same lines, names held twice among them,
+// the loads unequal so that each line's own records decide its section and loss. Every value of
+// the lines' records is the same on both.
+TEST_F(PanelLineIndexTest, TheCableWalkGivesWhatTheSearchesGive) {
+    std::vector<GroupLine> lines = {Line("А", 4),    Line("Б", 2, 0), Line("А", 4), Line("В", 3),
+                                    Line("Б", 2, 2), Line("Г", 2, 1), Line("В", 3), Line("Д", 4)};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        lines[i].power = 3.0 + 7.0 * double(i);
+        lines[i].length = 15.0 + 10.0 * double(i % 3);
+    }
+    TSitid& searched = *PanelOf(1, lines);
+    TSitid& walked = *PanelOf(2, lines);
+    TGrsed& root = *ProjectRoot;
+    TGrsed& first = *root.Switchboards.First;
+
+    // The walk with searches, line by line.
+    NetworkChecks& c = checks();
+    MakeCurrent(&first, &searched);
+    ASSERT_TRUE(c.CheckSwitchboardCables());
+    MakeCurrent(&first, &searched);
+    ASSERT_TRUE(c.CheckPanelCables());
+    first.Panels.Cursor = &searched;
+    c.SumPanelVoltageLosses();
+    for (TCxemaGrupd* g = searched.SchemeGroups.First; g; g = g->SchemeGroups.Next) {
+        const std::string name = g->GroupName;
+        MakeCurrent(&first, &searched);
+        searched.SchemeGroups.Cursor = g;
+        ASSERT_TRUE(c.CheckGroupCables(name));
+        first.Panels.Cursor = &searched;
+        g->VoltageDeviation =
+            EquipmentSelection::VoltageDeviation(c.GroupVoltageLoss(name, g->CrossSection), 220.0);
+    }
+    ASSERT_TRUE(selection::SelectSwitchboardCablesWithoutRaising(c, root, *root.Switchboards.Last));
+
+    const auto schemeOf = [](const TSitid& p) {
+        std::vector<TCxemaGrupdFields> records;
+        for (const TCxemaGrupd* g = p.SchemeGroups.First; g; g = g->SchemeGroups.Next)
+            records.push_back(*g);
+        return records;
+    };
+    EXPECT_TRUE(schemeOf(walked) == schemeOf(searched));
+    const auto lossesOf = [](const TSitid& p) {
+        std::vector<double> losses;
+        for (int x = 0; x < 3; ++x) {
+            for (const TFasaGrup1d* r = p.SinglePhaseByPhase[x].First; r;
+                 r = r->SinglePhaseByPhase[x].Next)
+                losses.insert(losses.end(), {r->VoltageLoss1, r->ConsumerVoltageLoss1});
+            for (const TFasaGrup2d* r = p.TwoPhaseByPhase[x].First; r;
+                 r = r->TwoPhaseByPhase[x].Next)
+                losses.insert(losses.end(), {r->VoltageLoss2, r->ConsumerVoltageLoss2});
+            for (const TFasaGrup3d* r = p.ThreePhaseByPhase[x].First; r;
+                 r = r->ThreePhaseByPhase[x].Next)
+                losses.insert(losses.end(), {r->VoltageLoss3, r->ConsumerVoltageLoss3});
+        }
+        return losses;
+    };
+    EXPECT_EQ(lossesOf(walked), lossesOf(searched));
+    // The lines' losses were taken: not all of them are nothing.
+    const std::vector<double> losses = lossesOf(walked);
+    EXPECT_GT(*std::max_element(losses.begin(), losses.end()), 0.0);
 }
 
 }  // namespace
