@@ -263,8 +263,7 @@ bool PlacePages(platform::TBitmap& picture, platform::TCanvas& canvas,
                 int count, int dataRows) {
     platform::PartSize most;
     for (int n = first; n <= last; ++n) {
-        // A page copies its head, and its rows when it has any (pages::TablePageBands).
-        const std::size_t copies = pages::RowsOnPage(n, dataRows) > 0 ? 2 : 1;
+        const std::size_t copies = pages::TablePageBandCount(n, dataRows);
         most.operations += copies + (n > 1 ? 1 : 0) + (count > 1 ? 1 : 0);
         most.copies += copies;
         if (count > 1) most.textBytes += kPageNumberLead.size() + platform::IntToStr(n).size();

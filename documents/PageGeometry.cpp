@@ -58,6 +58,11 @@ std::vector<TableBand> TablePageBands(int n, int rows) {
     return bands;
 }
 
+std::size_t TablePageBandCount(int n, int rows) {
+    if (n < 1) return 0;
+    return RowsOnPage(n, rows) > 0 ? 2 : 1;
+}
+
 platform::TRect BandInPage(int n, const TableBand& band) {
     const platform::TRect content = PageContent(n);
     const std::int64_t height = content.Height();

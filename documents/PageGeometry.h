@@ -3,6 +3,7 @@
 // printing. Pages are 800 px wide and 800 x 22 / 17 px high (a double); page n (from 1) of a
 // stacked page image lies in the rows trunc((n - 1) x H) to trunc(n x H). Every conversion of a
 // product to pixels truncates toward zero.
+#include <cstddef>
 #include <vector>
 
 #include "platform/Canvas.h"
@@ -59,6 +60,8 @@ struct TableBand {
 // head (page 1 from the picture's top, every later page from the heading block's top), then its
 // rows, which follow the head as the first rows follow the heading.
 std::vector<TableBand> TablePageBands(int n, int rows);
+// How many bands TablePageBands gives, without making them.
+std::size_t TablePageBandCount(int n, int rows);
 // Where a band of page n goes in the preview's page image: the 1029 px page fitted into page n's
 // content rectangle.
 platform::TRect BandInPage(int n, const TableBand& band);

@@ -105,6 +105,7 @@ TEST_F(TablePreview, EveryPageHoldsWholeRowsUnderTheHeadingBlock) {
         EXPECT_EQ(pages::RowsOnPage(c.page, c.rows), c.count);
         const std::vector<pages::TableBand> bands = pages::TablePageBands(c.page, c.rows);
         ASSERT_EQ(bands.size(), c.bands.size());
+        EXPECT_EQ(pages::TablePageBandCount(c.page, c.rows), c.bands.size());
         for (std::size_t b = 0; b < bands.size(); ++b) {
             EXPECT_EQ(bands[b].source, c.bands[b].source);
             EXPECT_EQ(bands[b].pageTop, c.bands[b].pageTop);
