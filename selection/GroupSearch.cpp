@@ -221,11 +221,11 @@ void FetchPanelLine(const PanelLine& line) {
         __builtin_prefetch(&line.first->GroupName);
         __builtin_prefetch(&line.first->VoltageDeviation);
     }
-    for (const TFasaGrup1d* r : line.single)
+    for (const TFasaGrup1d* r : line.Row<TFasaGrup1d>())
         if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss1);
-    for (const TFasaGrup2d* r : line.two)
+    for (const TFasaGrup2d* r : line.Row<TFasaGrup2d>())
         if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss2);
-    for (const TFasaGrup3d* r : line.three)
+    for (const TFasaGrup3d* r : line.Row<TFasaGrup3d>())
         if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss3);
 }
 
@@ -319,27 +319,32 @@ PanelLineRows::PanelLineRows(TSitid& panel) {
     const PanelLineIndex index(panel);
     oneRecordAName_ = index.OneRecordAName();
     lines_.reserve(std::size_t(std::max(panel.SchemeGroupCount, 0)));
-    chains::ForEachElement(
-        panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount, [&](TCxemaGrupd& g) {
-            PanelLine& line = lines_.emplace_back();
-            line.first = index.FirstSchemeGroup(g.GroupName);
-            if (!line.first) return;
-            line.kind = line.first->PhaseKind;
-            switch (line.kind) {
-                case 2:
-                    std::tie(line.found, line.single) = index.Row<TFasaGrup1d>(g.GroupName);
-                    break;
-                case 3:
-                    std::tie(line.found, line.two) = index.Row<TFasaGrup2d>(g.GroupName);
-                    break;
-                case 4:
-                    std::tie(line.found, line.three) = index.Row<TFasaGrup3d>(g.GroupName);
-                    break;
-                default:
-                    break;
-            }
-            line.named = RecordsNamed(line.kind, line.single, line.two, g.GroupName);
-        });
+    chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
+                           [&](TCxemaGrupd& g) {
+                               PanelLine& line = lines_.emplace_back();
+                               line.first = index.FirstSchemeGroup(g.GroupName);
+                               if (!line.first) return;
+                               line.kind = line.first->PhaseKind;
+                               const auto take = [&](const auto& found) {
+                                   line.found = found.first;
+                                   line.SetRow(found.second);
+                               };
+                               switch (line.kind) {
+                                   case 2:
+                                       take(index.Row<TFasaGrup1d>(g.GroupName));
+                                       break;
+                                   case 3:
+                                       take(index.Row<TFasaGrup2d>(g.GroupName));
+                                       break;
+                                   case 4:
+                                       take(index.Row<TFasaGrup3d>(g.GroupName));
+                                       break;
+                                   default:
+                                       break;
+                               }
+                               line.named = RecordsNamed(line.kind, line.Row<TFasaGrup1d>(),
+                                                         line.Row<TFasaGrup2d>(), g.GroupName);
+                           });
 }
 
 bool PutCursorsOnRow(TSitid& panel, const PanelLine& line) {
@@ -348,13 +353,13 @@ bool PutCursorsOnRow(TSitid& panel, const PanelLine& line) {
     };
     switch (line.kind) {
         case 2:
-            put(panel.SinglePhaseByPhase, line.single);
+            put(panel.SinglePhaseByPhase, line.Row<TFasaGrup1d>());
             return true;
         case 3:
-            put(panel.TwoPhaseByPhase, line.two);
+            put(panel.TwoPhaseByPhase, line.Row<TFasaGrup2d>());
             return true;
         case 4:
-            put(panel.ThreePhaseByPhase, line.three);
+            put(panel.ThreePhaseByPhase, line.Row<TFasaGrup3d>());
             return true;
         default:
             return false;

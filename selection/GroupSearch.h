@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -79,11 +80,32 @@ struct PanelLine {
     TCxemaGrupd* first = nullptr;
     int kind = 0;
     bool found = false;
-    std::array<TFasaGrup1d*, 3> single{};
-    std::array<TFasaGrup2d*, 3> two{};
-    std::array<TFasaGrup3d*, 3> three{};
     std::array<bool, 3> named{};
+    // The row's records by phase when they are of this record type (the line's kind: 2 single-,
+    // 3 two-, 4 three-phase), none otherwise.
+    template <typename Record>
+    std::array<Record*, 3> Row() const {
+        std::array<Record*, 3> records{};
+        if (kind == KindOf<Record>())
+            for (int x = 0; x < 3; ++x) records[x] = static_cast<Record*>(row_[x]);
+        return records;
+    }
+    template <typename Record>
+    void SetRow(const std::array<Record*, 3>& records) {
+        for (int x = 0; x < 3; ++x) row_[x] = records[x];
+    }
     friend bool operator==(const PanelLine&, const PanelLine&) = default;
+
+private:
+    template <typename Record>
+    static constexpr int KindOf() {
+        if constexpr (std::is_same_v<Record, TFasaGrup1d>) return 2;
+        if constexpr (std::is_same_v<Record, TFasaGrup2d>) return 3;
+        return 4;
+    }
+    // One row of the line's kind: a panel keeps this of every line, and three rows of which two
+    // stay empty would take more than twice the memory.
+    std::array<void*, 3> row_{};
 };
 
 // The result cursors of the line's kind put on the row its search stops at, as the search puts
