@@ -30,11 +30,18 @@ struct SwitchboardSupply {
             using Record = std::remove_pointer_t<typename decltype(supply.records)::value_type>;
             for (int k = 0; k < 3 * rows; ++k) supply.records.push_back(new Record);
         };
-        for (const TSitid* panel : chains::PanelsOf(sw)) {
-            if (panel->SchemeGroupCount <= 0) continue;
-            make(single, panel->SinglePhaseCount > 0 ? (panel->SinglePhaseCount - 1) / 3 + 1 : 0);
-            make(two, std::max(panel->TwoPhaseCount, 0));
-            make(three, std::max(panel->ThreePhaseCount, 0));
+        try {
+            for (const TSitid* panel : chains::PanelsOf(sw)) {
+                if (panel->SchemeGroupCount <= 0) continue;
+                make(single,
+                     panel->SinglePhaseCount > 0 ? (panel->SinglePhaseCount - 1) / 3 + 1 : 0);
+                make(two, std::max(panel->TwoPhaseCount, 0));
+                make(three, std::max(panel->ThreePhaseCount, 0));
+            }
+        } catch (...) {
+            // Out of memory: those made so far are given back.
+            DropUntaken();
+            throw;
         }
     }
     // Those a distribution did not take (a panel whose chain is shorter than its count).
@@ -55,32 +62,48 @@ struct SwitchboardSupply {
     }
 };
 
+// The supply set for the distributions run on this thread while it stands, cleared however
+// they end: the thread goes on with other work.
+struct SupplyInUse {
+    SwitchboardSupply& supply;
+    explicit SupplyInUse(SwitchboardSupply& s) : supply(s) { supply.Use(true); }
+    ~SupplyInUse() { supply.Use(false); }
+    SupplyInUse(const SupplyInUse&) = delete;
+    SupplyInUse& operator=(const SupplyInUse&) = delete;
+};
+
 // Passes 1-3 on every panel with group lines, several switchboards at once, and with
 // `loadPasses` passes 4-12 of each switchboard after its distributions.
 void DistributeEverySwitchboard(TGrsed& root, bool loadPasses) {
     const std::vector<TGrsed*> every = chains::SwitchboardsOf(root);
     // Whether the passes ran on a panel of the switchboard (they leave it the root's walker).
     std::vector<char> distributed(every.size(), 0);
-    std::vector<SwitchboardSupply> supplies;
+    // The records no distribution took are given back however the passes end, an exception
+    // included.
+    struct Supplies : std::vector<SwitchboardSupply> {
+        ~Supplies() {
+            for (SwitchboardSupply& supply : *this) supply.DropUntaken();
+        }
+    } supplies;
     supplies.reserve(every.size());
     for (const TGrsed* sw : every) supplies.emplace_back(*sw);
     calc::InParallel(every.size(), [&](std::size_t i) {
         TGrsed* sw = every[i];
-        supplies[i].Use(true);
         // The passes read nothing of the root but its current switchboard.
         TGrsed alone;
         alone.Switchboards.First = alone.Switchboards.Last = alone.Switchboards.Cursor = sw;
         alone.SwitchboardCount = 1;
-        for (TSitid* panel : chains::PanelsOf(*sw)) {
-            if (panel->SchemeGroupCount <= 0) continue;
-            sw->Panels.Cursor = panel;
-            RunDistributionPasses(alone);
-            distributed[i] = 1;
+        {
+            const SupplyInUse inUse(supplies[i]);
+            for (TSitid* panel : chains::PanelsOf(*sw)) {
+                if (panel->SchemeGroupCount <= 0) continue;
+                sw->Panels.Cursor = panel;
+                RunDistributionPasses(alone);
+                distributed[i] = 1;
+            }
         }
-        supplies[i].Use(false);
         if (loadPasses) RunPanelAndSwitchboardPasses(alone);
     });
-    for (SwitchboardSupply& supply : supplies) supply.DropUntaken();
     if (every.empty()) return;
     root.Switchboards.Cursor = every.back();
     for (std::size_t i = every.size(); i-- > 0;)
