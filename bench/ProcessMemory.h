@@ -1,5 +1,6 @@
 #pragma once
 // The memory the benchmark process holds, for the figures of what an operation adds to it.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -28,4 +29,13 @@ inline double PeakMegabytes() {
 inline void RestartPeak() {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
+}
+
+// The memory the program's allocations hold now, in MB: what the heap has handed out and not
+// been given back, over every arena. Unlike the resident memory it does not count what the
+// heap keeps free for later, nor pages of other threads' arenas, so it changes only with what
+// the program holds.
+inline double HeapInUseMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }

@@ -25,6 +25,7 @@
 
 #include "BenchApplication.h"
 #include "EditedProject.h"
+#include "ProcessMemory.h"
 #include "app/Mainform.h"
 #include "app/PowerSystem.h"
 #include "app/ProjectFile.h"
@@ -258,13 +259,16 @@ void Scale(benchmark::State& state, Operation operation) {
 
 // File > Open of the 1x and the 4x project beside what the file layer alone takes to read each
 // into a tree: "x1", "x4" the opening, "fileX1", "fileX4" the file layer, "ratio" x1 / fileX1;
-// the same of the mixed project with "mixed" before them.
+// the same of the mixed project with "mixed" before them. "heldX4", "mixedHeldX4": the memory
+// the program's allocations hold more once the 4x project is open (its tree, what the refresh
+// keeps of it, the scheme), in MB.
 void BM_OpeningBesideFileLayer(benchmark::State& state) {
     StartForEdits();
     FirstSeries user;
     const Project projects[] = {kX1, kX4, kMixedX1, kMixedX4};
     std::map<Project, double> open;
     std::map<Project, double> file;
+    std::map<Project, double> held;
     for (const Project& project : projects) {
         open[project] = file[project] = std::numeric_limits<double>::infinity();
         SavedProject(project);
@@ -272,6 +276,7 @@ void BM_OpeningBesideFileLayer(benchmark::State& state) {
     for (auto _ : state) {
         for (const Project& project : projects) {
             const std::string& path = SavedProject(project);
+            const double before = HeapInUseMegabytes();
             projectfile::LoadResult read;
             file[project] = std::min(
                 file[project], Milliseconds([&] { read = projectfile::LoadProjectFile(path); }));
@@ -279,6 +284,7 @@ void BM_OpeningBesideFileLayer(benchmark::State& state) {
             read.Root.reset();
             open[project] =
                 std::min(open[project], Milliseconds([&] { Form1->LoadProject(path); }));
+            held[project] = HeapInUseMegabytes() - before;
             Form1->DropProject();
         }
     }
@@ -292,6 +298,8 @@ void BM_OpeningBesideFileLayer(benchmark::State& state) {
     state.counters["mixedFileX1"] = file[kMixedX1];
     state.counters["mixedFileX4"] = file[kMixedX4];
     state.counters["mixedRatio"] = open[kMixedX1] / file[kMixedX1];
+    state.counters["heldX4"] = held[kX4];
+    state.counters["mixedHeldX4"] = held[kMixedX4];
 }
 BENCHMARK(BM_OpeningBesideFileLayer)->Iterations(5)->Unit(benchmark::kSecond);
 
