@@ -304,6 +304,8 @@ bool TForm1::LoadProject(const std::string& path) {
     wait.reset();
     {
         SchemeDrawnForSettling drawing({});
+        // The lines' losses as the cable walk found them: nothing linked or unlinked since.
+        if (Refresher) drawing.ReadLinesAsFound(Refresher->LineRowsFinder());
         ShowNetworkScheme();
         // What the next refresh compares with: the project as opened, with the places its
         // drawing gave the switchboards.

@@ -116,15 +116,18 @@ double LineVoltage(double loss) {
     return RoundTo(EquipmentSelection::ConsumerVoltage(loss, 220), 0);
 }
 
-// A group line's values; the services read the record under the cursors.
-void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
-                         GroupLineValues& v) {
+// A group line's values; the services read the record under the cursors. With `found`, what was
+// found of the line answers the searches of its loss.
+void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services, GroupLineValues& v,
+                         const selection::PanelLine* found = nullptr) {
     v.phaseKind = group.PhaseKind;
     v.cableBrand = group.CableBrand;
     v.crossSection = group.CrossSection;
     v.current = services.MaxGroupPhaseCurrent();
     v.power = RoundTo(double(group.Power), -2);
-    v.voltage = LineVoltage(services.GroupVoltageLoss(group.GroupName, group.CrossSection));
+    v.voltage = LineVoltage(
+        found != nullptr ? services.GroupVoltageLoss(*found, group.GroupName, group.CrossSection)
+                         : services.GroupVoltageLoss(group.GroupName, group.CrossSection));
     v.name = group.GroupName;
     v.breakerType = group.BreakerType;
     v.breakerRating = group.BreakerRating;
@@ -692,6 +695,8 @@ struct SettlingDrawing {
     bool rowsShowKept = false;
     // The panels of the switchboards only the project's load reached, with their lines' losses.
     LineLosses lossesAnew;
+    // What the settling's walk found of each panel's lines.
+    selection::PanelLinesFinder linesFound;
     // The picture the last scheme was drawn on, at that step, with the canvas as its drawing
     // began and as it ended.
     std::weak_ptr<const platform::PictureRecord> picture;
@@ -750,6 +755,9 @@ public:
     void TakeOverWithLossesOf(const std::unordered_set<const TGrsed*>* switchboards) {
         lossesOnly_ = switchboards;
     }
+    // What was found of each panel's lines, its chains unchanged since: the rows read take their
+    // lines' losses from it.
+    void ReadLinesAsFound(const selection::PanelLinesFinder* found) { linesFound_ = found; }
 
     void Supply(int sectionPanels, int switchboards);
     void Switchboards(int shift);
@@ -909,6 +917,7 @@ private:
     const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
     const LineLosses* lossesAnew_ = nullptr;
     const std::unordered_set<const TGrsed*>* lossesOnly_ = nullptr;
+    const selection::PanelLinesFinder* linesFound_ = nullptr;
     std::vector<const platform::PictureRecord*> worn_;
     // Where the rows placed by this drawing keep their operations once recorded: that of the last
     // drawing while it is not worn.
@@ -1461,6 +1470,8 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
     // Each line's loss and largest phase current search the panel's chains from their first
     // records: fetched together first, they are in the cache for every line.
     selection::FetchPanelLines(panel);
+    const std::vector<selection::PanelLine>* found =
+        later && linesFound_ != nullptr ? &(*linesFound_)(sw, panel).Lines() : nullptr;
     // Walked in place: the drawing links and unlinks nothing.
     chains::ForEachElement(
         panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount, [&](TCxemaGrupd& group) {
@@ -1480,7 +1491,10 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
                           group.BreakerType.size(), bounds->labelBytes);
                 if (platform::PictureRecord::BytesAtMost(with) <= room) {
                     most = with;
-                    ReadGroupLineValues(group, services_, lines->emplace_back());
+                    ReadGroupLineValues(group, services_, lines->emplace_back(),
+                                        found != nullptr && std::size_t(i) < found->size()
+                                            ? &(*found)[std::size_t(i)]
+                                            : nullptr);
                     ++i;
                     return;
                 }
@@ -2001,6 +2015,8 @@ void PaintGeneralScheme(platform::TCanvas& canvas, int step, const SchemeColumns
             painter.TakeOverRowsWithLossesOf(&settling.lossesAnew);
             painter.TakeOverWithLossesOf(&settling.lossesOnly);
         }
+        if (settling.active && settling.linesFound && &root == ProjectRoot)
+            painter.ReadLinesAsFound(&settling.linesFound);
         settling.rowsShowKept = false;
         settling.drawn = false;
     }
@@ -2048,6 +2064,11 @@ SchemeDrawnForSettling::~SchemeDrawnForSettling() {
     settling.leftAlone.clear();
     settling.lossesAnew.clear();
     settling.lossesOnly.clear();
+    settling.linesFound = nullptr;
+}
+
+void SchemeDrawnForSettling::ReadLinesAsFound(selection::PanelLinesFinder found) {
+    Settling().linesFound = std::move(found);
 }
 
 bool SchemeDrawnForSettling::LastShowsSettledProject() {

@@ -11,6 +11,7 @@
 
 #include "drawings/PrintSheets.h"
 #include "platform/Canvas.h"
+#include "selection/ProjectWalks.h"
 
 namespace platform {
 class DeferredPart;
@@ -91,6 +92,10 @@ public:
     SchemeDrawnForSettling& operator=(const SchemeDrawnForSettling&) = delete;
 
     void Kept() { kept_ = true; }
+    // What the settling's walk found of each panel's lines, the chains unchanged since: the rows
+    // read while it lives take each line's loss from it instead of searching the panel's chains
+    // for the line's name, which finds the same records.
+    void ReadLinesAsFound(selection::PanelLinesFinder found);
 
     // Whether no settling's drawing is under way and the scheme drawn last was drawn by the last
     // settling, which kept the project as it drew it. Every change of the project ends in a

@@ -3,19 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QImage>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ProjectCommandsFixture.h"
+#include "SchemeComparison.h"
 #include "TreeLookup.h"
 #include "app/Mainform.h"
 #include "app/ProjectFile.h"
 #include "app/SchemeWindow.h"
+#include "drawings/DrawingState.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "platform/Bitmap.h"
 #include "platform/ClientDataSet.h"
+#include "platform/Image.h"
 #include "platform/ProgramFolder.h"
 #include "refdb/TableSchemas.h"
 
@@ -540,5 +545,45 @@ INSTANTIATE_TEST_SUITE_P(
              std::string("Номинальный ток автомата групп и питающей линии ГРЩ") + kUnprotected +
                  "1.1 (щит 1, автомат 1000 А, ВВГв2.xml: 185 мм², 405 А); ГРЩ 1."},
             false}));
+
+// The whole picture, as the scheme window paints it.
+QImage WholePicture(const platform::TBitmap& picture) {
+    QImage image(picture.Width(), picture.Height(), QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    picture.PaintRegion(image, QPoint(0, 0));
+    return image;
+}
+
+// A panel whose lines bear names twice, of other kinds, loads and lengths than the first line of
+// the name: a line's voltage on the scheme is that of the first line of its name (its loss is
+// searched by the name). The scheme shown right after File > Open, whose rows take the losses
+// from what the opening's cable walk found of each line, is the one drawn again from the tree,
+// which searches each line's records by its name; the voltages of the lines differ, so a line
+// given another's records shows.
+TEST_F(ProjectCommandsTest, TheSchemeShownOnOpeningSearchesTheLinesAsDrawnAgain) {
+    ProjectSpec project = SmallProject();
+    project.switchboards[0].panels[0].lines = {
+        {"1.1", 2, 1.5, 0.95, 25, "ВВГв2.xml", ""},  {"1.2", 4, 12.0, 0.85, 70, "ВВГв4.xml", ""},
+        {"1.1", 4, 15.0, 0.85, 90, "ВВГв4.xml", ""}, {"1.3", 3, 4.0, 0.9, 40, "ВВГв3.xml", ""},
+        {"1.2", 2, 1.0, 0.95, 10, "ВВГв2.xml", ""},  {"1.4", 2, 2.0, 0.95, 60, "ВВГв2.xml", ""}};
+    // Long lines: said once, as the opening says it.
+    responder_.ExpectMessage(
+        "Ток короткого замыкания в конце линии не превышает ток "
+        "электромагнитного расцепителя автомата групп: 1.2, 1.1, 1.4.",
+        "Предупреждение", mrOk);
+    OpenThroughMenu(WriteProject(project, ProjectPath("Двойные.VPQ")));
+    ASSERT_NE(ProjectRoot, nullptr);
+    ASSERT_EQ(Form2->PictureKind(), GeneralSchemePicture);
+    responder_.VerifyDone();
+    platform::TBitmap opened;
+    opened.Assign(Form2->Image1->Picture());
+
+    // Drawn whole, nothing taken over of the picture shown.
+    SchemeRowsOnDemand = false;
+    Form1->ShowNetworkScheme();
+    SchemeRowsOnDemand = true;
+    ASSERT_EQ(Form2->PictureKind(), GeneralSchemePicture);
+    EXPECT_EQ(FirstDifference(WholePicture(opened), WholePicture(Form2->Image1->Picture())), "");
+}
 
 }  // namespace
