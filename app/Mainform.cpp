@@ -142,6 +142,9 @@ void TForm1::DockPreview() {
 }
 
 void TForm1::SetZoomButtonImage(int image) {
+    // The button shows that image already: its icon is not read again.
+    const QVariant shown = ToolButton44->property("ImageIndex");
+    if (shown.isValid() && shown.toInt() == image && !ToolButton44->icon().isNull()) return;
     ToolButton44->setProperty("ImageIndex", image);
     ToolButton44->setIcon(
         QIcon(image == kReducedImage ? ":/icons/zoom_in.svg" : ":/icons/zoom_out.svg"));

@@ -77,8 +77,12 @@ public:
     JournalWalk(TGrsed& root, int kind, int number, Make make)
         : root_(root), kind_(kind), number_(number), make_(make) {}
 
-    // The group lines are not made into rows: each panel's number of lines walked is listed.
-    void CountLinesInto(std::vector<JournalLayout::PanelLines>& lines) { lines_ = &lines; }
+    // Each panel's number of lines walked is listed; when `counting`, the group lines are not
+    // made into rows.
+    void CountLinesInto(std::vector<JournalLayout::PanelLines>& lines, bool counting) {
+        lines_ = &lines;
+        counting_ = counting;
+    }
 
     std::vector<Row> Run() {
         switch (kind_) {
@@ -95,10 +99,8 @@ public:
                 }
                 // The group lines are most of the rows: room for as many as the panels count,
                 // or for each panel's number of lines.
-                if (lines_ == nullptr)
-                    rows_.reserve(rows_.size() + groupBound_);
-                else
-                    lines_->reserve(lines_->size() + panels_.size());
+                if (!counting_) rows_.reserve(rows_.size() + groupBound_);
+                if (lines_ != nullptr) lines_->reserve(lines_->size() + panels_.size());
                 GroupLines();
                 break;
             }
@@ -114,7 +116,7 @@ public:
                 chains::ForEachSwitchboard(root_, [&](TGrsed& sw) {
                     chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& panel) {
                         if (panel.PanelNumber != number_) return;
-                        if (lines_ == nullptr)
+                        if (!counting_)
                             rows_.reserve(rows_.size() +
                                           std::size_t(std::max(panel.SchemeGroupCount, 0)));
                         panels_.push_back({&sw, &panel});
@@ -196,7 +198,7 @@ private:
     // rather than one after the other. Counting the lines reads no more than the links.
     void GroupLines() {
         constexpr std::size_t kSideBySide = 8;
-        const bool counting = lines_ != nullptr;
+        const bool counting = counting_;
         std::array<std::vector<TCxemaGrupd*>, kSideBySide> walked;
         for (std::size_t first = 0; first < panels_.size(); first += kSideBySide) {
             const std::size_t lanes = std::min(kSideBySide, panels_.size() - first);
@@ -231,10 +233,9 @@ private:
             for (std::size_t k = 0; k < lanes; ++k) {
                 auto [sw, panel] = panels_[first + k];
                 panel->SchemeGroups.Cursor = at[k];
-                if (counting) {
-                    lines_->push_back({sw, panel, 0, count[k]});
-                    continue;
-                }
+                if (lines_ != nullptr)
+                    lines_->push_back({sw, panel, 0, counting ? count[k] : walked[k].size()});
+                if (counting) continue;
                 for (TCxemaGrupd* group : walked[k])
                     rows_.push_back(make_(GroupLineEntry(sw, panel, group)));
             }
@@ -251,6 +252,7 @@ private:
     // The panels whose group lines the journal lists, with their switchboards, in order.
     std::vector<std::pair<TGrsed*, TSitid*>> panels_;
     std::vector<JournalLayout::PanelLines>* lines_ = nullptr;
+    bool counting_ = false;
 };
 
 // The start of a panel feeder's route in the page and report wording.
@@ -279,15 +281,53 @@ std::vector<JournalEntry> JournalEntries(TGrsed& root, int journalKind, int numb
 }
 
 JournalLayout::JournalLayout(TGrsed& root, int journalKind, int number) {
+    Walk(root, journalKind, number, nullptr);
+}
+
+JournalLayout::JournalLayout(TGrsed& root, int journalKind, int number,
+                             std::vector<JournalEntry>& entries) {
+    Walk(root, journalKind, number, &entries);
+}
+
+void JournalLayout::Walk(TGrsed& root, int journalKind, int number,
+                         std::vector<JournalEntry>* entries) {
     const auto same = [](const JournalEntry& entry) { return entry; };
     JournalWalk<JournalEntry, decltype(same)> walk(root, journalKind, number, same);
-    walk.CountLinesInto(lines_);
-    feeders_ = walk.Run();
+    walk.CountLinesInto(lines_, entries == nullptr);
+    if (entries != nullptr) {
+        *entries = walk.Run();
+        std::size_t lines = 0;
+        for (const PanelLines& panel : lines_) lines += panel.count;
+        feeders_.assign(entries->begin(), entries->end() - std::ptrdiff_t(lines));
+    } else {
+        feeders_ = walk.Run();
+    }
     rows_ = feeders_.size();
+    stands_.reserve(lines_.size());
     for (PanelLines& lines : lines_) {
         lines.firstRow = rows_;
         rows_ += lines.count;
+        const auto& chain = lines.panel->SchemeGroups;
+        stands_.push_back({chain.First, chain.Cursor, lines.panel->SchemeGroupCount});
     }
+    firstSwitchboard_ = root.Switchboards.First;
+    switchboardCursor_ = root.Switchboards.Cursor;
+    switchboardCount_ = root.SwitchboardCount;
+}
+
+bool JournalLayout::StandsAsWalked(const TGrsed& root) const {
+    if (root.Switchboards.First != firstSwitchboard_ ||
+        root.Switchboards.Cursor != switchboardCursor_ ||
+        root.SwitchboardCount != switchboardCount_)
+        return false;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto& chain = lines_[i].panel->SchemeGroups;
+        const PanelStand& stand = stands_[i];
+        if (chain.First != stand.first || chain.Cursor != stand.cursor ||
+            lines_[i].panel->SchemeGroupCount != stand.count)
+            return false;
+    }
+    return true;
 }
 
 void JournalLayout::Visit(std::size_t first, std::size_t end,

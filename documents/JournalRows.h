@@ -48,7 +48,14 @@ std::vector<JournalEntry> JournalEntries(TGrsed& root, int journalKind, int numb
 class JournalLayout {
 public:
     JournalLayout(TGrsed& root, int journalKind, int number);
+    // The same walk also gives the entries of every row (the journal window's grid).
+    JournalLayout(TGrsed& root, int journalKind, int number, std::vector<JournalEntry>& entries);
     std::size_t Rows() const { return rows_; }
+    // Whether the tree still stands as the walk left it: the switchboard chain, and the panels
+    // whose lines are rows, with their first records, stored counts and cursors where the walk
+    // put them. Any walk or change of those since moves one of them; a change that moves none
+    // is not seen here.
+    bool StandsAsWalked(const TGrsed& root) const;
     // Calls `visit` with the entries of the rows from `first` up to `end` (not included), in
     // order, as JournalEntries gives them.
     void Visit(std::size_t first, std::size_t end,
@@ -63,10 +70,22 @@ public:
     };
 
 private:
+    void Walk(TGrsed& root, int journalKind, int number, std::vector<JournalEntry>* entries);
+
     // The feeders' rows, which come before every group line.
     std::vector<JournalEntry> feeders_;
     std::vector<PanelLines> lines_;
     std::size_t rows_ = 0;
+    // How the walk left the tree.
+    struct PanelStand {
+        const TCxemaGrupd* first = nullptr;
+        const TCxemaGrupd* cursor = nullptr;
+        int count = 0;
+    };
+    std::vector<PanelStand> stands_;
+    const TGrsed* firstSwitchboard_ = nullptr;
+    const TGrsed* switchboardCursor_ = nullptr;
+    int switchboardCount_ = 0;
 };
 
 // The cells of a row in each form of the journal: the grid, the painted page and the Word report

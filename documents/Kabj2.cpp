@@ -95,8 +95,12 @@ void TForm8::FillPanelJournal(int panelNumber) {
 void TForm8::FillJournal(int journalKind, int number) {
     JournalNumber = number;
     std::vector<JournalEntry> entries;
+    // The walk that fills the grid lays out the pages of the preview that may follow.
     if (TGrsed* project = settling::SettledProject())
-        entries = JournalEntries(*project, journalKind, number);
+        cableJournalPainter_->Keep(*project, journalKind,
+                                   JournalLayout(*project, journalKind, number, entries), *this);
+    else
+        cableJournalPainter_->ForgetLayout();
     const int n = static_cast<int>(entries.size());
     StringGrid1->setUpdatesEnabled(false);
     // An empty journal keeps one data row, its cells empty.

@@ -398,12 +398,34 @@ void TakeEveryRest() {
     while (!Unread().empty()) Unread().back()->TakeRest();
 }
 
+// Whether a journal layout is kept for the preview that follows (see CableJournalPages::Keep):
+// dropped before every change of the project. The window of the journal it was kept for.
+bool layoutKept = false;
+QPointer<const QWidget>& KeptFor() {
+    static QPointer<const QWidget> window;
+    return window;
+}
+
+void WatchUserActions();
+
+void DropKeptLayout() {
+    if (!layoutKept) return;
+    layoutKept = false;
+    WatchUserActions();
+}
+
+// What every reader of the tree that waits does before the project changes.
+void BeforeProjectChange() {
+    TakeEveryRest();
+    DropKeptLayout();
+}
+
 // Whether a user's action may run a command that changes the project: a shortcut, and whatever
-// a user does outside the preview's pages (a click, a key, a wheel turned, a window closed, a
-// file dropped). Scrolling or clicking the pages changes nothing; a key there that is a shortcut
-// reaches its command as a shortcut. Events aimed at a window reach its widget next and are
-// judged there.
-bool MayChangeProject(QObject* receiver, const QEvent& event) {
+// a user does outside the window `apart` (a click, a key, a wheel turned, a window closed, a file
+// dropped). Scrolling or clicking the preview's pages changes nothing, nor does what the journal
+// window does itself; a key there that is a shortcut reaches its command as a shortcut. Events
+// aimed at a window reach its widget next and are judged there.
+bool MayChangeProject(QObject* receiver, const QEvent& event, const QWidget* apart) {
     switch (event.type()) {
         case QEvent::Shortcut:
             return true;
@@ -419,33 +441,39 @@ bool MayChangeProject(QObject* receiver, const QEvent& event) {
         case QEvent::TabletPress: {
             const auto* widget = qobject_cast<const QWidget*>(receiver);
             if (widget == nullptr) return false;
-            return Form7 == nullptr || (widget != Form7 && !Form7->isAncestorOf(widget));
+            return apart == nullptr || (widget != apart && !apart->isAncestorOf(widget));
         }
         default:
             return false;
     }
 }
 
-// Makes the journals read their rest before a user's action that may change the project reaches
-// its window: whatever a user does to change the project starts with one.
+// Makes the journals read their rest, and drops a kept layout, before a user's action that may
+// change the project reaches its window: whatever a user does to change the project starts with
+// one.
 class UserActionWatch : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* receiver, QEvent* event) override {
-        if (!Unread().empty() && MayChangeProject(receiver, *event)) TakeEveryRest();
+        if (!Unread().empty() && MayChangeProject(receiver, *event, Form7)) TakeEveryRest();
+        if (layoutKept && MayChangeProject(receiver, *event, KeptFor().data())) DropKeptLayout();
         return false;
     }
 };
 
-void WatchUserActions(bool watch) {
+// Watches while a journal waits for its rows or a layout is kept.
+void WatchUserActions() {
     static QPointer<UserActionWatch> watcher;
+    static bool watching = false;
+    const bool watch = !Unread().empty() || layoutKept;
     QCoreApplication* application = QCoreApplication::instance();
-    if (application == nullptr) return;
+    if (application == nullptr || watch == watching) return;
     if (watcher.isNull()) watcher = new UserActionWatch(application);
     if (watch)
         application->installEventFilter(watcher);
     else
         application->removeEventFilter(watcher);
+    watching = watch;
 }
 
 JournalDocument::JournalDocument(const PageRequest& request, JournalLayout layout)
@@ -455,17 +483,15 @@ JournalDocument::JournalDocument(const PageRequest& request, JournalLayout layou
         layout_.reset();
         return;
     }
-    if (Unread().empty()) {
-        settling::SetBeforeChange(TakeEveryRest);
-        WatchUserActions(true);
-    }
+    settling::SetBeforeChange(BeforeProjectChange);
     Unread().push_back(this);
+    WatchUserActions();
 }
 
 JournalDocument::~JournalDocument() {
     if (!layout_) return;
     std::erase(Unread(), this);
-    if (Unread().empty()) WatchUserActions(false);
+    WatchUserActions();
 }
 
 std::vector<JournalRowValues> JournalDocument::Read(std::size_t stretch) const {
@@ -494,7 +520,7 @@ void JournalDocument::TakeRest() {
     stretches_.clear();
     layout_.reset();
     std::erase(Unread(), this);
-    if (Unread().empty()) WatchUserActions(false);
+    WatchUserActions();
 }
 
 void PaintJournal(TCanvas& c, JournalDocument& document, RowSpan span) {
@@ -565,15 +591,36 @@ CableJournalPages::CableJournalPages(const int& number) : number_(number) {}
 
 CableJournalPages::~CableJournalPages() = default;
 
+void CableJournalPages::Keep(TGrsed& project, int journalKind, JournalLayout layout,
+                             const QWidget& window) {
+    kept_ = std::make_unique<LaidOut>(LaidOut{&project, journalKind, number_, std::move(layout)});
+    settling::SetBeforeChange(BeforeProjectChange);
+    KeptFor() = &window;
+    layoutKept = true;
+    WatchUserActions();
+}
+
 std::size_t CableJournalPages::LayOut(TGrsed& project, int journalKind) {
     laidOut_.reset();
-    laidOut_ = std::make_unique<LaidOut>(
-        LaidOut{&project, journalKind, number_, JournalLayout(project, journalKind, number_)});
+    if (kept_ != nullptr && layoutKept && kept_->project == &project &&
+        kept_->kind == journalKind && kept_->number == number_ &&
+        kept_->layout.StandsAsWalked(project))
+        laidOut_ = std::move(kept_);
+    ForgetKept();
+    if (laidOut_ == nullptr)
+        laidOut_ = std::make_unique<LaidOut>(
+            LaidOut{&project, journalKind, number_, JournalLayout(project, journalKind, number_)});
     return laidOut_->layout.Rows();
 }
 
 void CableJournalPages::ForgetLayout() {
     laidOut_.reset();
+    ForgetKept();
+}
+
+void CableJournalPages::ForgetKept() {
+    kept_.reset();
+    DropKeptLayout();
 }
 
 std::unique_ptr<TakenDocument> CableJournalPages::Take(const PageRequest& request) {

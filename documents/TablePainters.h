@@ -12,6 +12,8 @@
 
 #include "documents/PagePainter.h"
 
+class JournalLayout;
+class QWidget;
 class TGrsed;
 
 namespace platform {
@@ -80,9 +82,18 @@ public:
     // the project as it stands now.
     std::size_t LayOut(TGrsed& project, int journalKind);
     void ForgetLayout();
+    // Keeps the layout the journal window's grid was filled from, for a LayOut of the same
+    // journal of the same project that follows before the project changes: the layout is
+    // dropped before any change of the project (the settling, a command, the tree's deletion)
+    // and before any user's action outside `window` that may change it (as above), and taken
+    // only while the tree still stands as the walk left it (JournalLayout::StandsAsWalked).
+    void Keep(TGrsed& project, int journalKind, JournalLayout layout, const QWidget& window);
 
 private:
     struct LaidOut;
+    void ForgetKept();
     const int& number_;
     std::unique_ptr<LaidOut> laidOut_;
+    // The layout kept from the journal window's filling.
+    std::unique_ptr<LaidOut> kept_;
 };

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "drawings/DrawingState.h"
 #include "groups/Dan12.h"
 #include "model/Chains.h"
+#include "model/ProjectSettling.h"
 #include "platform/Bitmap.h"
 #include "platform/Conversions.h"
 #include "platform/Image.h"
@@ -436,6 +438,93 @@ TEST_F(PagesOnDemand, JournalPagesReadAsShownAreTheJournalAsPreviewed) {
         Form7->close();
     }
     Form8->CableJournalPainter = &painter;
+}
+
+namespace {
+
+// A change made between the filling of the journal window and its preview, and the rows of the
+// general journal after it.
+struct ChangeBeforePreview {
+    const char* name;
+    std::function<void()> change;
+    int rows;
+};
+
+// Panel 2's last group line leaves its chain; its stored count moves with it when `counted`. No
+// cursor of the tree moves.
+void CutLastLineOfPanel2(bool counted) {
+    TSitid& panel = *ProjectRoot->Switchboards.First->Panels.First->Panels.Next;
+    TCxemaGrupd* before = panel.SchemeGroups.First;
+    while (before->SchemeGroups.Next != panel.SchemeGroups.Last) before = before->SchemeGroups.Next;
+    delete panel.SchemeGroups.Last;
+    before->SchemeGroups.Next = nullptr;
+    panel.SchemeGroups.Last = before;
+    if (counted) --panel.SchemeGroupCount;
+}
+
+}  // namespace
+
+// The journal window's grid is filled from the project as it stands; its preview, made later,
+// shows the project as it stands then, whatever changed since and however. Switchboard 1 has
+// panel 1 with 20 group lines and panel 2 with 11: 1 + 2 + 31 = 34 rows, two pages of
+// (1029 - 181) / 25 = 33 rows. Each change below takes one line off panel 2: 33 rows, one page.
+// Cut off silently, a line is seen only because something was done first that changes a
+// project: a command tells the readers first, a user turns to another window, the project is
+// closed.
+TEST_F(PagesOnDemand, AChangeBetweenTheJournalWindowAndItsPreviewIsInThePreview) {
+    const auto build = [this] {
+        DeleteProjectTree(ProjectRoot);
+        ProjectRoot = new TGrsed;
+        TGrsed& sw = AddSwitchboard(1);
+        for (auto [number, lines] : {std::pair{1, 20}, {2, 11}}) {
+            TSitid& panel = AddPanel(sw, number);
+            for (int g = 1; g <= lines; ++g)
+                AddGroup(panel, platform::IntToStr(number) + "." + platform::IntToStr(g), 4);
+        }
+    };
+    const ChangeBeforePreview changes[] = {
+        {"the line and its count taken off without a word", [] { CutLastLineOfPanel2(true); }, 33},
+        {"a command under way, then the line cut off",
+         [] {
+             settling::BeforeChange();
+             CutLastLineOfPanel2(false);
+         },
+         33},
+        {"a click in the main window, then the line cut off",
+         [] {
+             QTest::mouseClick(Form1, Qt::LeftButton);
+             CutLastLineOfPanel2(false);
+         },
+         33},
+        {"the project closed and opened again without the line",
+         [&build] {
+             build();
+             CutLastLineOfPanel2(true);
+         },
+         33},
+        {"nothing", [] {}, 34},
+    };
+    for (const ChangeBeforePreview& c : changes) {
+        SCOPED_TRACE(c.name);
+        // The journal filled after the change: the preview the others must show.
+        build();
+        c.change();
+        Form1->FillCableJournal(GeneralJournal, 0);
+        EXPECT_EQ(Form8->TableRowCount, c.rows);
+        Form8->ToolButton1->trigger();
+        EXPECT_EQ(Form8->JournalPageCount, c.rows > 33 ? 2 : 1);
+        const Shown expected = Look();
+        Form7->close();
+
+        build();
+        Form1->FillCableJournal(GeneralJournal, 0);
+        EXPECT_EQ(Form8->TableRowCount, 34);
+        c.change();
+        Form8->ToolButton1->trigger();
+        EXPECT_EQ(Form8->JournalPageCount, c.rows > 33 ? 2 : 1);
+        ExpectSame(Look(), expected);
+        Form7->close();
+    }
 }
 
 namespace {
