@@ -65,6 +65,31 @@ TEST_F(Deletion, PanelsHangingOnAnotherAreNotListed) {
     EXPECT_FALSE(Form3->isVisible());
 }
 
+// The window closes for a panel's deletion. Opened again from the menu, each mode lists what it
+// lists: the panels of the switchboard chosen, the group lines of the first panel.
+TEST_F(Deletion, TheWindowOpenedAgainListsWhatItsModeLists) {
+    BuildTwoSwitchboards();
+    Refresh();
+    OpenPanels();
+    ChooseLeft("1");
+    ChooseRight("2");
+    Delete();
+    EXPECT_FALSE(Form3->isVisible());
+
+    OpenPanels();
+    EXPECT_EQ(Form3->ComboBox3->count(), 0);
+    ChooseLeft("1");
+    EXPECT_EQ(Items(*Form3->ComboBox3), (std::vector<std::string>{"1", "3"}));
+    ChooseLeft("2");
+    EXPECT_EQ(Items(*Form3->ComboBox3), (std::vector<std::string>{"4", "5"}));
+    Click(Form3->Button4);
+
+    OpenGroups();
+    EXPECT_EQ(Items(*Form3->ComboBox4), (std::vector<std::string>{"1", "3", "4", "5"}));
+    EXPECT_EQ(Items(*Form3->ComboBox3), GroupsOf(1));
+    Click(Form3->Button4);
+}
+
 struct PanelCase {
     std::string panels;
     std::string deleted;
