@@ -72,9 +72,9 @@ struct SupplyInUse {
     SupplyInUse& operator=(const SupplyInUse&) = delete;
 };
 
-// Passes 1-3 on every panel with group lines, several switchboards at once, and with
-// `loadPasses` passes 4-12 of each switchboard after its distributions.
-void DistributeEverySwitchboard(TGrsed& root, bool loadPasses) {
+// Passes 1-3 on every panel with group lines and passes 4-12 of its switchboard after them,
+// several switchboards at once.
+void DistributeEverySwitchboard(TGrsed& root) {
     const std::vector<TGrsed*> every = chains::SwitchboardsOf(root);
     // Whether the passes ran on a panel of the switchboard (they leave it the root's walker).
     std::vector<char> distributed(every.size(), 0);
@@ -102,7 +102,7 @@ void DistributeEverySwitchboard(TGrsed& root, bool loadPasses) {
                 distributed[i] = 1;
             }
         }
-        if (loadPasses) RunPanelAndSwitchboardPasses(alone);
+        RunPanelAndSwitchboardPasses(alone);
     });
     if (every.empty()) return;
     root.Switchboards.Cursor = every.back();
@@ -115,12 +115,8 @@ void DistributeEverySwitchboard(TGrsed& root, bool loadPasses) {
 
 }  // namespace
 
-void RunDistributionPassesOfEveryPanel(TGrsed& root) {
-    DistributeEverySwitchboard(root, false);
-}
-
 void RunEveryPass(TGrsed& root) {
-    DistributeEverySwitchboard(root, true);
+    DistributeEverySwitchboard(root);
     // Its walks step the root's cursor from the first switchboard, wherever the passes before
     // left it.
     RunSectionTotalPasses(root);

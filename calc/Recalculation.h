@@ -11,13 +11,11 @@
 // Passes 1-3 on the current panel: the three phase distributions.
 void RunDistributionPasses(TGrsed& root);
 // Passes 1-3 on every panel with group lines (the switchboards' and panels' chains walked up to
-// their counts), several switchboards at once: each panel's results are its own. The cursors end
-// as walking the panels one by one with the passes leaves them: the last switchboard current,
-// each switchboard's last panel with lines current.
-void RunDistributionPassesOfEveryPanel(TGrsed& root);
-// RunDistributionPassesOfEveryPanel followed by RunLoadPasses, as they leave the tree and its
-// cursors: the panel and switchboard passes (4-12) of each switchboard, which read only its own
-// records, run right after its distributions on the same thread; the section totals after all.
+// their counts) followed by RunLoadPasses, as making each panel current in turn and then running
+// the load passes leaves the tree and its cursors. Several switchboards run at once: each
+// panel's results are its own, and the panel and switchboard passes (4-12) of each switchboard,
+// which read only its own records, run right after its distributions on the same thread; the
+// section totals after all.
 void RunEveryPass(TGrsed& root);
 // Passes 4-16: every panel, cascade and switchboard, the section and the feeders.
 void RunLoadPasses(TGrsed& root);

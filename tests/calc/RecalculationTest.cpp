@@ -98,14 +98,13 @@ Cursors CursorsOf(const TGrsed& root) {
     return c;
 }
 
-// The distribution of every panel at once, switchboards side by side, against the panels made
-// current one by one as the opening walked them, and with the load passes of each switchboard
-// beside its distributions against the load passes of the whole project after them: the same
-// records in every result chain, the same loads and totals, and the cursors where those walks
-// leave them. The last switchboard's panels have no lines (the root's walker stays on the
-// switchboard before it), one switchboard has no panel, one panel no line, every fourth
-// switchboard's panels form a cascade; the switchboards outnumber the processor's cores here, so
-// some threads take several.
+// The distribution of every panel at once, switchboards side by side, with the load passes of
+// each switchboard beside its distributions, against the panels made current one by one as the
+// opening walked them and the load passes of the whole project after them: the same records in
+// every result chain, the same loads and totals, and the cursors where those walks leave them. The
+// last switchboard's panels have no lines (the root's walker stays on the switchboard before it),
+// one switchboard has no panel, one panel no line, every fourth switchboard's panels form a
+// cascade; the switchboards outnumber the processor's cores here, so some threads take several.
 TEST_F(Recalculation, EveryPanelDistributedAtOnceAsOneByOne) {
     const auto build = [&] {
         int panel = 0;
@@ -139,7 +138,6 @@ TEST_F(Recalculation, EveryPanelDistributedAtOnceAsOneByOne) {
             RunDistributionPasses(root);
         }
     }
-    const TreeImage oneByOne = ImageOf(root);
     const Cursors oneByOneCursors = CursorsOf(root);
     ASSERT_EQ(oneByOneCursors.boardCursor, 23);
     ASSERT_EQ(oneByOneCursors.boardWalker, 22);
@@ -148,12 +146,6 @@ TEST_F(Recalculation, EveryPanelDistributedAtOnceAsOneByOne) {
     const TreeImage loaded = ImageOf(root);
     const Cursors loadedCursors = CursorsOf(root);
     ASSERT_GT(root.TotalInstalledPower, 0.0);
-
-    NewProject();
-    build();
-    RunDistributionPassesOfEveryPanel(*ProjectRoot);
-    EXPECT_EQ(DifferencesText(oneByOne, ImageOf(*ProjectRoot)), "");
-    EXPECT_TRUE(CursorsOf(*ProjectRoot) == oneByOneCursors);
 
     NewProject();
     build();
