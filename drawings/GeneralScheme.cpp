@@ -602,6 +602,16 @@ KeptSwitchboards& SwitchboardsOfLastScheme() {
     return *kept;
 }
 
+// The entry at `at` moved from one map into another with its record, which neither allocates nor
+// frees: a drawing takes over most of what the last one kept. An entry of that key already there
+// is replaced.
+template <typename Map>
+typename Map::mapped_type& MovedInto(Map& to, Map& from, typename Map::iterator at) {
+    auto [placed, inserted, left] = to.insert(from.extract(at));
+    if (!inserted) placed->second = std::move(left.mapped());
+    return placed->second;
+}
+
 // Whether two canvases draw a switchboard alike: their pen, brush and font (its drawing begins
 // with a line from a point it moves to, so where the pen stood does not count).
 bool SameStart(const platform::DeferredPart::Start& a, const platform::DeferredPart::Start& b) {
@@ -733,7 +743,12 @@ public:
           sheets_(sheets),
           services_(services),
           later_(later) {
-        if (later_ != nullptr) FindWornStores();
+        if (later_ != nullptr) {
+            FindWornStores();
+            // Most of what the last drawing kept is kept again: room for it at once.
+            placed_.reserve(RowsOfLastScheme().size());
+            placedSwitchboards_.reserve(SwitchboardsOfLastScheme().size());
+        }
     }
     ~SchemePainter() {
         // A drawing given up (out of room) leaves no part under way on the picture.
@@ -1235,21 +1250,27 @@ KeptSwitchboard* SchemePainter::KeptToTakeOver(const TGrsed& sw, int xs, int yb,
 
 bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& pending) {
     const Panels panels = PanelsOf(sw);
-    std::vector<KeptRow*> rows;
+    std::vector<KeptRows::iterator> rows;
+    rows.reserve(kept.rowPanels.size());
     for (int place : kept.rowPanels) {
         if (place < 0 || place >= int(panels.size())) return false;
         const auto it = RowsOfLastScheme().find(panels[place]);
         if (it == RowsOfLastScheme().end() || !it->second.cursors) return false;
-        rows.push_back(&it->second);
+        rows.push_back(it);
     }
     if (kept.currentPanel >= int(panels.size())) return false;
+    // Each row is moved over once: a panel with two rows is drawn.
+    std::vector<int> places = kept.rowPanels;
+    std::sort(places.begin(), places.end());
+    if (std::adjacent_find(places.begin(), places.end()) != places.end()) return false;
     // The panels' cursors where reading their rows left them, then the switchboard's.
     for (std::size_t i = 0; i < rows.size(); ++i)
-        if (!rows[i]->cursors->PutBack(*panels[kept.rowPanels[i]])) return false;
+        if (!rows[i]->second.cursors->PutBack(*panels[kept.rowPanels[i]])) return false;
     sw.Panels.Cursor = kept.currentPanel < 0 ? nullptr : panels[kept.currentPanel];
-    // Moved into this drawing's: what the last one kept of it is placed no more.
-    KeptSwitchboard& placed = placedSwitchboards_[&sw] = std::move(kept);
-    kept.whole = false;
+    // Moved into this drawing's, record and all: what the last one kept of it is placed no
+    // more.
+    KeptSwitchboard& placed = MovedInto(placedSwitchboards_, SwitchboardsOfLastScheme(),
+                                        SwitchboardsOfLastScheme().find(&sw));
     std::size_t row = 0;
     for (KeptSwitchboard::Piece& piece : placed.pieces) {
         std::shared_ptr<const platform::DeferredPart> part = piece.part.lock();
@@ -1259,7 +1280,7 @@ bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& 
         later_->AppendPart(part);
         piece.part = part;
         if (!piece.row) continue;
-        KeptRow& keptRow = placed_[panels[placed.rowPanels[row]]] = std::move(*rows[row]);
+        KeptRow& keptRow = MovedInto(placed_, RowsOfLastScheme(), rows[row]);
         keptRow.part = part;
         ++row;
     }
