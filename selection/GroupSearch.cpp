@@ -217,16 +217,28 @@ void FetchPanelLines(const TSitid& panel) {
 }
 
 void FetchPanelLine(const PanelLine& line) {
+    // Each field read or written, not only the first of a few: the records span many cache lines
+    // and a field next to another in the declaration may start the next one. The scheme record's
+    // link to the next line is read before the next line can be walked at all.
     if (line.first != nullptr) {
-        __builtin_prefetch(&line.first->GroupName);
         __builtin_prefetch(&line.first->VoltageDeviation);
+        __builtin_prefetch(&line.first->SchemeGroups.Next);
     }
     for (const TFasaGrup1d* r : line.Row<TFasaGrup1d>())
-        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss1);
+        if (r != nullptr) {
+            __builtin_prefetch(&r->VoltageLoss1);
+            __builtin_prefetch(&r->ConsumerVoltageLoss1);
+        }
     for (const TFasaGrup2d* r : line.Row<TFasaGrup2d>())
-        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss2);
+        if (r != nullptr) {
+            __builtin_prefetch(&r->VoltageLoss2);
+            __builtin_prefetch(&r->ConsumerVoltageLoss2);
+        }
     for (const TFasaGrup3d* r : line.Row<TFasaGrup3d>())
-        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss3);
+        if (r != nullptr) {
+            __builtin_prefetch(&r->VoltageLoss3);
+            __builtin_prefetch(&r->ConsumerVoltageLoss3);
+        }
 }
 
 std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::string& name) {
