@@ -217,9 +217,9 @@ void FetchPanelLines(const TSitid& panel) {
 }
 
 void FetchPanelLine(const PanelLine& line) {
-    // Each field read or written, not only the first of a few: the records span many cache lines
-    // and a field next to another in the declaration may start the next one. The scheme record's
-    // link to the next line is read before the next line can be walked at all.
+    // Every field the walk reads or writes of the line's records: a record spans many cache
+    // lines, and two fields declared side by side may lie on two. The scheme record's link to the
+    // next line is read before the walk can step to that line.
     if (line.first != nullptr) {
         __builtin_prefetch(&line.first->VoltageDeviation);
         __builtin_prefetch(&line.first->SchemeGroups.Next);
