@@ -217,16 +217,28 @@ void FetchPanelLines(const TSitid& panel) {
 }
 
 void FetchPanelLine(const PanelLine& line) {
+    // Every field the walk reads or writes of the line's records: a record spans many cache
+    // lines, and two fields declared side by side may lie on two. The scheme record's link to the
+    // next line is read before the walk can step to that line.
     if (line.first != nullptr) {
-        __builtin_prefetch(&line.first->GroupName);
         __builtin_prefetch(&line.first->VoltageDeviation);
+        __builtin_prefetch(&line.first->SchemeGroups.Next);
     }
     for (const TFasaGrup1d* r : line.Row<TFasaGrup1d>())
-        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss1);
+        if (r != nullptr) {
+            __builtin_prefetch(&r->VoltageLoss1);
+            __builtin_prefetch(&r->ConsumerVoltageLoss1);
+        }
     for (const TFasaGrup2d* r : line.Row<TFasaGrup2d>())
-        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss2);
+        if (r != nullptr) {
+            __builtin_prefetch(&r->VoltageLoss2);
+            __builtin_prefetch(&r->ConsumerVoltageLoss2);
+        }
     for (const TFasaGrup3d* r : line.Row<TFasaGrup3d>())
-        if (r != nullptr) __builtin_prefetch(&r->ConsumerVoltageLoss3);
+        if (r != nullptr) {
+            __builtin_prefetch(&r->VoltageLoss3);
+            __builtin_prefetch(&r->ConsumerVoltageLoss3);
+        }
 }
 
 std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::string& name) {

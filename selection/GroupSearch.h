@@ -117,8 +117,8 @@ bool PutCursorsOnRow(TSitid& panel, const PanelLine& line);
 std::array<bool, 3> RecordsNamed(int kind, const std::array<TFasaGrup1d*, 3>& single,
                                  const std::array<TFasaGrup2d*, 3>& two, const std::string& name);
 
-// Asks the memory for what a line's loss reads and writes of the records found for it, ahead
-// of a walk that comes to it. Changes nothing.
+// Asks the memory for what a line's loss reads and writes of the records found for it, and for
+// its scheme record's link to the next line, ahead of a walk that comes to it. Changes nothing.
 void FetchPanelLine(const PanelLine& line);
 
 // That of every line of a panel in the order of its scheme records, found once by the index

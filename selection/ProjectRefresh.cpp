@@ -654,12 +654,17 @@ bool ProjectRefresh::RaisingCablePass() {
                 losses->clear();
                 losses->reserve(std::size_t(std::max(panel->SchemeGroupCount, 0)));
             }
+            // The records of a line a few ahead are asked for while this one is walked; those
+            // of the panel's first lines all at once before the walk.
+            constexpr std::size_t kAhead = 4;
+            if (asLeft != nullptr)
+                for (std::size_t k = 0; k < kAhead && k < asLeft->Lines().size(); ++k)
+                    selection::FetchPanelLine(asLeft->Lines()[k]);
             std::size_t line = 0;
             ForEachGroup(*panel, [&](TCxemaGrupd& group) {
                 const std::size_t at = line++;
-                // The records of a line a few ahead are asked for while this one is walked.
-                if (asLeft != nullptr && at + 4 < asLeft->Lines().size())
-                    selection::FetchPanelLine(asLeft->Lines()[at + 4]);
+                if (asLeft != nullptr && at + kAhead < asLeft->Lines().size())
+                    selection::FetchPanelLine(asLeft->Lines()[at + kAhead]);
                 // The line's name as it stands now (the passes may move records); copied only
                 // where a pass is handed it.
                 std::optional<std::string> named;
