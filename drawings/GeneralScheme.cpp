@@ -830,9 +830,9 @@ private:
     template <typename Make>
     void OwnText(int x, int y, Make&& make) {
         if (replay_ != nullptr && replayed_ < replay_->size()) {
-            replayText_ = (*replay_)[replayed_++];
-            if (Settling().check && make() != replayText_) ++Settling().different;
-            c_.TextOut(x, y, replayText_);
+            const std::string_view text = (*replay_)[replayed_++];
+            if (Settling().check && make() != text) ++Settling().different;
+            c_.TextOut(x, y, text);
             return;
         }
         std::string text = make();
@@ -927,8 +927,6 @@ private:
     // again, and how many of them were drawn.
     const KeptTexts* replay_ = nullptr;
     std::size_t replayed_ = 0;
-    // The text being written again (its room used over).
-    std::string replayText_;
     const std::unordered_set<const TGrsed*>* takeOver_ = nullptr;
     const LineLosses* lossesAnew_ = nullptr;
     const std::unordered_set<const TGrsed*>* lossesOnly_ = nullptr;

@@ -1360,7 +1360,7 @@ void TCanvas::Polyline(std::span<const TPoint> points) {
     Emit(view);
 }
 
-void TCanvas::TextOut(int x, int y, const std::string& text) {
+void TCanvas::TextOut(int x, int y, std::string_view text) {
     const TPoint at[] = {TPoint{x, y}};
     OpView view;
     view.kind = CanvasOpKind::TextOut;

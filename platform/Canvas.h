@@ -349,7 +349,7 @@ public:
         Polyline(std::span<const TPoint>(points.begin(), points.size()));
     }
     // The pen position moves to (x + TextWidth(text), y) afterwards.
-    void TextOut(int x, int y, const std::string& text);
+    void TextOut(int x, int y, std::string_view text);
     // Paints with the brush, no outline; nothing when the rectangle is empty.
     void FillRect(const TRect& rect);
     // Copies `sourceRect` of `source` stretched onto `dest`. Shrinking combines the pixels that
