@@ -1059,18 +1059,18 @@ ProjectTree BuildTree(FileReader& reader, const FileCounts& c, ProjectFileExtras
 
 // Hands every stored cable table name to `open`, in the order the tables are attached: the
 // switchboards' feeders, the panels' feeders, the scheme records. Stops at the first false.
+// The chains are walked in place: a list of a large project's scheme records would be built
+// only to be walked once.
 bool OpenCableTables(TGrsed& root, const std::function<bool(const CableTableRequest&)>& open) {
-    const auto switchboards =
-        chains::Elements(root.Switchboards, chains::SwitchboardLink{}, INT_MAX);
-    for (TGrsed* sw : switchboards)
+    for (TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next)
         if (!open({sw->SwitchboardTable, sw, nullptr, nullptr, &root})) return false;
-    for (TGrsed* sw : switchboards)
-        for (TSitid* panel : chains::Elements(sw->Panels, chains::PanelLink{}, INT_MAX))
+    for (TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next)
+        for (TSitid* panel = sw->Panels.First; panel; panel = panel->Panels.Next)
             if (!open({panel->CurrentTableName, nullptr, panel, nullptr, &root})) return false;
-    for (TGrsed* sw : switchboards)
-        for (TSitid* panel : chains::Elements(sw->Panels, chains::PanelLink{}, INT_MAX))
-            for (TCxemaGrupd* group :
-                 chains::Elements(panel->SchemeGroups, chains::SchemeLink{}, INT_MAX))
+    for (TGrsed* sw = root.Switchboards.First; sw; sw = sw->Switchboards.Next)
+        for (TSitid* panel = sw->Panels.First; panel; panel = panel->Panels.Next)
+            for (TCxemaGrupd* group = panel->SchemeGroups.First; group;
+                 group = group->SchemeGroups.Next)
                 if (!open({group->CableTable, nullptr, nullptr, group, &root})) return false;
     return true;
 }

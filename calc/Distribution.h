@@ -3,6 +3,7 @@
 // Phases and parts are numbered 0, 1, 2 (phase A, B, C; part a, b, c).
 #include <array>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 #include "model/Chains.h"
@@ -24,16 +25,25 @@ std::vector<Fields> CopyLines(ChainBlock<Record>& chain, Link link, int n) {
     return lines;
 }
 
-// New records made ahead, on another thread, for the result chains this thread rebuilds: while
-// a supply is set here, a chain rebuilt takes its new records from it in order (and makes them
-// once it runs out). The distributions of several switchboards at once take theirs so, made by
-// the thread that made the records of the file, so that the program's records stay together in
-// its memory instead of spread over a heap of each thread.
+// Room for new records given ahead, on another thread, for the result chains this thread
+// rebuilds: while a supply is set here, a chain rebuilt makes its new records in that room in
+// order (and allocates its own once it runs out). The distributions of several switchboards at
+// once take theirs so, given by the thread that made the records of the file, so that the
+// program's records stay together in its memory instead of spread over a heap of each thread;
+// each record is made by the thread that takes it, which writes its room first.
 template <typename Record>
 struct RecordSupply {
-    std::vector<Record*> records;
+    using Made = Record;
+    static_assert(alignof(Record) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    // Each as ::operator new(sizeof(Record)) gives it, as `new Record` would take it.
+    std::vector<void*> room;
     std::size_t next = 0;
-    Record* Take() { return next < records.size() ? records[next++] : new Record; }
+    Record* Take() {
+        if (next >= room.size()) return new Record;
+        Record* record = new (room[next]) Record;
+        ++next;
+        return record;
+    }
 };
 template <typename Record>
 inline thread_local RecordSupply<Record>* recordSupply = nullptr;

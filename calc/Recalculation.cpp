@@ -1,6 +1,7 @@
 #include "calc/Recalculation.h"
 
 #include <cmath>
+#include <new>
 #include <numbers>
 #include <type_traits>
 #include <vector>
@@ -27,8 +28,16 @@ struct SwitchboardSupply {
 
     explicit SwitchboardSupply(const TGrsed& sw) {
         const auto make = [](auto& supply, int rows) {
-            using Record = std::remove_pointer_t<typename decltype(supply.records)::value_type>;
-            for (int k = 0; k < 3 * rows; ++k) supply.records.push_back(new Record);
+            using Record = typename std::decay_t<decltype(supply)>::Made;
+            for (int k = 0; k < 3 * rows; ++k) {
+                void* room = ::operator new(sizeof(Record));
+                try {
+                    supply.room.push_back(room);
+                } catch (...) {
+                    ::operator delete(room);
+                    throw;
+                }
+            }
         };
         try {
             for (const TSitid* panel : chains::PanelsOf(sw)) {
@@ -47,8 +56,8 @@ struct SwitchboardSupply {
     // Those a distribution did not take (a panel whose chain is shorter than its count).
     void DropUntaken() {
         const auto drop = [](auto& supply) {
-            for (std::size_t k = supply.next; k < supply.records.size(); ++k)
-                delete supply.records[k];
+            for (std::size_t k = supply.next; k < supply.room.size(); ++k)
+                ::operator delete(supply.room[k]);
         };
         drop(single);
         drop(two);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <tuple>
 
@@ -251,13 +252,21 @@ std::array<long double, 3> OwnSinglePhasePowers(const TSitid& panel, const std::
 
 namespace {
 
-// The first of the entries named so; null when none.
-template <typename Value>
-const Value* Named(const std::vector<std::pair<const std::string*, Value>>& entries,
-                   const std::string& name) {
-    for (const auto& [entryName, value] : entries)
-        if (*entryName == name) return &value;
-    return nullptr;
+// A key equal for equal names: the length and the last seven bytes, where a panel's names,
+// mostly numbered alike, differ.
+std::size_t KeyOf(const std::string& name) {
+    const std::size_t n = std::min<std::size_t>(name.size(), 7);
+    std::uint64_t last = 0;
+    std::memcpy(&last, name.data() + name.size() - n, n);
+    return static_cast<std::size_t>(last << 8 | (name.size() & 0xff));
+}
+
+// The first of the entries named so (its key given); null when none.
+template <typename Entries>
+const auto* Named(const Entries& entries, const std::string& name, std::size_t key) {
+    for (const auto& entry : entries)
+        if (entry.key == key && *entry.name == name) return &entry.value;
+    return static_cast<decltype(&entries.front().value)>(nullptr);
 }
 
 }  // namespace
@@ -271,7 +280,8 @@ void PanelLineIndex::Walk(TSitid& panel, Rows<Record>& rows) {
         for (Record* r : row.Records()) {
             if (!r) continue;
             const std::string& name = K::Name(*r);
-            if (!Named(rows.named, name)) rows.named.emplace_back(&name, row.Records());
+            const std::size_t key = KeyOf(name);
+            if (!Named(rows.named, name, key)) rows.named.push_back({key, &name, row.Records()});
             if constexpr (std::is_same_v<Record, TFasaGrup3d>) {
                 if (first && *first != name) oneRecordAName_ = false;
                 first = &name;
@@ -285,10 +295,11 @@ void PanelLineIndex::Walk(TSitid& panel, Rows<Record>& rows) {
 PanelLineIndex::PanelLineIndex(TSitid& panel) {
     chains::ForEachElement(panel.SchemeGroups, chains::SchemeLink{}, panel.SchemeGroupCount,
                            [&](TCxemaGrupd& g) {
-                               if (Named(scheme_, g.GroupName))
+                               const std::size_t key = KeyOf(g.GroupName);
+                               if (Named(scheme_, g.GroupName, key))
                                    oneRecordAName_ = false;
                                else
-                                   scheme_.emplace_back(&g.GroupName, &g);
+                                   scheme_.push_back({key, &g.GroupName, &g});
                            });
     Walk(panel, single_);
     Walk(panel, two_);
@@ -296,7 +307,7 @@ PanelLineIndex::PanelLineIndex(TSitid& panel) {
 }
 
 TCxemaGrupd* PanelLineIndex::FirstSchemeGroup(const std::string& name) const {
-    TCxemaGrupd* const* found = Named(scheme_, name);
+    TCxemaGrupd* const* found = Named(scheme_, name, KeyOf(name));
     return found ? *found : nullptr;
 }
 
@@ -316,7 +327,8 @@ const PanelLineIndex::Rows<TFasaGrup3d>& PanelLineIndex::RowsOf<TFasaGrup3d>() c
 template <typename Record>
 std::pair<bool, std::array<Record*, 3>> PanelLineIndex::Row(const std::string& name) const {
     const Rows<Record>& rows = RowsOf<Record>();
-    if (const std::array<Record*, 3>* found = Named(rows.named, name)) return {true, *found};
+    if (const std::array<Record*, 3>* found = Named(rows.named, name, KeyOf(name)))
+        return {true, *found};
     return {false, rows.end};
 }
 

@@ -55,9 +55,19 @@ public:
     bool OneRecordAName() const { return oneRecordAName_; }
 
 private:
+    // A name with what it stands for; a key made of it is compared before its text, so that a
+    // search among a panel's names compares the text of the one it finds alone, as a rule.
+    template <typename Value>
+    struct Entry {
+        std::size_t key;
+        const std::string* name;
+        Value value;
+    };
+    template <typename Value>
+    using Entries = std::vector<Entry<Value>>;
     template <typename Record>
     struct Rows {
-        std::vector<std::pair<const std::string*, std::array<Record*, 3>>> named;
+        Entries<std::array<Record*, 3>> named;
         std::array<Record*, 3> end{};
     };
     template <typename Record>
@@ -65,7 +75,7 @@ private:
     template <typename Record>
     const Rows<Record>& RowsOf() const;
 
-    std::vector<std::pair<const std::string*, TCxemaGrupd*>> scheme_;
+    Entries<TCxemaGrupd*> scheme_;
     Rows<TFasaGrup1d> single_;
     Rows<TFasaGrup2d> two_;
     Rows<TFasaGrup3d> three_;

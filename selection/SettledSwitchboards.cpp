@@ -209,6 +209,19 @@ auto WalkBeside(Image& image, const TGrsed& sw, OnPart onPart, OnLength onLength
     return reached;
 }
 
+// `size(list, n)` with each of an image's lists (of every kind of part, and of chain lengths)
+// and the count of it a walk reached.
+template <typename Image, typename Reached, typename Size>
+void SizeLists(Image& image, const Reached& reached, Size size) {
+    std::apply(
+        [&](auto&... list) {
+            std::size_t i = 0;
+            (size(list, reached.parts[i++]), ...);
+        },
+        image.parts);
+    size(image.lengths, reached.lengths);
+}
+
 }  // namespace
 
 bool SettledSwitchboards::RecordsUnchanged(const Image& image, const TGrsed& sw) {
@@ -232,6 +245,17 @@ bool SettledSwitchboards::RecordsUnchanged(const Image& image, const TGrsed& sw)
 }
 
 void SettledSwitchboards::RetakeRecords(Image& image, const TGrsed& sw) {
+    // An image that holds nothing yet (the opening's) takes its lists' sizes first: grown part
+    // by part they would move every part they hold at each growth, touching fresh memory each
+    // time, and keep up to twice the room their parts need.
+    const bool empty =
+        image.lengths.empty() &&
+        std::apply([](const auto&... kept) { return (kept.empty() && ...); }, image.parts);
+    if (empty) {
+        const auto counted = WalkBeside(
+            image, sw, [](auto&, std::size_t, const auto&) {}, [](std::size_t, int) {});
+        SizeLists(image, counted, [](auto& list, std::size_t n) { list.reserve(n); });
+    }
     // Written over what the image held, in place: its lists and texts keep their storage. Most
     // parts are as they were (a refresh that the load alone reaches changes a few values of each
     // line): they are only compared, which reads less than a copy writes.
@@ -243,13 +267,7 @@ void SettledSwitchboards::RetakeRecords(Image& image, const TGrsed& sw) {
     };
     const auto reached = WalkBeside(
         image, sw, overwrite, [&](std::size_t at, int n) { overwrite(image.lengths, at, n); });
-    std::apply(
-        [&](auto&... kept) {
-            std::size_t i = 0;
-            (kept.resize(reached.parts[i++]), ...);
-        },
-        image.parts);
-    image.lengths.resize(reached.lengths);
+    SizeLists(image, reached, [](auto& list, std::size_t n) { list.resize(n); });
     image.sections = SectionsOf(sw);
 }
 

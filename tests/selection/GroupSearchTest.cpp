@@ -1,7 +1,7 @@
 // The index of a panel's lines answers each search of a line's records as the searches walking
 // the panel's chains answer it, whatever the order of the searches: names held once and names
-// held twice, lines of every kind. The cable walk that takes its lines' records from the index
-// gives what searching them line by line gives.
+// held twice, names alike, lines of every kind. The cable walk that takes its lines' records from
+// the index gives what searching them line by line gives.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -56,12 +56,22 @@ TEST_F(PanelLineIndexTest, AnswersAsTheSearchesInAnyOrder) {
         {"names twice",
          {Line("А", 4), Line("Б", 2, 0), Line("А", 4), Line("В", 3), Line("Б", 2, 2), Line("В", 3)},
          false},
+        // Names of one length that differ only in their first letters.
+        {"names alike but for their beginning",
+         {Line("Первая линия", 2, 0), Line("Вторая линия", 3), Line("Третья линия", 2, 0),
+          Line("Четвёртая линия", 4)},
+         true},
     };
-    const std::vector<std::string> forward = {"А", "Б", "В", "Г", "Д", "Е"};
+    // The letters, then the names alike (the last of them no line's).
+    std::vector<std::string> forward = {"А", "Б", "В", "Г", "Д", "Е"};
+    for (const char* alike : {"Первая линия", "Вторая линия", "Третья линия", "Шестая линия"})
+        forward.push_back(alike);
     const std::vector<std::vector<std::string>> orders = {
         forward,
-        {"Е", "Д", "Г", "В", "Б", "А"},
-        {"В", "А", "В", "Д", "А", "Б", "Б", "Е", "Г"},
+        {"Шестая линия", "Третья линия", "Вторая линия", "Первая линия", "Е", "Д", "Г", "В", "Б",
+         "А"},
+        {"В", "Третья линия", "А", "В", "Д", "Первая линия", "А", "Б", "Вторая линия", "Б", "Е",
+         "Шестая линия", "Г", "Третья линия"},
     };
     int number = 0;
     for (const Case& c : cases) {
