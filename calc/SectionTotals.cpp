@@ -4,6 +4,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -144,17 +145,25 @@ SectionShare TakeShare(TGrsed& sw) {
     share.last = sw.Panels.Last;
     const std::vector<TSitid*> panels = chains::PanelsOf(sw);
     share.powers.reserve(panels.size());
-    chains::ForEachPanelOf(sw, sw.PanelCount, [&](TSitid& p) {
-        SetTrunkTotalPower(p);
-        share.powers.push_back({p.InstalledPower, p.DesignPower});
-        if (p.OnTrunk)
-            share.onTrunk.push_back({p.*calc::kOwnCurrent[0], p.*calc::kOwnCurrent[1],
-                                     p.*calc::kOwnCurrent[2], p.*calc::kPanelCosPhi[0],
-                                     p.*calc::kPanelCosPhi[1], p.*calc::kPanelCosPhi[2]});
-        if (calc::CountedInSwitchboardPowers(sw, panels, p)) return;
-        for (int x = 0; x < 3; ++x) share.leftOut[x] += p.*calc::kPanelPower[x];
-    });
-    chains::ForEachPanelOf(sw, chains::Length(sw.Panels, chains::PanelLink{}), SetFeederCurrents);
+    // One walk of the whole chain does what the passes' two do: the panels the count reaches give
+    // the share, every panel its feeder currents. A panel's feeder currents come from its own
+    // total power, set just before, and nothing the share reads of the panels after it.
+    std::size_t counted = 0;
+    chains::StepCursor(
+        sw.Panels, chains::PanelLink{}, std::numeric_limits<int>::max(), [&](TSitid& p) {
+            if (counted < panels.size()) {
+                ++counted;
+                SetTrunkTotalPower(p);
+                share.powers.push_back({p.InstalledPower, p.DesignPower});
+                if (p.OnTrunk)
+                    share.onTrunk.push_back({p.*calc::kOwnCurrent[0], p.*calc::kOwnCurrent[1],
+                                             p.*calc::kOwnCurrent[2], p.*calc::kPanelCosPhi[0],
+                                             p.*calc::kPanelCosPhi[1], p.*calc::kPanelCosPhi[2]});
+                if (!calc::CountedInSwitchboardPowers(sw, panels, p))
+                    for (int x = 0; x < 3; ++x) share.leftOut[x] += p.*calc::kPanelPower[x];
+            }
+            SetFeederCurrents(p);
+        });
     return share;
 }
 

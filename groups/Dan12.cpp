@@ -142,12 +142,19 @@ std::optional<int> TDan1::ChosenPanelNumber() const {
             own))
         return std::nullopt;
     std::optional<int> number;
-    // A later match replaces an earlier one.
-    for (const TGrsed* sw : chains::SwitchboardsOf(*ProjectRoot))
-        for (const TSitid* panel : chains::PanelsOf(*sw))
-            if (panel->PanelNumber == own && (chosen == HangingPanelItem(*panel) ||
-                                              chosen == platform::IntToStr(panel->PanelNumber)))
-                number = panel->PanelNumber;
+    // A later match replaces an earlier one. Walked in place: the list is read at every change
+    // of the window's choice and every command.
+    chains::ForEachElement(ProjectRoot->Switchboards, chains::SwitchboardLink{},
+                           ProjectRoot->SwitchboardCount, [&](const TGrsed& sw) {
+                               chains::ForEachElement(
+                                   sw.Panels, chains::PanelLink{}, sw.PanelCount,
+                                   [&](const TSitid& panel) {
+                                       if (panel.PanelNumber == own &&
+                                           (chosen == HangingPanelItem(panel) ||
+                                            chosen == platform::IntToStr(panel.PanelNumber)))
+                                           number = panel.PanelNumber;
+                                   });
+                           });
     return number;
 }
 

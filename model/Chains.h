@@ -59,6 +59,8 @@ int Length(const ChainBlock<T>& owner, Link link) {
 template <typename T, typename Link>
 std::vector<T*> Elements(const ChainBlock<T>& owner, Link link, int count) {
     std::vector<T*> out;
+    // Room for the count at once, within reason: a count read from a damaged file may be any.
+    out.reserve(std::size_t(std::clamp(count, 0, 4096)));
     for (T* e = owner.First; e && static_cast<int>(out.size()) < count; e = link(*e).Next)
         out.push_back(e);
     return out;
