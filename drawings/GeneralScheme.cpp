@@ -223,8 +223,18 @@ struct GroupRow {
     // The widths of the lines' labels, measured as rows of these values are placed and shared
     // with the rows that share the values.
     std::shared_ptr<RowLabelWidths> labelWidths;
+    // Each line's voltage as `values` has it, side by side: a row taken over with new losses
+    // compares them with those of the losses, and each line's values lie far apart.
+    std::shared_ptr<const std::vector<double>> voltages;
     const std::vector<GroupLineValues>& lines() const { return *values; }
 };
+
+std::shared_ptr<const std::vector<double>> VoltagesOf(const std::vector<GroupLineValues>& lines) {
+    auto voltages = std::make_shared<std::vector<double>>();
+    voltages->reserve(lines.size());
+    for (const GroupLineValues& v : lines) voltages->push_back(v.voltage);
+    return voltages;
+}
 
 // Whether the row stands where the other does, started on the same canvas.
 bool SamePlace(const GroupRow& a, const GroupRow& b) {
@@ -1272,15 +1282,21 @@ bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& 
     std::size_t row = 0;
     for (KeptSwitchboard::Piece& piece : placed.pieces) {
         std::shared_ptr<const platform::DeferredPart> part = piece.part.lock();
-        // What a worn record keeps is kept again in this drawing's record.
-        if (std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end())
+        // What a worn record keeps is kept again in this drawing's record; what is not moved is
+        // what the piece and its row name already.
+        const bool moved = std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end();
+        if (moved) {
             part = part->MovedTo(store_);
-        later_->AppendPart(part);
-        piece.part = part;
-        if (!piece.row) continue;
-        KeptRow& keptRow = MovedInto(placed_, RowsOfLastScheme(), rows[row]);
-        keptRow.part = part;
-        ++row;
+            piece.part = part;
+        }
+        if (piece.row) {
+            KeptRow& keptRow = MovedInto(placed_, RowsOfLastScheme(), rows[row]);
+            if (moved || keptRow.part.owner_before(piece.part) ||
+                piece.part.owner_before(keptRow.part))
+                keptRow.part = part;
+            ++row;
+        }
+        later_->AppendPart(std::move(part));
     }
     for (const platform::TPoint& mark : placed.marks) sheets_.MarkSheetsLeftOf(mark.X, mark.Y);
     SetCanvas(placed.end);
@@ -1534,6 +1550,7 @@ int SchemePainter::GroupsOf(TGrsed& sw, TSitid& panel, int x0, int y) {
         });
     if (later && i > 0) {
         row->facts = std::make_shared<const RowFacts>(FactsOf(*lines));
+        row->voltages = VoltagesOf(*lines);
         row->labelWidths = std::make_shared<RowLabelWidths>();
         PlaceRow(panel, row, most, *bounds, nullptr,
                  Settling().active ? std::optional<ReadCursors>(panel) : std::nullopt);
@@ -1557,10 +1574,12 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
     bool voltagesAnew = false;
     if (losses != nullptr) {
         if (losses->size() != row->lines().size()) return -1;
+        const bool together = row->voltages != nullptr && row->voltages->size() == losses->size();
         for (std::size_t i = 0; i < losses->size(); ++i) {
             const double voltage = LineVoltage((*losses)[i]);
-            if (!voltagesAnew && std::bit_cast<std::uint64_t>(voltage) ==
-                                     std::bit_cast<std::uint64_t>(row->lines()[i].voltage))
+            const double shown = together ? (*row->voltages)[i] : row->lines()[i].voltage;
+            if (!voltagesAnew &&
+                std::bit_cast<std::uint64_t>(voltage) == std::bit_cast<std::uint64_t>(shown))
                 continue;
             if (!voltagesAnew) anew = row->lines();
             voltagesAnew = true;
@@ -1600,6 +1619,7 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
                           : row->values;
         here.facts = row->facts;
         here.labelWidths = voltagesAnew ? std::make_shared<RowLabelWidths>() : row->labelWidths;
+        here.voltages = voltagesAnew ? VoltagesOf(*here.values) : row->voltages;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
     PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
