@@ -186,6 +186,7 @@ void ProjectRefresh::SetViews(RefreshViews views) {
 void ProjectRefresh::ForgetProject() {
     settled_.Forget();
     lineRows_.clear();
+    supplyCablesPassed_.clear();
     if (views_.ForgetListedNames) views_.ForgetListedNames();
     saidSinceRefresh_.clear();
     ForgetSectionShares();
@@ -402,10 +403,17 @@ ProjectRefresh::LeftAsItWas ProjectRefresh::WhatWasLeftAlone(const TGrsed& root,
 
 std::unique_ptr<RefreshPicture> ProjectRefresh::DrawAndList(TGrsed& root, LeftAsItWas left) {
     selectingAll_ = true;
+    // A switchboard left as the last refresh left it, whose check passed then, has the values
+    // and the tables it passed with: the check would write what it has.
+    std::unordered_set<const TGrsed*> passed;
     chains::ForEachSwitchboard(root, [&](TGrsed& sw) {
-        Checks().CheckSwitchboardCables();
+        const bool asLeft =
+            supplyCablesPassed_.count(&sw) != 0 &&
+            std::find(left.leftAlone.begin(), left.leftAlone.end(), &sw) != left.leftAlone.end();
+        if (asLeft || Checks().CheckSwitchboardCables()) passed.insert(&sw);
         root.Switchboards.Cursor = &sw;
     });
+    supplyCablesPassed_ = std::move(passed);
     std::unique_ptr<RefreshPicture> picture;
     if (views_.RedrawPicture)
         picture = views_.RedrawPicture(left.leftAlone, std::move(left.lossesAnew), left.lossesOnly);
@@ -528,7 +536,10 @@ void ProjectRefresh::ResetUnloadedElements() {
     TGrsed& root = *ProjectRoot;
     for (TGrsed* sw : chains::SwitchboardsOf(root)) {
         root.Switchboards.Cursor = sw;
-        for (TSitid* panel : chains::Elements(sw->Panels, chains::PanelLink{}, root.CountPanels()))
+        // Every panel of its chain, the cursor on the first as counting them leaves it; walked
+        // once, in place: a reset changes no link.
+        sw->Panels.Cursor = sw->Panels.First;
+        for (TSitid* panel = sw->Panels.First; panel; panel = panel->Panels.Next)
             if (!panel->FedFromPanel && !panel->FedFromSwitchboard &&
                 panel->InstalledPower == 0.0) {
                 NodeResets::ResetUnloadedPanel(*panel);

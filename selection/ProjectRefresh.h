@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -163,6 +164,9 @@ private:
     std::unordered_map<const TGrsed*, std::unordered_map<const TSitid*, selection::PanelLineRows>>
         lineRows_;
     const selection::PanelLineRows& LineRowsOf(const TGrsed& sw, TSitid& panel);
+    // The switchboards whose supply cable the last refresh's closing check passed: one the next
+    // refresh leaves as it was would pass it as it did, with the values it has.
+    std::unordered_set<const TGrsed*> supplyCablesPassed_;
     // The switchboards the refresh under way finds changed since the last one: among those the
     // commands said they changed, when the one under way said so; else among all.
     std::vector<const TGrsed*> ChangedSinceRefresh(const TGrsed& root) const;
