@@ -4,6 +4,7 @@
 // while everything here stays free of widgets and is tested without windows.
 #include <array>
 #include <functional>
+#include <vector>
 
 #include "model/Classd.h"
 
@@ -32,6 +33,12 @@ void RunSectionTotalPassesKeepingShares(TGrsed& root);
 // drops what was kept; ForgetSectionShares drops it and keeps the function.
 void KeepSectionShares(std::function<bool(const TGrsed&)> standsAsItIs);
 void ForgetSectionShares();
+// Sets the function as KeepSectionShares does, keeping what was kept: the caller answers that a
+// switchboard the function says stands is still as it was when its share was taken.
+void SectionSharesStandWhile(std::function<bool(const TGrsed&)> standsAsItIs);
+// Drops what was kept of every switchboard but these, which stand as they were when their
+// shares were taken.
+void KeepSectionSharesOf(const std::vector<const TGrsed*>& standing);
 // Passes 4-16 after a change within the root's current switchboard alone (a panel deleted), the
 // other switchboards as the last recalculation left them: passes 4-12 on the current switchboard,
 // the project's totals from every switchboard (their kept shares where KeepSectionShares keeps

@@ -178,6 +178,16 @@ void ForgetSectionShares() {
     keptShares.clear();
 }
 
+void SectionSharesStandWhile(std::function<bool(const TGrsed&)> standsAsItIs) {
+    sharesKeptWhile = std::move(standsAsItIs);
+}
+
+void KeepSectionSharesOf(const std::vector<const TGrsed*>& standing) {
+    std::erase_if(keptShares, [&](const auto& kept) {
+        return std::find(standing.begin(), standing.end(), kept.first) == standing.end();
+    });
+}
+
 void RunSectionTotalPassesKeepingShares(TGrsed& root) {
     if (!sharesKeptWhile || !root.Switchboards.First) {
         RunSectionTotalPasses(root);

@@ -209,6 +209,17 @@ void ProjectRefresh::RefreshProject() {
             if (views.CloseWaitNotice) views.CloseWaitNotice();
         }
     } run{views_, nullptr};
+    // The section shares kept are those of the switchboards the refresh leaves as they were;
+    // however else it ends, none.
+    struct SharesLeft {
+        std::optional<std::vector<const TGrsed*>> standing;
+        ~SharesLeft() {
+            if (standing)
+                KeepSectionSharesOf(*standing);
+            else
+                ForgetSectionShares();
+        }
+    } sharesLeft;
     // Every table file is checked once for the whole refresh.
     platform::FileCheckBatch batch;
     TGrsed* root = ProjectRoot;
@@ -233,11 +244,14 @@ void ProjectRefresh::RefreshProject() {
     ComputeShortCircuitCurrents();
     LeftAsItWas left = WhatWasLeftAlone(*root, all);
     const std::vector<const TGrsed*> lossesOnly = left.lossesOnly;
+    // Those the project's load alone reached changed no power, current or cos phi.
+    std::vector<const TGrsed*> standing = left.leftAlone;
+    standing.insert(standing.end(), lossesOnly.begin(), lossesOnly.end());
     const std::unique_ptr<RefreshPicture> picture = DrawAndList(*root, std::move(left));
     KeepWhatWasLeft(*root, settled, all, lossesOnly, picture.get());
     saidSinceRefresh_.clear();
-    // What the refresh changed is named no more.
-    ForgetSectionShares();
+    // What the refresh changed is named no more: only the shares of what it left are kept.
+    sharesLeft.standing = std::move(standing);
     // Nothing the passes above ran into is pending any more.
     Checks().FailureFlag = 0;
 }
@@ -474,7 +488,9 @@ ProjectRefresh::ChangeOf::ChangeOf(ProjectRefresh& refresh,
     AddNew(refresh_.saidSinceRefresh_, switchboards);
     // A switchboard no command named stays as it is while the command runs: its share of the
     // project's totals is taken once.
-    KeepSectionShares(
+    // A switchboard no command named stays as it is while the command runs: its share of the
+    // project's totals is taken once, or kept from before when the last refresh left it so.
+    SectionSharesStandWhile(
         [&refresh = refresh_](const TGrsed& sw) { return refresh.SaidLeftAlone(&sw); });
 }
 
@@ -485,7 +501,7 @@ ProjectRefresh::ChangeOf::~ChangeOf() {
     if (outer_)
         ForgetSectionShares();
     else
-        KeepSectionShares(nullptr);
+        SectionSharesStandWhile(nullptr);
 }
 
 void ProjectRefresh::CheckSaidChanges(bool on) {
