@@ -28,6 +28,19 @@ int TileOf(int coordinate) {
     return coordinate >> kTileShift;
 }
 
+// Widens `box` to take in `added`, as QRect's union does for the boxes PaintedBounds gives (each
+// null or with its corners in order); done in place, as it is for every operation of a part
+// drawn at once.
+void Unite(QRect& box, const QRect& added) {
+    if (added.isNull()) return;
+    if (box.isNull()) {
+        box = added;
+        return;
+    }
+    box.setCoords(std::min(box.left(), added.left()), std::min(box.top(), added.top()),
+                  std::max(box.right(), added.right()), std::max(box.bottom(), added.bottom()));
+}
+
 // Keeps a deferred part's operations on its own record.
 class PartDevice : public TCanvasDevice {
 public:
@@ -221,7 +234,7 @@ void PictureRecord::Append(const OpView& op) {
     if (drawn_) {
         assert(op.kind != CanvasOpKind::CopyRect);
         drawn_->store->Append(op);
-        drawn_->bounds |= PaintedBounds(op);
+        Unite(drawn_->bounds, PaintedBounds(op));
         ++drawn_->size.operations;
         if (op.kind == CanvasOpKind::Polyline) drawn_->size.points += op.points.size();
         if (op.kind == CanvasOpKind::TextOut) drawn_->size.textBytes += op.text.size();
