@@ -134,15 +134,16 @@ void ReadGroupLineValues(const TCxemaGrupd& group, EquipmentSelection& services,
 }
 
 // The five labels of a group line beside it (name, power, largest phase current, cable, least
-// consumer voltage), then the breaker's above them.
+// consumer voltage), then the breaker's above them (left empty without `breaker`: measuring the
+// labels beside a line mostly needs no breaker's).
 using GroupLineTexts = std::array<std::string, 6>;
-GroupLineTexts TextsOf(const GroupLineValues& v) {
+GroupLineTexts TextsOf(const GroupLineValues& v, bool breaker = true) {
     return {"Гр- " + v.name,
             "Pном- " + Num(v.power) + " кВт",
             "Imax- " + Num(v.current) + " A",
             picture::GroupCableText(v.cableBrand, v.phaseKind, v.crossSection),
             "Umin - " + Num(v.voltage) + " в.",
-            BreakerText(v.breakerType, v.breakerRating)};
+            breaker ? BreakerText(v.breakerType, v.breakerRating) : std::string()};
 }
 // The numbers each text writes (the conductor count aside).
 constexpr std::array<int, 6> kNumbersIn = {0, 1, 1, 1, 1, 1};
@@ -889,11 +890,14 @@ private:
     void FindWornStores();
     // Places the row of group lines read for the panel on the picture, to be drawn when it is
     // first read, and marks the sheets it reaches.
+    // `most`: what the row's lines take at most, as AddAtMost counts them line by line.
     // `samePlace`: the row is the kept one of the last scheme, placed where it was, with what
-    // placing it left then. `cursors`: where reading the row left the panel's cursors.
+    // placing it left then. `cursors`: where reading the row left the panel's cursors. `last`:
+    // the panel's row of the last scheme, when it was found already (otherwise it is looked up).
     void PlaceRow(const TSitid& panel, const std::shared_ptr<const GroupRow>& row,
                   const platform::PartSize& most, const LabelBounds& bounds,
-                  const KeptRow* samePlace, std::optional<ReadCursors> cursors);
+                  const KeptRow* samePlace, std::optional<ReadCursors> cursors,
+                  const KeptRow* last = nullptr);
     // The panel's row of the last scheme taken over unread, with the panel's cursors put where
     // reading it would leave them, and placed; the number of its lines, or -1 when it cannot be
     // (none kept, another number of lines than `losses` has, or it might take the picture past
@@ -1176,12 +1180,23 @@ int SchemePainter::SwitchboardDrawnOrTakenOver(TGrsed& sw, int xs, int yb, int& 
     drawing.yb = yb;
     drawing.start = {c_.Pen, c_.Brush, c_.Font, c_.PenPos()};
     recording_ = &drawing;
+    const auto last = SwitchboardsOfLastScheme().find(&sw);
+    if (last != SwitchboardsOfLastScheme().end()) {
+        // Drawn again, it mostly places as much as it did: room for that at once.
+        const KeptSwitchboard& before = last->second;
+        drawing.pieces.reserve(before.pieces.size());
+        drawing.marks.reserve(before.marks.size());
+        drawing.voltages.reserve(before.voltages.size());
+        drawing.voltagePanelRecords.reserve(before.voltages.size());
+        drawing.rowPanelRecords.reserve(before.rowPanels.size());
+        drawing.rowPanels.reserve(before.rowPanels.size());
+    }
     // Left alone since the last scheme drew it whole, it shows the texts it showed then.
     KeptTexts* texts = nullptr;
-    if (takeOver_ != nullptr && takeOver_->count(&sw) != 0)
-        if (const auto it = SwitchboardsOfLastScheme().find(&sw);
-            it != SwitchboardsOfLastScheme().end() && it->second.whole && !it->second.texts.empty())
-            texts = &it->second.texts;
+    if (takeOver_ != nullptr && takeOver_->count(&sw) != 0 &&
+        last != SwitchboardsOfLastScheme().end() && last->second.whole &&
+        !last->second.texts.empty())
+        texts = &last->second.texts;
     replay_ = texts;
     replayed_ = 0;
     BeginOwn();
@@ -1622,7 +1637,7 @@ int SchemePainter::TakeOverRow(TGrsed& sw, TSitid& panel, int x0, int y, std::in
         here.voltages = voltagesAnew ? VoltagesOf(*here.values) : row->voltages;
         row = std::make_shared<const GroupRow>(std::move(here));
     }
-    PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors);
+    PlaceRow(panel, row, most, bounds, samePlace ? &kept : nullptr, kept.cursors, &kept);
     return int(row->lines().size());
 }
 
@@ -1649,16 +1664,18 @@ RowLabelWidths& SchemePainter::LabelWidthsOf(const GroupRow& row) {
 
 int SchemePainter::LabelsWidth(const GroupRow& row, RowLabelWidths& widths, std::size_t i) {
     if (widths.labels[i] >= 0) return widths.labels[i];
-    const GroupLineTexts texts = TextsOf(row.lines()[i]);
+    const bool last = i + 1 == widths.labels.size();
+    const GroupLineTexts texts = TextsOf(row.lines()[i], last);
     int widest = 0;
     for (std::size_t k = 0; k < 5; ++k) widest = std::max(widest, c_.TextWidth(texts[k]));
-    if (i + 1 == widths.labels.size()) widths.lastBreaker = c_.TextWidth(texts[5]);
+    if (last) widths.lastBreaker = c_.TextWidth(texts[5]);
     return widths.labels[i] = widest;
 }
 
 void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const GroupRow>& row,
                              const platform::PartSize& most, const LabelBounds& bounds,
-                             const KeptRow* samePlace, std::optional<ReadCursors> cursors) {
+                             const KeptRow* samePlace, std::optional<ReadCursors> cursors,
+                             const KeptRow* last) {
     const int s = s_;
     const int n = int(row->lines().size());
     const int x0 = row->x0;
@@ -1669,20 +1686,23 @@ void SchemePainter::PlaceRow(const TSitid& panel, const std::shared_ptr<const Gr
     if (samePlace != nullptr) {
         kept = row;
         part = samePlace->part.lock();
-    } else if (const auto it = RowsOfLastScheme().find(&panel); it != RowsOfLastScheme().end()) {
-        kept = it->second.row.lock();
-        if (kept != nullptr && *kept == *row) part = it->second.part.lock();
+    } else {
+        if (last == nullptr)
+            if (const auto it = RowsOfLastScheme().find(&panel); it != RowsOfLastScheme().end())
+                last = &it->second;
+        if (last != nullptr) {
+            kept = last->row.lock();
+            if (kept != nullptr && *kept == *row) part = last->part.lock();
+        }
     }
     if (part != nullptr && std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end())
-        part.reset();
+        part = nullptr;
     if (part == nullptr) {
         kept = row;
-        std::size_t count = 0;
-        for (const GroupLineValues& v : row->lines())
-            count += FigureOperations(v.phaseKind) + 6 + 1;
-        part.reset(new platform::DeferredPart(
-            RowBounds(*row, bounds.empty), count, most, row->start,
-            [row](platform::TCanvas& canvas) { DrawGroupRow(canvas, *row); }, store_));
+        // Each line's operations were counted with what the row takes at most.
+        part = std::make_shared<const platform::DeferredPart>(
+            RowBounds(*row, bounds.empty), most.operations, most, row->start,
+            [row](platform::TCanvas& canvas) { DrawGroupRow(canvas, *row); }, store_);
     }
     // What placing the same row at the same place left, or found now.
     RowLabelWidths* widths = nullptr;

@@ -28,6 +28,19 @@ int TileOf(int coordinate) {
     return coordinate >> kTileShift;
 }
 
+// Widens `box` to take in `added`, as QRect's union does for the boxes PaintedBounds gives (each
+// null or with its corners in order); done in place, as it is for every operation of a part
+// drawn at once.
+void Unite(QRect& box, const QRect& added) {
+    if (added.isNull()) return;
+    if (box.isNull()) {
+        box = added;
+        return;
+    }
+    box.setCoords(std::min(box.left(), added.left()), std::min(box.top(), added.top()),
+                  std::max(box.right(), added.right()), std::max(box.bottom(), added.bottom()));
+}
+
 // Keeps a deferred part's operations on its own record.
 class PartDevice : public TCanvasDevice {
 public:
@@ -54,7 +67,7 @@ DeferredPart::DeferredPart(const QRect& bounds, std::size_t count, const PartSiz
       draw_(std::move(draw)),
       store_(std::move(store)) {}
 
-DeferredPart::DeferredPart(const QRect& bounds, const PartSize& size,
+DeferredPart::DeferredPart(Drawn, const QRect& bounds, const PartSize& size,
                            std::shared_ptr<PictureRecord> store, std::size_t first,
                            std::size_t count, std::int64_t bytes)
     : bounds_(bounds),
@@ -99,8 +112,8 @@ std::shared_ptr<const DeferredPart> DeferredPart::MovedTo(
     const std::int64_t before = store->OwnUsedBytes();
     store->AppendOperationsOf(*store_, first_, count_);
     const std::int64_t bytes = store->OwnUsedBytes() - before;
-    return std::shared_ptr<const DeferredPart>(
-        new DeferredPart(bounds_, most_, std::move(store), first, count_, bytes));
+    return std::make_shared<const DeferredPart>(Drawn(), bounds_, most_, std::move(store), first,
+                                                count_, bytes);
 }
 
 std::uint32_t PictureRecord::StyleOf(const OpView& op) {
@@ -174,10 +187,10 @@ void PictureRecord::Append(const CanvasOp& op, const CopySource& source) {
 }
 
 void PictureRecord::BeginDrawnPart(std::shared_ptr<PictureRecord> store) {
-    assert(drawn_ == nullptr && store != nullptr && store.get() != this);
+    assert(!drawn_ && store != nullptr && store.get() != this);
     // What the part takes counts against this record's limit once it is placed.
     store->SetByteLimit(std::numeric_limits<std::int64_t>::max());
-    drawn_ = std::make_unique<DrawnPart>();
+    drawn_.emplace();
     drawn_->first = store->Count();
     drawn_->bytesBefore = store->OwnUsedBytes();
     drawn_->store = std::move(store);
@@ -185,14 +198,15 @@ void PictureRecord::BeginDrawnPart(std::shared_ptr<PictureRecord> store) {
 
 std::shared_ptr<const DeferredPart> PictureRecord::EndDrawnPart(bool* drawnHere) {
     if (drawnHere != nullptr) *drawnHere = false;
-    if (drawn_ == nullptr) return nullptr;
-    const std::unique_ptr<DrawnPart> drawn = std::move(drawn_);
+    if (!drawn_) return nullptr;
+    const std::optional<DrawnPart> drawn = std::move(drawn_);
+    drawn_.reset();
     PictureRecord& store = *drawn->store;
     const std::size_t count = store.Count() - drawn->first;
     if (count == 0) return nullptr;
-    std::shared_ptr<const DeferredPart> part(
-        new DeferredPart(drawn->bounds, drawn->size, drawn->store, drawn->first, count,
-                         store.OwnUsedBytes() - drawn->bytesBefore));
+    std::shared_ptr<const DeferredPart> part = std::make_shared<const DeferredPart>(
+        DeferredPart::Drawn(), drawn->bounds, drawn->size, drawn->store, drawn->first, count,
+        store.OwnUsedBytes() - drawn->bytesBefore);
     if (AppendPart(part)) return part;
     if (drawnHere != nullptr) *drawnHere = true;
     AppendOperationsOf(store, drawn->first, count);
@@ -217,10 +231,10 @@ std::vector<CanvasOp> PictureRecord::Operations(std::size_t first, std::size_t c
 }
 
 void PictureRecord::Append(const OpView& op) {
-    if (drawn_ != nullptr) {
+    if (drawn_) {
         assert(op.kind != CanvasOpKind::CopyRect);
         drawn_->store->Append(op);
-        drawn_->bounds |= PaintedBounds(op);
+        Unite(drawn_->bounds, PaintedBounds(op));
         ++drawn_->size.operations;
         if (op.kind == CanvasOpKind::Polyline) drawn_->size.points += op.points.size();
         if (op.kind == CanvasOpKind::TextOut) drawn_->size.textBytes += op.text.size();

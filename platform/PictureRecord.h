@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -74,11 +75,19 @@ public:
     std::size_t First() const { return first_; }
     std::int64_t RecordedBytes() const { return bytes_; }
 
+    // A part drawn already: the `count` operations of `store` from `first`. Only a record makes
+    // one (it alone has a Drawn): public so that the part and its count share one allocation.
+    class Drawn {
+        friend class DeferredPart;
+        friend class PictureRecord;
+        Drawn() = default;
+    };
+    DeferredPart(Drawn, const QRect& bounds, const PartSize& size,
+                 std::shared_ptr<PictureRecord> store, std::size_t first, std::size_t count,
+                 std::int64_t bytes);
+
 private:
     friend class PictureRecord;
-    // A part drawn already: the `count` operations of `store` from `first`.
-    DeferredPart(const QRect& bounds, const PartSize& size, std::shared_ptr<PictureRecord> store,
-                 std::size_t first, std::size_t count, std::int64_t bytes);
 
     QRect bounds_;
     std::size_t count_;
@@ -308,7 +317,8 @@ private:
         PartSize size;
         QRect bounds;
     };
-    std::unique_ptr<DrawnPart> drawn_;
+    // Kept in place: a drawing begins and ends a part for every stretch between its rows.
+    std::optional<DrawnPart> drawn_;
     // PartBytes() as last taken: never less than what the parts take.
     std::int64_t partBytes_ = 0;
 
