@@ -2,7 +2,6 @@
 // only then it replaces the open project; everything the file does not carry is recalculated and
 // the windows are filled from it.
 #include <QComboBox>
-#include <QStringList>
 #include <climits>
 #include <filesystem>
 #include <map>
@@ -20,6 +19,7 @@
 #include "model/Chains.h"
 #include "platform/ClientDataSet.h"
 #include "platform/Conversions.h"
+#include "platform/Events.h"
 #include "platform/Messages.h"
 #include "refdb/BazaT.h"
 #include "refdb/BazaTran.h"
@@ -68,13 +68,7 @@ void AttachSections(const projectfile::CableTableRequest& request, const TableSe
 
 // Replaces a fixed list's items, put in at once; none is chosen afterwards.
 void FillNumberList(QComboBox* combo, const std::vector<std::string>& items) {
-    if (!combo) return;
-    combo->clear();
-    QStringList texts;
-    texts.reserve(static_cast<qsizetype>(items.size()));
-    for (const std::string& item : items) texts.push_back(QString::fromStdString(item));
-    combo->addItems(texts);
-    combo->setCurrentIndex(-1);
+    if (combo) platform::FillItems(*combo, items);
 }
 
 std::vector<TGrsed*> SwitchboardsOf(const TGrsed& root) {

@@ -264,6 +264,9 @@ void TForm3::DeleteChosenPanel() {
     root.FindPanel(number);
     RunOrTakeBack(
         [&] {
+            // The refresh that ends the deletion lists the group and cable names.
+            std::optional<TreeEditing::NamesListedByRefresh> namesLater;
+            if (Refresher) namesLater.emplace(tree);
             if (root.CurrentPanel()->PanelFlagB) {
                 tree.DeletePanelsFedFrom(root.CurrentPanel());
                 root.Switchboards.Cursor = sw;
@@ -278,6 +281,7 @@ void TForm3::DeleteChosenPanel() {
             root.Switchboards.Cursor = sw;
             sw->SwitchboardBreakerType.clear();
             RecalcAfterPanelDeletion();
+            namesLater.reset();
             FinishDeletion();
             DropUndoCopies();
         },

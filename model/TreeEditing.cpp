@@ -523,7 +523,7 @@ void TreeEditing::RefillPanelLists() {
     TGrsed* current = root->CurrentSwitchboard();
     const TreeLists lists = CollectTreeLists(*root, false);
     root->Switchboards.Cursor = current;
-    Lists().ListNamesOf(*root);
+    if (!namesListedByRefresh_) Lists().ListNamesOf(*root);
     Lists().SetEditDialogFirstList(lists.panelNumbers);
     Lists().SetGroupEntryPanelList(lists.panelItems);
 }

@@ -101,6 +101,24 @@ public:
     // last switchboard the target's fields, so that removing the tail deletes the target.
     void ExchangeSwitchboardNode(TGrsed* target);
 
+    // While one lives, the panels' deletions leave the group and cable names to the refresh
+    // that the command runs next: it lists them as it leaves them, whatever they were, and
+    // nothing reads them before. Without it, each panel taken off lists them.
+    class NamesListedByRefresh {
+    public:
+        explicit NamesListedByRefresh(TreeEditing& tree)
+            : tree_(tree), outer_(tree.namesListedByRefresh_) {
+            tree.namesListedByRefresh_ = true;
+        }
+        ~NamesListedByRefresh() { tree_.namesListedByRefresh_ = outer_; }
+        NamesListedByRefresh(const NamesListedByRefresh&) = delete;
+        NamesListedByRefresh& operator=(const NamesListedByRefresh&) = delete;
+
+    private:
+        TreeEditing& tree_;
+        bool outer_;
+    };
+
 private:
     WindowLists& Lists();
     // Takes the panel off the current switchboard; `settle`: the lists and the recalculation
@@ -114,4 +132,5 @@ private:
 
     WindowLists* lists_ = nullptr;
     NoWindowLists noLists_;
+    bool namesListedByRefresh_ = false;
 };

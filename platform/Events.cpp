@@ -111,6 +111,17 @@ void ReplaceItems(QComboBox& combo, const std::vector<std::string>& items) {
     if (after > 0) combo.setCurrentIndex(0);
 }
 
+void FillItems(QComboBox& combo, const std::vector<std::string>& items) {
+    FilledTextsOf(combo).FillWith(items, [&] {
+        combo.clear();
+        QStringList texts;
+        texts.reserve(static_cast<qsizetype>(items.size()));
+        for (const std::string& item : items) texts.push_back(Q(item));
+        combo.addItems(texts);
+    });
+    combo.setCurrentIndex(-1);
+}
+
 bool HoldsItems(QComboBox& combo, const std::vector<std::string>& items) {
     if (combo.count() != int(items.size())) return false;
     if (const std::vector<std::string>* held = FilledTextsOf(combo).Held();

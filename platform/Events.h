@@ -92,5 +92,8 @@ inline QString Q(const std::string& text) {
 void ReplaceItems(QComboBox& combo, const std::vector<std::string>& items);
 // Whether the list's items are these, in order.
 bool HoldsItems(QComboBox& combo, const std::vector<std::string>& items);
+// A list emptied and given these items at once, none chosen afterwards. ReplaceItems and
+// HoldsItems then compare with these texts, not with the items read back.
+void FillItems(QComboBox& combo, const std::vector<std::string>& items);
 
 }  // namespace platform

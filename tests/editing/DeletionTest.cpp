@@ -8,6 +8,7 @@
 #include "TreeLookup.h"
 #include "app/Mainform.h"
 #include "editing/EditDialog.h"
+#include "editing/Shiti12.h"
 #include "groups/Dan12.h"
 
 namespace {
@@ -88,6 +89,47 @@ TEST_F(Deletion, TheWindowOpenedAgainListsWhatItsModeLists) {
     EXPECT_EQ(Items(*Form3->ComboBox4), (std::vector<std::string>{"1", "3", "4", "5"}));
     EXPECT_EQ(Items(*Form3->ComboBox3), GroupsOf(1));
     Click(Form3->Button4);
+}
+
+// The cable names of the tree in its order: each switchboard's, then each panel's followed by
+// those of its lines.
+std::vector<std::string> CableNamesOfTheTree() {
+    std::vector<std::string> names;
+    for (const TGrsed* sw = ProjectRoot->Switchboards.First; sw; sw = sw->Switchboards.Next) {
+        names.push_back(sw->SwitchboardCableName);
+        for (const TSitid* p = sw->Panels.First; p; p = p->Panels.Next) {
+            names.push_back(p->FeederCableName);
+            for (const TCxemaGrupd* g = p->SchemeGroups.First; g; g = g->SchemeGroups.Next)
+                names.push_back(g->CableName);
+        }
+    }
+    return names;
+}
+
+// After a panel's deletion the group line window and the connection window know the names of
+// what is left, the lines of the panel hanging on the deleted one gone too; a panel deleted
+// from the tree afterwards, with no refresh after it, is no longer named either.
+TEST_F(Deletion, TheNamesListedAreThoseOfWhatIsLeft) {
+    BuildSwitchboard(1, "1 3+ 7/3 4");
+    BuildSwitchboard(2, "5 6");
+    AddLoads(1, {10, 5});
+    LoadEveryPanel();
+    Refresh();
+
+    OpenPanels();
+    ChooseLeft("1");
+    ChooseRight("3");
+    Delete();
+    ASSERT_EQ(PanelOrder(1), (std::vector<int>{1, 4}));
+    EXPECT_EQ(Dan1->GroupNames, (std::vector<std::string>{"Г1-1", "Г2-1", "Н1-4", "Н1-5", "Н1-6"}));
+    EXPECT_EQ(Shiti->CableNames, CableNamesOfTheTree());
+    EXPECT_EQ(Shiti->CableNames.size(), 2u + 2u + 3u + 2u + 2u);
+
+    ProjectRoot->Switchboards.Cursor = ProjectRoot->Switchboards.First;
+    ASSERT_TRUE(ProjectRoot->FindPanel(4));
+    Form1->DeletePanel(ProjectRoot->CurrentPanel());
+    EXPECT_EQ(Dan1->GroupNames, (std::vector<std::string>{"Г1-1", "Г2-1", "Н1-5", "Н1-6"}));
+    EXPECT_EQ(Shiti->CableNames, CableNamesOfTheTree());
 }
 
 struct PanelCase {

@@ -157,3 +157,33 @@ TEST(Events, AListChangedElsewhereIsRefilledFromWhatItHolds) {
         EXPECT_TRUE(HoldsItems(combo, filled)) << c.change;
     }
 }
+
+// A list filled at once holds its items with none chosen; refilled, it ends as a list filled
+// anew, whether it lost an item or something else changed it after it was filled.
+TEST(Events, AListFilledAtOnceIsRefilledAsAnyOther) {
+    const std::vector<std::string> filled = {"101", "3(7)", "102", "103"};
+    struct Case {
+        const char* change;
+        std::function<void(QComboBox&)> make;
+        std::vector<std::string> refilled;
+    };
+    const Case cases[] = {
+        {"nothing", [](QComboBox&) {}, {"101", "3(7)", "103"}},
+        {"an item's text set", [](QComboBox& c) { c.setItemText(2, "Щ-7"); }, filled},
+        {"an item removed", [](QComboBox& c) { c.removeItem(0); }, filled},
+    };
+    for (const Case& c : cases) {
+        QComboBox combo;
+        combo.addItem("старый");
+        combo.setCurrentIndex(0);
+        FillItems(combo, filled);
+        EXPECT_EQ(combo.currentIndex(), -1) << c.change;
+        ASSERT_TRUE(HoldsItems(combo, filled)) << c.change;
+        c.make(combo);
+        ReplaceItems(combo, c.refilled);
+        std::vector<std::string> items;
+        for (int i = 0; i < combo.count(); ++i) items.push_back(combo.itemText(i).toStdString());
+        EXPECT_EQ(items, c.refilled) << c.change;
+        EXPECT_EQ(combo.currentIndex(), 0) << c.change;
+    }
+}
