@@ -487,8 +487,6 @@ ProjectRefresh::ChangeOf::ChangeOf(ProjectRefresh& refresh,
     refresh_.changeOf_ = std::move(said);
     AddNew(refresh_.saidSinceRefresh_, switchboards);
     // A switchboard no command named stays as it is while the command runs: its share of the
-    // project's totals is taken once.
-    // A switchboard no command named stays as it is while the command runs: its share of the
     // project's totals is taken once, or kept from before when the last refresh left it so.
     SectionSharesStandWhile(
         [&refresh = refresh_](const TGrsed& sw) { return refresh.SaidLeftAlone(&sw); });
