@@ -1083,11 +1083,12 @@ void SchemePainter::Switchboards(int shift) {
     int pending = 0;   // Bp
     int cascades = 0;  // C
     int h = shift;
+    TreeEditing::FlaggedPanelPlaces places;
     for (int k = n - 1; k >= 0; --k) {
         TGrsed& sw = *switchboards[k];
         c_.Brush.SetStyle(platform::bsClear);
         if (k == 0 || n == 1) h = 0;
-        const int q = walkers_.PrevSwitchboardFlaggedPanelPos(sw.SchemeOrder);
+        const int q = places.Of(sw.SchemeOrder);
         root_.Switchboards.Cursor = &sw;
         above += pending;
         pending = 0;
@@ -1911,7 +1912,7 @@ void NumberSwitchboards(const std::vector<TGrsed*>& switchboards) {
 
 }  // namespace
 
-SchemeColumns CountSchemeColumns(TGrsed& root, TreeEditing& walkers, int step) {
+SchemeColumns CountSchemeColumns(TGrsed& root, int step) {
     SchemeColumns columns;
     const std::vector<TGrsed*> switchboards = SwitchboardsOf(root);
     const int n = int(switchboards.size());
@@ -1927,15 +1928,15 @@ SchemeColumns CountSchemeColumns(TGrsed& root, TreeEditing& walkers, int step) {
             ++c;
         }
     }
-    // The place among the direct panels of each marked switchboard's last section-fed panel (the
-    // walkers find it as that of the switchboard before the next one).
+    // The place among the direct panels of each marked switchboard's last section-fed panel (found
+    // as that of the switchboard before the next one).
+    TreeEditing::FlaggedPanelPlaces places;
     for (int k = 0; k < n - 1; ++k)
-        if (switchboards[k]->ChangedMark)
-            columns.shift += walkers.PrevSwitchboardFlaggedPanelPos(k + 1) * step;
+        if (switchboards[k]->ChangedMark) columns.shift += places.Of(k + 1) * step;
     return columns;
 }
 
-int GeneralSchemeWidthOf(TGrsed& root, TreeEditing& walkers, int step, int left) {
+int GeneralSchemeWidthOf(TGrsed& root, int step, int left) {
     const std::vector<TGrsed*> switchboards = SwitchboardsOf(root);
     const int n = int(switchboards.size());
     const std::int64_t s = step;
@@ -1943,8 +1944,9 @@ int GeneralSchemeWidthOf(TGrsed& root, TreeEditing& walkers, int step, int left)
     std::vector<std::int64_t> shift(n);
     std::int64_t panelColumns = 0;
     std::int64_t shifts = 0;
+    TreeEditing::FlaggedPanelPlaces places;
     for (int k = n - 1; k >= 0; --k) {
-        shift[k] = walkers.PrevSwitchboardFlaggedPanelPos(switchboards[k]->SchemeOrder) * s;
+        shift[k] = places.Of(switchboards[k]->SchemeOrder) * s;
         panelColumns += DirectCount(PanelsOf(*switchboards[k])) * s;
         shifts += shift[k];
         width = n * s + left + panelColumns + shifts;

@@ -36,14 +36,14 @@ struct SchemeColumns {
 };
 
 // The two counting passes over the switchboards at drawing step `step`. The first one writes each
-// switchboard's SchemeOrder (its place in the chain from 0), which the walkers' search of the
-// previous switchboard relies on.
-SchemeColumns CountSchemeColumns(TGrsed& root, TreeEditing& walkers, int step);
+// switchboard's SchemeOrder (its place in the chain from 0), which the search of the previous
+// switchboard (TreeEditing::FlaggedPanelPlaces) relies on.
+SchemeColumns CountSchemeColumns(TGrsed& root, int step);
 
 // Width and height of the picture, px: the right end of the widest row of switchboards, panels
 // and group lines, and the depth of the switchboards with their panels and cascades. Cascade
 // walks follow one path and take no panel twice. They move the tree's cursors.
-int GeneralSchemeWidthOf(TGrsed& root, TreeEditing& walkers, int step, int left);
+int GeneralSchemeWidthOf(TGrsed& root, int step, int left);
 int GeneralSchemeHeightOf(TGrsed& root, int step, int top);
 
 // The group line of the current scheme record of the current panel with its top at (x, y):

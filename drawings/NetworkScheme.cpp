@@ -19,7 +19,7 @@
 
 int TForm1::GeneralSchemeWidth(int step, int left) {
     if (ProjectRoot == nullptr) return 10;
-    return GeneralSchemeWidthOf(*ProjectRoot, *this, step, left);
+    return GeneralSchemeWidthOf(*ProjectRoot, step, left);
 }
 
 int TForm1::GeneralSchemeHeight(int step, int top) {
@@ -50,7 +50,7 @@ void TForm1::ShowNetworkScheme() {
         taken = TakeOverShownScheme();
         if (taken == nullptr) return;
     }
-    const SchemeColumns columns = CountSchemeColumns(*project, *this, s);
+    const SchemeColumns columns = CountSchemeColumns(*project, s);
     ResetSheetCounters();
     // Drawn again for the project the last settling drew and kept, the scheme is drawn as that
     // settling drew it: what it read is taken over, and the project stays the one it kept.

@@ -377,6 +377,22 @@ int TreeEditing::NumberPanelCascade(TSitid* panel, const std::vector<TSitid*>& p
     return members;
 }
 
+namespace {
+
+// The place among the panels not fed from a panel of the switchboard's last OnTrunk panel; 0
+// when there is none.
+int LastOnTrunkPlace(const TGrsed& sw) {
+    int unfed = 0;
+    int result = 0;
+    for (const TSitid* panel : PanelsOf(sw)) {
+        if (!panel->FedFromPanel) ++unfed;
+        if (panel->OnTrunk) result = unfed - 1;
+    }
+    return result;
+}
+
+}  // namespace
+
 int TreeEditing::PrevSwitchboardFlaggedPanelPos(int schemeOrder) {
     TGrsed* root = ProjectRoot;
     if (schemeOrder == 0 || !root) return 0;
@@ -390,13 +406,38 @@ int TreeEditing::PrevSwitchboardFlaggedPanelPos(int schemeOrder) {
     }
     TGrsed* sw = root->Switchboards.Cursor;
     if (!sw) return 0;
-    int unfed = 0;
-    int result = 0;
-    for (TSitid* panel : PanelsOf(*sw)) {
-        if (!panel->FedFromPanel) ++unfed;
-        if (panel->OnTrunk) result = unfed - 1;
+    return LastOnTrunkPlace(*sw);
+}
+
+TreeEditing::FlaggedPanelPlaces::FlaggedPanelPlaces() : root_(ProjectRoot) {
+    if (!root_) return;
+    // The walk looks at the switchboards before the counted last one, up to the chain's end.
+    TGrsed* sw = root_->Switchboards.First;
+    for (int i = 0; i < root_->SwitchboardCount - 1 && sw; ++i, sw = sw->Switchboards.Next) {
+        firstWithOrder_.emplace(sw->SchemeOrder, walked_.size());
+        walked_.push_back(sw);
     }
-    return result;
+    unfound_ = sw;
+    answers_.resize(walked_.size());
+}
+
+int TreeEditing::FlaggedPanelPlaces::Of(int schemeOrder) {
+    if (schemeOrder == 0 || !root_) return 0;
+    TGrsed*& cursor = root_->Switchboards.Cursor;
+    // Without a count the walk looks at none and answers for the first switchboard.
+    if (root_->SwitchboardCount <= 0) {
+        cursor = root_->Switchboards.First;
+        return cursor ? LastOnTrunkPlace(*cursor) : 0;
+    }
+    const auto found = firstWithOrder_.find(schemeOrder - 1);
+    if (found == firstWithOrder_.end()) {
+        cursor = unfound_;
+        return 0;
+    }
+    cursor = walked_[found->second];
+    std::optional<int>& answer = answers_[found->second];
+    if (!answer) answer = LastOnTrunkPlace(*cursor);
+    return *answer;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,7 +4,9 @@
 // they rebuild go through WindowLists, and the operations of other subsystems they call go
 // through TreeEditingHooks.
 #include <functional>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/WindowLists.h"
@@ -54,6 +56,28 @@ public:
     // The 0-based place, among the panels not fed from a panel, of the last OnTrunk panel of the
     // switchboard whose SchemeOrder is schemeOrder - 1; 0 when there is none.
     int PrevSwitchboardFlaggedPanelPos(int schemeOrder);
+    // What PrevSwitchboardFlaggedPanelPos answers, for every order asked, from one walk of
+    // ProjectRoot's chain made when it is set up: the scheme's layout asks it for each
+    // switchboard, and each answer walked the chain from its start. Each answer leaves the
+    // root's switchboard cursor where that walk leaves it. The chain, the switchboards' orders
+    // and their panels stay as they are while it lives.
+    class FlaggedPanelPlaces {
+    public:
+        FlaggedPanelPlaces();
+        int Of(int schemeOrder);
+
+    private:
+        TGrsed* root_;
+        // The switchboards the walk reaches, in chain order, and for each order the first of
+        // them that has it.
+        std::vector<TGrsed*> walked_;
+        std::unordered_map<int, std::size_t> firstWithOrder_;
+        // Where the walk stops when no switchboard has the order: the one at the counted end, or
+        // none past the chain's end.
+        TGrsed* unfound_ = nullptr;
+        // The answer for each switchboard walked, once found (-1 before).
+        std::vector<std::optional<int>> answers_;
+    };
 
     // --- Structural edits ---
 

@@ -129,4 +129,70 @@ TEST_F(CascadeWalkers, PrevSwitchboardFlaggedPanelPos) {
     EXPECT_EQ(editing.PrevSwitchboardFlaggedPanelPos(9), 0);  // no such order
 }
 
+// The places found in one walk answer as the walk from the first switchboard does for every
+// order, and leave the root's switchboard cursor where it leaves it: with the orders as the
+// scheme numbers them, with an order twice, with a count short of the chain, past it, and none.
+struct FlaggedPlacesCase {
+    const char* what;
+    std::vector<int> orders;  // each switchboard's SchemeOrder, in chain order
+    int count;                // the root's SwitchboardCount
+};
+
+TEST_F(CascadeWalkers, FlaggedPanelPlacesAnswerAsTheWalk) {
+    const std::vector<FlaggedPlacesCase> cases = {
+        {"numbered in order", {0, 1, 2, 3}, 4},
+        {"one order twice", {0, 1, 1, 2}, 4},
+        {"the count short of the chain", {0, 1, 2, 3}, 2},
+        {"the count past the chain", {0, 1, 2}, 6},
+        {"one switchboard counted", {0, 1, 2}, 1},
+        {"none counted", {0, 1, 2}, 0},
+    };
+    for (const FlaggedPlacesCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        NewProject();
+        for (std::size_t k = 0; k < c.orders.size(); ++k) {
+            const int number = int(k) + 1;
+            TGrsed* sw = AddSwitchboard(number);
+            sw->SchemeOrder = c.orders[k];
+            // Switchboard k: k + 1 unfed panels, the last of them on a trunk (its place k), and
+            // one fed from it after them.
+            std::string panels;
+            for (int p = 0; p <= int(k); ++p) panels += std::to_string(number * 10 + p) + " ";
+            panels += std::to_string(number * 10 + 9) + ":" + std::to_string(number * 10 + int(k)) +
+                      "^" + std::to_string(number * 10 + int(k));
+            AddPanels(number, panels);
+            Panel(number * 10 + int(k))->OnTrunk = 1;
+        }
+        ProjectRoot->SwitchboardCount = c.count;
+        TreeEditing::FlaggedPanelPlaces places;
+        // Asked in the order the scheme's drawing asks, from the last switchboard back, then
+        // again from the first: the answers kept are those of the walk.
+        std::vector<int> asked;
+        for (int order = int(c.orders.size()) + 1; order >= 0; --order) asked.push_back(order);
+        for (int order = 0; order <= int(c.orders.size()) + 1; ++order) asked.push_back(order);
+        for (const int order : asked) {
+            ProjectRoot->Switchboards.Cursor = nullptr;
+            const int walked = editing.PrevSwitchboardFlaggedPanelPos(order);
+            const TGrsed* walkedTo = ProjectRoot->Switchboards.Cursor;
+            ProjectRoot->Switchboards.Cursor = nullptr;
+            EXPECT_EQ(places.Of(order), walked) << "order " << order;
+            EXPECT_EQ(ProjectRoot->Switchboards.Cursor, walkedTo) << "order " << order;
+        }
+    }
+    // Worked by hand, the orders as the scheme numbers them: order 3 asks for switchboard 3
+    // (order 2), whose trunk panel 32 stands third among its unfed panels.
+    NewProject();
+    for (int number = 1; number <= 4; ++number) {
+        AddSwitchboard(number)->SchemeOrder = number - 1;
+        AddPanels(number, std::to_string(number * 10) + " " + std::to_string(number * 10 + 1) +
+                              " " + std::to_string(number * 10 + 2));
+    }
+    Panel(32)->OnTrunk = 1;
+    TreeEditing::FlaggedPanelPlaces places;
+    EXPECT_EQ(places.Of(3), 2);
+    EXPECT_EQ(ProjectRoot->Switchboards.Cursor->SwitchboardNumber, 3);
+    EXPECT_EQ(places.Of(4), 0);  // the last switchboard is never examined
+    EXPECT_EQ(places.Of(0), 0);
+}
+
 }  // namespace
