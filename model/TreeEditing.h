@@ -75,7 +75,7 @@ public:
         // Where the walk stops when no switchboard has the order: the one at the counted end, or
         // none past the chain's end.
         TGrsed* unfound_ = nullptr;
-        // The answer for each switchboard walked, once found (-1 before).
+        // The answer for each switchboard walked, once found.
         std::vector<std::optional<int>> answers_;
     };
 
