@@ -188,6 +188,11 @@ void KeepSectionSharesOf(const std::vector<const TGrsed*>& standing) {
     });
 }
 
+void TakeSectionSharesOf(const std::vector<TGrsed*>& switchboards) {
+    keptShares.clear();
+    for (TGrsed* sw : switchboards) keptShares.emplace(sw, TakeShare(*sw));
+}
+
 void RunSectionTotalPassesKeepingShares(TGrsed& root) {
     if (!sharesKeptWhile || !root.Switchboards.First) {
         RunSectionTotalPasses(root);

@@ -886,15 +886,21 @@ bool ProjectRefresh::KeepOpenedProject() {
         });
         if (!holds) raising.push_back(&sw);
     });
-    cursors.PutBack();
     const std::vector<TGrsed*> every = chains::SwitchboardsOf(*root);
+    // The share of the project's totals of each switchboard kept: a first command, which says
+    // what it changes, walks only those it changes, as a later one does.
+    std::vector<TGrsed*> kept;
+    for (TGrsed* sw : every)
+        if (std::find(raising.begin(), raising.end(), sw) == raising.end()) kept.push_back(sw);
+    TakeSectionSharesOf(kept);
+    cursors.PutBack();
     settled_.Keep(*root, {every.begin(), every.end()});
     for (const TGrsed* sw : raising) settled_.Forget(*sw);
     // What the lines' losses read of their panels, for a first change that reaches the others
     // only through the project's load: found by the opening's walk (found here for a panel it
     // did not reach), kept for the switchboards kept.
     for (TGrsed* sw : every)
-        if (std::find(raising.begin(), raising.end(), sw) == raising.end())
+        if (std::find(kept.begin(), kept.end(), sw) != kept.end())
             for (TSitid* panel : chains::PanelsOf(*sw)) LineRowsOf(*sw, *panel);
         else
             lineRows_.erase(sw);

@@ -11,6 +11,21 @@ using FeederCurrents = CalcTest;
 
 class KeptSectionShares : public CalcTest {
 protected:
+    // Switchboard 1 with panel 1, switchboard 2 with panel 2 and panel 3 on a trunk line (left
+    // out of its switchboard's sums, added back at section level); every line balanced at cos
+    // phi 1, so that a phase of P kW carries P * 1000 / 219.3931 A; 1 + 2 + 1 = 4 kW per phase,
+    // recalculated.
+    void TwoSwitchboards() {
+        AddSwitchboard(1);
+        AddSwitchboard(2);
+        AddPanels(1, "1");
+        AddPanels(2, "2 3+trunk");
+        AddThree(1, "a1", {1, 1, 1});
+        AddThree(2, "b1", {2, 2, 2});
+        AddThree(3, "c1", {1, 1, 1});
+        DistributeAll();
+        RunLoadPasses(*ProjectRoot);
+    }
     void TearDown() override {
         KeepSectionShares(nullptr);
         CalcTest::TearDown();
@@ -199,22 +214,12 @@ struct KeptShareStep {
     double current;           // the section's phase current, A
 };
 
-// Switchboard 1 with panel 1, switchboard 2 with panel 2 and panel 3 on a trunk line (left out of
-// its switchboard's sums, added back at section level); every line balanced at cos phi 1, so
-// that a phase of P kW carries P * 1000 / 219.3931 A. At the start 1 + 2 + 1 = 4 kW per phase.
-// Each step adds a line and recalculates the switchboard it went to, the other one kept while the
-// function says it stands: the section must always count every panel as it now is.
+// The two switchboards, 4 kW per phase at the start. Each step adds a line and recalculates the
+// switchboard it went to, the other one kept while the function says it stands: the section must
+// always count every panel as it now is.
 //   6 kW: 27.348 -> 27.35 A; 9 kW: 41.022 -> 41.02 A; 11 kW: 50.138 -> 50.14 A.
 TEST_F(KeptSectionShares, TheSectionCountsEveryPanelAsItNowIs) {
-    AddSwitchboard(1);
-    AddSwitchboard(2);
-    AddPanels(1, "1");
-    AddPanels(2, "2 3+trunk");
-    AddThree(1, "a1", {1, 1, 1});
-    AddThree(2, "b1", {2, 2, 2});
-    AddThree(3, "c1", {1, 1, 1});
-    DistributeAll();
-    RunLoadPasses(*ProjectRoot);
+    TwoSwitchboards();
     bool stands = true;
     KeepSectionShares([&](const TGrsed& sw) { return sw.SwitchboardNumber == 2 && stands; });
     const KeptShareStep steps[] = {
@@ -244,6 +249,28 @@ TEST_F(KeptSectionShares, TheSectionCountsEveryPanelAsItNowIs) {
         EXPECT_EQ(root.Switchboards.Cursor, nullptr);
         EXPECT_EQ(Switchboard(2)->Panels.Cursor, nullptr);
     }
+}
+
+// The shares taken before any command, as opening a project takes them: a recalculation of
+// switchboard 1 with switchboard 2 standing walks only switchboard 1. Switchboard 2's panels keep
+// what was last set on them (a mark in a feeder current shows they were not walked again), and the
+// section still counts both: 1 + 2 + 1 kW per phase, then 2 kW more on switchboard 1, 6 kW per
+// phase, 27.348 -> 27.35 A.
+TEST_F(KeptSectionShares, SharesTakenBeforeTheFirstCommandSpareTheSwitchboardsThatStand) {
+    TwoSwitchboards();
+    TakeSectionSharesOf({Switchboard(1), Switchboard(2)});
+    const double mark = -7;
+    Panel(2)->FeederCurrentA = mark;
+    SectionSharesStandWhile([](const TGrsed& sw) { return sw.SwitchboardNumber == 2; });
+    AddThree(1, "n1", {2, 2, 2});
+    MakeCurrent(1);
+    NetworkCalculation().RecalculateCurrentSwitchboard();
+    const TGrsed& root = *ProjectRoot;
+    EXPECT_EQ(Panel(2)->FeederCurrentA, mark);
+    EXPECT_EQ(root.TotalPhasePowerA, 6);
+    EXPECT_EQ(root.TotalInstalledPower, 18);
+    EXPECT_EQ(root.TotalCurrentB, Hundredths(27.35));
+    EXPECT_EQ(Panel(3)->FeederCurrentC, Hundredths(4.56));
 }
 
 }  // namespace
