@@ -99,6 +99,18 @@ bool SameVersion(const std::string& name, const std::optional<std::string>& kept
 
 }  // namespace
 
+class SettledSwitchboards::TableVersions {
+public:
+    const std::optional<std::string>& Of(const std::string& name) {
+        auto found = known_.find(name);
+        if (found == known_.end()) found = known_.emplace(name, TableVersion(name)).first;
+        return found->second;
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>, std::less<>> known_;
+};
+
 void SettledSwitchboards::Forget() {
     *this = SettledSwitchboards{};
 }
@@ -142,7 +154,8 @@ bool SettledSwitchboards::SameFaultShared(const TGrsed& root) const {
 }
 
 bool SettledSwitchboards::Unchanged(const TGrsed& sw) const {
-    const Image* image = TablesUnchanged(sw);
+    TableVersions versions;
+    const Image* image = TablesUnchanged(sw, versions);
     return image && RecordsUnchanged(*image, sw);
 }
 
@@ -153,8 +166,9 @@ std::vector<const TGrsed*> SettledSwitchboards::Changed(
     // only are read, by several threads at once, each comparing switchboards of its own.
     std::vector<const Image*> images(every.size());
     std::vector<std::size_t> compared;
+    TableVersions versions;
     for (std::size_t i = 0; i < every.size(); ++i) {
-        images[i] = TablesUnchanged(*every[i]);
+        images[i] = TablesUnchanged(*every[i], versions);
         if (images[i] &&
             (!among || std::find(among->begin(), among->end(), every[i]) != among->end()))
             compared.push_back(i);
@@ -171,11 +185,12 @@ std::vector<const TGrsed*> SettledSwitchboards::Changed(
     return changed;
 }
 
-const SettledSwitchboards::Image* SettledSwitchboards::TablesUnchanged(const TGrsed& sw) const {
+const SettledSwitchboards::Image* SettledSwitchboards::TablesUnchanged(
+    const TGrsed& sw, TableVersions& versions) const {
     const auto found = switchboards_.find(&sw);
     if (found == switchboards_.end()) return nullptr;
     for (const auto& [name, version] : found->second.tables)
-        if (!SameVersion(name, version)) return nullptr;
+        if (!version || versions.Of(name) != version) return nullptr;
     return &found->second;
 }
 
@@ -358,10 +373,11 @@ void SettledSwitchboards::Keep(const TGrsed& root, const std::vector<const TGrse
         tables[i] = TablesOf(*retaken[i].second);
         RetakeRecords(*retaken[i].first, *retaken[i].second);
     });
+    TableVersions versions;
     for (std::size_t i = 0; i < retaken.size(); ++i) {
         Image& image = *retaken[i].first;
         image.tables.clear();
-        for (const std::string& name : tables[i]) image.tables.emplace(name, TableVersion(name));
+        for (const std::string& name : tables[i]) image.tables.emplace(name, versions.Of(name));
     }
     kept_ = true;
     shared_ = SharedOf(root);

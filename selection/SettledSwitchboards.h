@@ -83,8 +83,11 @@ private:
         std::map<std::string, std::optional<std::string>> tables;
     };
 
+    // The version of each table looked at so far, by name: most switchboards name the same few
+    // tables.
+    class TableVersions;
     // The image kept of the switchboard when the tables it names are unchanged, else null.
-    const Image* TablesUnchanged(const TGrsed& sw) const;
+    const Image* TablesUnchanged(const TGrsed& sw, TableVersions& versions) const;
     // Whether the switchboard's records are those of the image; reads nothing but both.
     static bool RecordsUnchanged(const Image& image, const TGrsed& sw);
     // Takes the switchboard's records into the image, over what it held; reads nothing but the
