@@ -201,11 +201,12 @@ struct RowFacts {
 // The widths of a row's labels in a font, as placing the row measures them for the sheets its
 // labels reach and the pen's place after it: for each line the widest of the five beside it (-1
 // while not measured), and the last line's breaker's. The texts are the same wherever the row
-// stands and at any scale.
+// stands and at any scale: the last line's, written for the first font, are kept for the others.
 struct RowLabelWidths {
     platform::TFont font;
     std::vector<int> labels;
     int lastBreaker = -1;
+    std::optional<GroupLineTexts> lastTexts;
 };
 
 // A row of group lines along a panel's bus, as the layout found it: the step, where the first
@@ -1655,10 +1656,13 @@ void SchemePainter::ReadRow(TGrsed& sw, TSitid& panel, std::vector<GroupLineValu
 RowLabelWidths& SchemePainter::LabelWidthsOf(const GroupRow& row) {
     RowLabelWidths& widths = row.labelWidths != nullptr ? *row.labelWidths : unkeptWidths_;
     const std::size_t n = row.lines().size();
-    if (row.labelWidths == nullptr || !(widths.font == c_.Font) || widths.labels.size() != n) {
+    // Those of another row, or of lines of another count, keep no texts for it.
+    const bool otherLines = row.labelWidths == nullptr || widths.labels.size() != n;
+    if (otherLines || !(widths.font == c_.Font)) {
         widths.font = c_.Font;
         widths.labels.assign(n, -1);
         widths.lastBreaker = -1;
+        if (otherLines) widths.lastTexts.reset();
     }
     return widths;
 }
@@ -1666,7 +1670,12 @@ RowLabelWidths& SchemePainter::LabelWidthsOf(const GroupRow& row) {
 int SchemePainter::LabelsWidth(const GroupRow& row, RowLabelWidths& widths, std::size_t i) {
     if (widths.labels[i] >= 0) return widths.labels[i];
     const bool last = i + 1 == widths.labels.size();
-    const GroupLineTexts texts = TextsOf(row.lines()[i], last);
+    GroupLineTexts beside;
+    if (!last)
+        beside = TextsOf(row.lines()[i], false);
+    else if (!widths.lastTexts)
+        widths.lastTexts = TextsOf(row.lines()[i]);
+    const GroupLineTexts& texts = last ? *widths.lastTexts : beside;
     int widest = 0;
     for (std::size_t k = 0; k < 5; ++k) widest = std::max(widest, c_.TextWidth(texts[k]));
     if (last) widths.lastBreaker = c_.TextWidth(texts[5]);
