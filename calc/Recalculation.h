@@ -39,10 +39,10 @@ void SectionSharesStandWhile(std::function<bool(const TGrsed&)> standsAsItIs);
 // Drops what was kept of every switchboard but these, which stand as they were when their
 // shares were taken.
 void KeepSectionSharesOf(const std::vector<const TGrsed*>& standing);
-// Takes and keeps the share of each of these switchboards of the root, as it now is, dropping
-// every other: the caller answers that their loads are those the last recalculation gave them
-// and that each stays so until a command says it changes it. Their panels' trunk powers and
-// feeder currents are set again as passes 13-16 set them.
+// Takes and keeps the share of each of these switchboards, as it now is, dropping every other: the
+// caller answers that their loads are those the last recalculation gave them and that each stays so
+// until a command says it changes it. Their panels' trunk powers and feeder currents are set again
+// as passes 13-16 set them.
 void TakeSectionSharesOf(const std::vector<TGrsed*>& switchboards);
 // Passes 4-16 after a change within the root's current switchboard alone (a panel deleted), the
 // other switchboards as the last recalculation left them: passes 4-12 on the current switchboard,
