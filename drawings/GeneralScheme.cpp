@@ -1299,18 +1299,13 @@ bool SchemePainter::TakeOverSwitchboard(TGrsed& sw, KeptSwitchboard& kept, int& 
     std::size_t row = 0;
     for (KeptSwitchboard::Piece& piece : placed.pieces) {
         std::shared_ptr<const platform::DeferredPart> part = piece.part.lock();
-        // What a worn record keeps is kept again in this drawing's record; what is not moved is
-        // what the piece and its row name already.
-        const bool moved = std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end();
-        if (moved) {
+        // What a worn record keeps is kept again in this drawing's record.
+        if (std::find(worn_.begin(), worn_.end(), &part->Store()) != worn_.end()) {
             part = part->MovedTo(store_);
             piece.part = part;
         }
         if (piece.row) {
-            KeptRow& keptRow = MovedInto(placed_, RowsOfLastScheme(), rows[row]);
-            if (moved || keptRow.part.owner_before(piece.part) ||
-                piece.part.owner_before(keptRow.part))
-                keptRow.part = part;
+            MovedInto(placed_, RowsOfLastScheme(), rows[row]).part = part;
             ++row;
         }
         later_->AppendPart(std::move(part));

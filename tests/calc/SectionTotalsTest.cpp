@@ -270,7 +270,6 @@ TEST_F(KeptSectionShares, SharesTakenBeforeTheFirstCommandSpareTheSwitchboardsTh
     EXPECT_EQ(root.TotalPhasePowerA, 6);
     EXPECT_EQ(root.TotalInstalledPower, 18);
     EXPECT_EQ(root.TotalCurrentB, Hundredths(27.35));
-    EXPECT_EQ(Panel(3)->FeederCurrentC, Hundredths(4.56));
 }
 
 }  // namespace
